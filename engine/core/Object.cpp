@@ -1,0 +1,13 @@
+#include "engine/core/Object.h"
+
+namespace Engine {
+
+namespace {
+std::uint64_t nextInstanceId = 1;
+}
+
+Object::Object() : life(std::make_shared<LifeBlock>()), instanceId(nextInstanceId++) {}
+
+Object::~Object() { life->isAlive = false; }
+
+} // namespace Engine

@@ -1,0 +1,38 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/time/Routine.h"
+#include "engine/time/Time.h"
+
+namespace Engine {
+
+// Keeps every started routine of a world and resumes the due ones once per frame, in the
+// order they were started. Owners are opaque pointers (the owning component); the world
+// drops an owner's routines when the owner goes.
+class RoutineScheduler {
+public:
+    explicit RoutineScheduler(const Time& time) : time(time) {}
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    // Runs the body at once, up to its first wait. A routine that finishes within that first
+    // run leaves nothing behind.
+    RoutineHandle Start(const void* owner, Routine routine);
+    void Stop(const RoutineHandle& handle);
+    void StopAll(const void* owner);
+    void ResumeDue();
+    int RunningCount() const;
+
+private:
+    void Resume(RoutineState& state);
+    static bool IsDue(const RoutineState& state, const Time& time);
+    void Finish(RoutineState& state);
+
+    const Time& time;
+    std::vector<std::shared_ptr<RoutineState>> routines;
+    bool hasFinished = false;
+};
+
+} // namespace Engine
