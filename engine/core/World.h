@@ -67,6 +67,9 @@ public:
     void Destroy(Component* component);
     // Destroys every root not marked persistent (used by scene loads); still deferred.
     void DestroySceneObjects();
+    // Carries out every destruction asked for so far, now. Meant for the EndOfFrame phase (a
+    // scene load clears the old scene before building the new one); elsewhere, let the frame do it.
+    void CompleteDestruction() { FlushDestroyed(); }
 
     std::vector<GameObject*> Roots() const;
     // First object with this name, searching every root depth first (inactive ones too).
