@@ -7,17 +7,18 @@ namespace Engine {
 
 class RectTransform;
 
-// Something visible on a canvas: the base of Image and Text. Its rectangle is the object's
-// RectTransform.
+// Something visible on a canvas: the base of Image and Text. It covers its object's
+// RectTransform (or, without one, the nearest UI ancestor's rect).
 class Graphic : public Component {
 public:
     glm::vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
     // Whether the pointer hit test sees this graphic. Decorations over buttons turn it off.
     bool isPointerTarget = true;
+    // Multiplied into the drawn colour on top of `color`; a Button that uses this graphic as
+    // its target keeps it at the tint of its current state (pressed, not interactable).
+    glm::vec4 stateTint{1.0f, 1.0f, 1.0f, 1.0f};
 
-    ~Graphic() override = default;
-
-    // color with its alpha multiplied by every enclosing CanvasGroup.
+    // color with its alpha multiplied by every enclosing CanvasGroup's alpha.
     glm::vec4 EffectiveColor() const;
     RectTransform* GetRectTransform() const;
 };

@@ -7,24 +7,41 @@ namespace Engine {
 
 class Canvas;
 
-// An axis-aligned rectangle in screen pixels: origin bottom-left, y up.
+// An axis-aligned rectangle: origin bottom-left, y up. In screen pixels unless said otherwise.
 struct UiRect {
     glm::vec2 min{0.0f};
     glm::vec2 max{0.0f};
 
     glm::vec2 Size() const { return max - min; }
     glm::vec2 Center() const { return (min + max) * 0.5f; }
+    bool HasArea() const { return max.x > min.x && max.y > min.y; }
     bool Contains(glm::vec2 point) const {
         return point.x >= min.x && point.x <= max.x && point.y >= min.y && point.y <= max.y;
     }
     friend bool operator==(const UiRect&, const UiRect&) = default;
 };
 
+// Where a UI object ended up on screen, in the form its children need: the pixel position of
+// its own unscaled bottom-left corner, how many pixels one of its reference units covers along
+// each axis (canvas scale times every local scale on the way; may be zero or negative), and
+// its own size in reference units.
+struct UiPlacement {
+    glm::vec2 origin{0.0f};
+    glm::vec2 unitScale{1.0f};
+    glm::vec2 size{0.0f};
+
+    UiRect ScreenRect() const;
+};
+
 // Places a UI object inside its parent's rectangle. Anchors are fractions of the parent rect;
 // when both anchors of an axis coincide the object has a fixed size (sizeDelta), otherwise it
 // stretches and sizeDelta is added to the anchored span. anchoredPosition moves the pivot away
-// from the anchor reference point. Everything except the final screen rect is in canvas
-// reference units, so layouts written for the reference resolution scale to any screen.
+// from the anchor reference point. Everything except the screen rect is in canvas reference
+// units, so a layout written for the reference resolution scales to any screen.
+//
+// The parent rect is the nearest ancestor with a RectTransform; objects without one in between
+// are passed through. With no such ancestor the canvas's rect is used, and the object that
+// carries the outermost Canvas always covers the whole screen.
 class RectTransform : public Component {
 public:
     glm::vec2 anchorMin{0.5f, 0.5f};
@@ -34,22 +51,34 @@ public:
     glm::vec2 sizeDelta{100.0f, 100.0f};
 
     // This rectangle in the parent's reference units, relative to the parent's bottom-left
-    // corner. Ignores the object's own scale.
+    // corner. Ignores local scale.
     UiRect Rect() const;
-    // This rectangle's size in reference units.
     glm::vec2 Size() const { return Rect().Size(); }
-    // The final rectangle in screen pixels, after the canvas scale and the local scale of this
-    // object and of every UI ancestor.
-    UiRect ScreenRect() const;
-    glm::vec2 ScreenCenter() const { return ScreenRect().Center(); }
 
-    // The canvas this object belongs to (nearest Canvas on it or above), or null.
+    // The final rectangle in screen pixels: canvas scale, then the local scale of every UI
+    // ancestor and of this object (each about its own pivot).
+    UiRect ScreenRect() const { return Placement().ScreenRect(); }
+    glm::vec2 ScreenCenter() const { return ScreenRect().Center(); }
+    UiPlacement Placement() const;
+
+    // Moves the object so its pivot lands on this screen pixel (changes anchoredPosition only).
+    void SetScreenPosition(glm::vec2 pixel);
+    // Makes the rect this size in reference units without touching its anchors.
+    void SetSize(glm::vec2 size);
+    // Fills the parent rect: anchors at the parent's corners, no margins.
+    void Stretch();
+
+    // The outermost canvas this object belongs to, or null.
     Canvas* GetCanvas() const;
 
-    // Sets a fixed size along each axis while keeping the anchors.
-    void SetSize(glm::vec2 size);
-    // Anchors both corners at the parent's corners with no margins, filling the parent.
-    void Stretch();
+    // Placement of a child of the object whose placement is `parent`.
+    UiPlacement PlaceIn(const UiPlacement& parent) const;
+    // Placement of any UI object, with or without a RectTransform of its own.
+    static UiPlacement PlacementOf(const GameObject& object);
+
+private:
+    static UiPlacement ParentPlacementOf(const GameObject& object);
+    UiRect RectIn(glm::vec2 parentSize) const;
 };
 
 } // namespace Engine

@@ -1,0 +1,54 @@
+#pragma once
+#include <cstddef>
+#include <optional>
+
+#include "engine/core/Component.h"
+#include "engine/physics/Bounds.h"
+#include "engine/physics/Ray.h"
+
+namespace Engine {
+
+class PhysicsWorld;
+struct BoxShape;
+
+// A shape that rays can hit and trigger volumes can notice. While it is active and enabled it
+// is known to the world's PhysicsWorld; once deactivated, disabled or destroyed it drops out of
+// every query and every trigger contact at once, without a leave notification.
+//
+// Shapes live in the local space of their object and follow its world transform (position,
+// rotation and scale, including those of its parents). Each shape kind derives from this class
+// and answers the queries below in world space.
+class Collider : public Component {
+public:
+    // A trigger volume reports colliders that come into, stay in and leave it (see PhysicsWorld).
+    bool isTrigger = false;
+    // Rays stop at this collider. Volumes that only watch for contacts turn it off so that
+    // they never swallow a tap meant for what lies inside them.
+    bool isRaycastTarget = true;
+
+    ~Collider() override;
+
+    // Known to the physics world (active and enabled).
+    bool IsRegistered() const { return physics != nullptr; }
+
+    // Distance along the ray (unit direction) to where it enters the shape, if within
+    // maxDistance. A ray starting inside the shape does not hit it.
+    virtual std::optional<float> IntersectRay(const Ray& unitRay, float maxDistance) const = 0;
+    // A world-space box around the whole shape.
+    virtual Bounds WorldBounds() const = 0;
+    // Exact overlap with another shape. Shapes that merely touch do not overlap.
+    virtual bool Overlaps(const Collider& other) const = 0;
+    // The half of the double dispatch every shape kind must answer for boxes.
+    virtual bool OverlapsBox(const BoxShape& box) const = 0;
+
+protected:
+    void OnEnable() final;
+    void OnDisable() final;
+
+private:
+    friend class PhysicsWorld;
+    PhysicsWorld* physics = nullptr;
+    std::size_t registrySlot = 0;
+};
+
+} // namespace Engine

@@ -1,0 +1,196 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsBody.h"
+#include "engine/render/Camera.h"
+
+namespace Engine {
+
+namespace {
+bool IsFinite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+bool ComesBefore(std::uint64_t firstA, std::uint64_t secondA, std::uint64_t firstB, std::uint64_t secondB) {
+    return firstA != firstB ? firstA < firstB : secondA < secondB;
+}
+} // namespace
+
+PhysicsWorld::PhysicsWorld(World& world) : world(world) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    // The world frees its objects before its services, so this list is empty by now; should a
+    // collider outlive us anyway, it must not call back into freed memory.
+    for (Collider* c : colliders) c->physics = nullptr;
+}
+
+void PhysicsWorld::Register(Collider& collider) {
+    if (collider.physics) return;
+    collider.physics = this;
+    collider.registrySlot = colliders.size();
+    colliders.push_back(&collider);
+}
+
+void PhysicsWorld::Unregister(Collider& collider) {
+    if (collider.physics != this) return;
+    std::size_t slot = collider.registrySlot;
+    colliders[slot] = colliders.back();
+    colliders[slot]->registrySlot = slot;
+    colliders.pop_back();
+    collider.physics = nullptr;
+    // Its contacts end here, silently. The collider is still alive, so the Refs still name it.
+    std::erase_if(contacts, [&](const Contact& c) { return c.first == &collider || c.second == &collider; });
+}
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance) {
+    float length = glm::length(ray.direction);
+    if (!IsFinite(ray.origin) || !std::isfinite(length) || length <= 0.0f) {
+        Log::Error("Raycast: the ray needs a finite origin and a non-zero, finite direction");
+        return std::nullopt;
+    }
+    if (!(maxDistance >= 0.0f)) return std::nullopt;
+    Ray unitRay{ray.origin, ray.direction / length};
+
+    Collider* best = nullptr;
+    float bestDistance = maxDistance;
+    for (Collider* c : colliders) {
+        if (!c->isRaycastTarget) continue;
+        std::optional<float> distance = c->IntersectRay(unitRay, bestDistance);
+        if (!distance) continue;
+        // Equal distances go to the older collider, so the answer does not hang on enable order.
+        if (!best || *distance < bestDistance || c->InstanceId() < best->InstanceId()) {
+            best = c;
+            bestDistance = *distance;
+        }
+    }
+    if (!best) return std::nullopt;
+    return RaycastHit{Ref<Collider>(best), unitRay.PointAt(bestDistance), bestDistance};
+}
+
+std::optional<RaycastHit> PhysicsWorld::RaycastFromScreen(glm::vec2 pixel, float maxDistance) {
+    Camera* camera = Camera::Main(world);
+    if (!camera) {
+        Log::Error("RaycastFromScreen: the world has no active camera");
+        return std::nullopt;
+    }
+    return Raycast(camera->ScreenPointToRay(pixel), maxDistance);
+}
+
+void PhysicsWorld::OnFrame(FramePhase phase) {
+    if (phase == FramePhase::Physics) StepContacts();
+}
+
+const void* PhysicsWorld::BodyOf(Proxy& proxy) {
+    if (!proxy.hasBody) {
+        proxy.hasBody = true;
+        const PhysicsBody* body = proxy.collider->GetGameObject().GetComponentInParent<PhysicsBody>();
+        proxy.body = body ? static_cast<const void*>(body) : static_cast<const void*>(proxy.collider);
+    }
+    return proxy.body;
+}
+
+void PhysicsWorld::FindContacts() {
+    proxies.clear();
+    order.clear();
+    for (Collider* c : colliders) {
+        Bounds bounds = c->WorldBounds();
+        order.push_back({bounds.min.x, static_cast<std::uint32_t>(proxies.size())});
+        proxies.push_back({c, bounds, nullptr, false, c->isTrigger});
+    }
+    std::sort(order.begin(), order.end());
+
+    // Sweep along x. Only pairs with a trigger count, so each collider is held against the
+    // triggers still open at its left edge, and each trigger against everything still open;
+    // with few triggers among many colliders that is close to one pass.
+    openTriggers.clear();
+    openSolids.clear();
+    auto tryPair = [this](Proxy& a, Proxy& b) {
+        if (!a.bounds.Overlaps(b.bounds)) return;
+        if (BodyOf(a) == BodyOf(b)) return;
+        if (!a.collider->Overlaps(*b.collider)) return;
+        Collider* first = a.collider;
+        Collider* second = b.collider;
+        bool isSwapped = a.isTrigger == b.isTrigger ? second->InstanceId() < first->InstanceId() : !a.isTrigger;
+        if (isSwapped) std::swap(first, second);
+        found.push_back({Ref<Collider>(first), Ref<Collider>(second), first->InstanceId(), second->InstanceId()});
+    };
+    auto closeBefore = [this](std::vector<std::uint32_t>& open, float x) {
+        std::erase_if(open, [&](std::uint32_t i) { return proxies[i].bounds.max.x < x; });
+    };
+    for (const auto& [minX, index] : order) {
+        Proxy& p = proxies[index];
+        closeBefore(openTriggers, minX);
+        for (std::uint32_t t : openTriggers) tryPair(proxies[t], p);
+        if (p.isTrigger) {
+            closeBefore(openSolids, minX);
+            for (std::uint32_t s : openSolids) tryPair(p, proxies[s]);
+            openTriggers.push_back(index);
+        } else {
+            openSolids.push_back(index);
+        }
+    }
+    std::sort(found.begin(), found.end(), [](const Contact& x, const Contact& y) {
+        return ComesBefore(x.firstId, x.secondId, y.firstId, y.secondId);
+    });
+}
+
+void PhysicsWorld::StepContacts() {
+    found.clear();
+    bool hasTrigger = std::any_of(colliders.begin(), colliders.end(), [](Collider* c) { return c->isTrigger; });
+    if (hasTrigger) FindContacts();
+
+    // Compare with the contacts of the last step; both lists are sorted the same way.
+    std::vector<Contact> exits, enters, stays;
+    std::size_t oldIndex = 0, newIndex = 0;
+    while (oldIndex < contacts.size() || newIndex < found.size()) {
+        if (newIndex == found.size() ||
+            (oldIndex < contacts.size() && ComesBefore(contacts[oldIndex].firstId, contacts[oldIndex].secondId,
+                                                       found[newIndex].firstId, found[newIndex].secondId))) {
+            exits.push_back(contacts[oldIndex++]);
+        } else if (oldIndex == contacts.size() ||
+                   ComesBefore(found[newIndex].firstId, found[newIndex].secondId, contacts[oldIndex].firstId,
+                               contacts[oldIndex].secondId)) {
+            enters.push_back(found[newIndex++]);
+        } else {
+            stays.push_back(found[newIndex++]);
+            ++oldIndex;
+        }
+    }
+    contacts.swap(found);
+    found.clear();
+
+    for (const Contact& c : exits) Deliver(Notice::Exit, c);
+    for (const Contact& c : enters) Deliver(Notice::Enter, c);
+    for (const Contact& c : stays) Deliver(Notice::Stay, c);
+}
+
+void PhysicsWorld::Deliver(Notice notice, const Contact& contact) {
+    auto notify = [notice](const Ref<Collider>& self, const Ref<Collider>& other) {
+        std::vector<Ref<Component>> listeners;
+        if (self) {
+            const auto& components = self->GetGameObject().Components();
+            listeners.reserve(components.size());
+            for (const auto& c : components) listeners.emplace_back(c.get());
+        }
+        for (const Ref<Component>& listener : listeners) {
+            // Earlier handlers may have switched either side off.
+            if (!self || !other || !self->IsRegistered() || !other->IsRegistered()) return;
+            if (!listener || !listener->IsActiveAndEnabled()) continue;
+            switch (notice) {
+            case Notice::Enter: listener->OnTriggerEnter(*other); break;
+            case Notice::Stay: listener->OnTriggerStay(*other); break;
+            case Notice::Exit: listener->OnTriggerExit(*other); break;
+            }
+        }
+    };
+    notify(contact.first, contact.second);
+    notify(contact.second, contact.first);
+}
+
+} // namespace Engine

@@ -1,0 +1,15 @@
+#include "engine/services/PublisherService.h"
+
+#include "engine/core/Log.h"
+
+namespace Engine {
+
+PublisherService::PublisherService(World& /*world*/) {}
+
+void PublisherService::Initialize() {
+    if (isInitialized) return;
+    isInitialized = true;
+    Log::Info("Publisher services started");
+}
+
+} // namespace Engine

@@ -1,0 +1,60 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/store/KeyValueStore.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace Engine {
+
+// A store kept in an SQLite database file. Every SetInt is on disk when it returns, so a crash
+// or a killed process loses nothing that was written.
+//
+// The store never gives up on the player: if the file cannot be opened or created, is not a
+// database, or stops accepting writes, it logs one error line naming the file and the problem
+// and carries on in memory, with the values it had read so far. The file itself is left as it
+// was, so nothing saved before is lost.
+class SqliteStore : public KeyValueStore {
+public:
+    explicit SqliteStore(std::string path);
+    ~SqliteStore() override;
+
+    int GetInt(const std::string& key, int defaultValue = 0) const override;
+    bool HasKey(const std::string& key) const override;
+    void DeleteKey(const std::string& key) override;
+    // Folds the write-ahead journal into the main file; each write is already durable.
+    void Flush() override;
+
+    const std::string& Path() const { return path; }
+    // False once the store has fallen back to memory.
+    bool IsFileBacked() const { return db != nullptr; }
+
+protected:
+    void WriteInt(const std::string& key, int value) override;
+
+private:
+    void Open();
+    bool Execute(const char* sql, const char* problem);
+    bool TableExists(bool& exists);
+    bool LoadValues();
+    bool Prepare(const char* sql, sqlite3_stmt*& statement);
+    // Logs the problem once, closes the file and leaves the store in memory.
+    void Fail(const char* problem, int code);
+    void Close();
+
+    std::string path;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* upsertStatement = nullptr;
+    sqlite3_stmt* deleteStatement = nullptr;
+    // Every value, read at open and kept up to date, so reads never touch the file and keep
+    // working after a failure.
+    std::unordered_map<std::string, int> values;
+};
+
+// Opens (or creates) the store at path; always returns a usable store (see SqliteStore).
+std::unique_ptr<SqliteStore> OpenSqliteStore(const std::string& path);
+
+} // namespace Engine

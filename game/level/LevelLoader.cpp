@@ -1,0 +1,367 @@
+#include "game/level/LevelLoader.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <fstream>
+#include <initializer_list>
+#include <limits>
+#include <sstream>
+#include <system_error>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace Sortwell {
+
+namespace {
+
+// Keeps the keys in file order, so the first unknown key reported is the first one written.
+using Json = nlohmann::ordered_json;
+
+// Thrown inside the reader only; LoadFromString turns it into the result's message.
+struct FormatError {
+    std::string path;
+    std::string problem;
+};
+
+std::string Member(const std::string& path, std::string_view key) {
+    if (path.empty()) return std::string(key);
+    std::string out = path;
+    out += '.';
+    out += key;
+    return out;
+}
+
+std::string Element(const std::string& path, std::size_t index) {
+    return path + "[" + std::to_string(index) + "]";
+}
+
+std::string_view KindOf(const Json& value) {
+    switch (value.type()) {
+    case Json::value_t::object: return "an object";
+    case Json::value_t::array: return "an array";
+    case Json::value_t::string: return "a string";
+    case Json::value_t::boolean: return "a boolean";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+    case Json::value_t::number_float: return "a number";
+    case Json::value_t::null: return "null";
+    default: return "an unreadable value";
+    }
+}
+
+[[noreturn]] void Fail(const std::string& path, std::string problem) {
+    throw FormatError{path, std::move(problem)};
+}
+
+[[noreturn]] void WrongType(const std::string& path, std::string_view expected, const Json& found) {
+    Fail(path, "expected " + std::string(expected) + ", found " + std::string(KindOf(found)));
+}
+
+// Checks that `value` is an object holding no key outside `allowed`.
+void ExpectObject(const Json& value, const std::string& path, std::initializer_list<std::string_view> allowed) {
+    if (!value.is_object()) WrongType(path, "an object", value);
+    for (const auto& item : value.items()) {
+        if (std::find(allowed.begin(), allowed.end(), item.key()) == allowed.end()) {
+            Fail(Member(path, item.key()), "unknown key");
+        }
+    }
+}
+
+const Json& Required(const Json& object, const std::string& path, std::string_view key) {
+    const auto it = object.find(key);
+    if (it == object.end()) Fail(Member(path, key), "missing required key");
+    return *it;
+}
+
+const Json* Optional(const Json& object, std::string_view key) {
+    const auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+}
+
+const Json& ExpectArray(const Json& value, const std::string& path) {
+    if (!value.is_array()) WrongType(path, "an array", value);
+    return value;
+}
+
+bool ReadBool(const Json& value, const std::string& path) {
+    if (!value.is_boolean()) WrongType(path, "true or false", value);
+    return value.get<bool>();
+}
+
+float ReadFloat(const Json& value, const std::string& path) {
+    if (!value.is_number()) WrongType(path, "a number", value);
+    const double number = value.get<double>();
+    if (std::abs(number) > static_cast<double>(std::numeric_limits<float>::max())) {
+        Fail(path, "number is too large");
+    }
+    return static_cast<float>(number);
+}
+
+glm::vec3 ReadVec3(const Json& value, const std::string& path) {
+    if (!value.is_array()) WrongType(path, "an array of 3 numbers", value);
+    if (value.size() != 3) Fail(path, "expected 3 numbers, found " + std::to_string(value.size()));
+    return {ReadFloat(value[0], Element(path, 0)), ReadFloat(value[1], Element(path, 1)),
+            ReadFloat(value[2], Element(path, 2))};
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// Reads an enumeration by name. A name that differs only in case gets a hint, since that is
+// the usual slip ("None" for "none").
+template <typename Enum, int Count>
+Enum ReadEnum(const Json& value, const std::string& path, std::string_view what, bool (*parse)(std::string_view, Enum&)) {
+    if (!value.is_string()) WrongType(path, std::string(what) + " name", value);
+    const auto& name = value.get_ref<const std::string&>();
+    Enum result{};
+    if (parse(name, result)) return result;
+    std::string problem = "\"" + name + "\" is not " + std::string(what);
+    for (int i = 0; i < Count; ++i) {
+        const std::string_view candidate = ToString(static_cast<Enum>(i));
+        if (EqualsIgnoringCase(candidate, name)) {
+            problem += " (names are case-sensitive: \"" + std::string(candidate) + "\")";
+            break;
+        }
+    }
+    Fail(path, std::move(problem));
+}
+
+TypeColor ReadColor(const Json& value, const std::string& path) {
+    return ReadEnum<TypeColor, ColorCount>(value, path, "a colour", &TryParseTypeColor);
+}
+
+CupData ReadCup(const Json& value, const std::string& path) {
+    ExpectObject(value, path, {"color", "hide"});
+    CupData cup;
+    cup.color = ReadColor(Required(value, path, "color"), Member(path, "color"));
+    if (const Json* hide = Optional(value, "hide")) cup.hide = ReadBool(*hide, Member(path, "hide"));
+    return cup;
+}
+
+ConveyorBeltData ReadBelt(const Json& value, const std::string& path) {
+    ExpectObject(value, path, {"type", "position", "rotation", "size", "cups"});
+    ConveyorBeltData belt;
+    belt.type = ReadEnum<TypeConveyorBelt, ConveyorBeltKindCount>(Required(value, path, "type"), Member(path, "type"),
+                                                                  "a belt kind", &TryParseTypeConveyorBelt);
+    belt.position = ReadVec3(Required(value, path, "position"), Member(path, "position"));
+    if (const Json* rotation = Optional(value, "rotation")) belt.rotation = ReadVec3(*rotation, Member(path, "rotation"));
+    if (const Json* size = Optional(value, "size")) belt.size = ReadVec3(*size, Member(path, "size"));
+    const std::string cupsPath = Member(path, "cups");
+    const Json& cups = ExpectArray(Required(value, path, "cups"), cupsPath);
+    belt.cups.reserve(cups.size());
+    for (std::size_t i = 0; i < cups.size(); ++i) belt.cups.push_back(ReadCup(cups[i], Element(cupsPath, i)));
+    return belt;
+}
+
+TrayData ReadTray(const Json& value, const std::string& path) {
+    ExpectObject(value, path, {"trayType", "color", "hide"});
+    TrayData tray;
+    tray.trayType = ReadEnum<TypeTray, TrayKindCount>(Required(value, path, "trayType"), Member(path, "trayType"),
+                                                      "a tray kind", &TryParseTypeTray);
+    tray.color = ReadColor(Required(value, path, "color"), Member(path, "color"));
+    if (const Json* hide = Optional(value, "hide")) tray.hide = ReadBool(*hide, Member(path, "hide"));
+    return tray;
+}
+
+TrayLineData ReadTrayLine(const Json& value, const std::string& path) {
+    ExpectObject(value, path, {"trays"});
+    TrayLineData line;
+    const std::string traysPath = Member(path, "trays");
+    const Json& trays = ExpectArray(Required(value, path, "trays"), traysPath);
+    line.trays.reserve(trays.size());
+    for (std::size_t i = 0; i < trays.size(); ++i) line.trays.push_back(ReadTray(trays[i], Element(traysPath, i)));
+    return line;
+}
+
+LevelData ReadLevel(const Json& value, const std::string& path) {
+    ExpectObject(value, path, {"trayLines", "conveyorBelts"});
+    LevelData level;
+    const std::string linesPath = Member(path, "trayLines");
+    const Json& lines = ExpectArray(Required(value, path, "trayLines"), linesPath);
+    level.trayLines.reserve(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        level.trayLines.push_back(ReadTrayLine(lines[i], Element(linesPath, i)));
+    }
+    const std::string beltsPath = Member(path, "conveyorBelts");
+    const Json& belts = ExpectArray(Required(value, path, "conveyorBelts"), beltsPath);
+    level.conveyorBelts.reserve(belts.size());
+    for (std::size_t i = 0; i < belts.size(); ++i) {
+        level.conveyorBelts.push_back(ReadBelt(belts[i], Element(beltsPath, i)));
+    }
+    return level;
+}
+
+LevelsDatabase ReadDatabase(const Json& root) {
+    if (!root.is_object()) Fail("", "expected an object at the top level, found " + std::string(KindOf(root)));
+    ExpectObject(root, "", {"levels"});
+    LevelsDatabase database;
+    const Json& levels = ExpectArray(Required(root, "", "levels"), "levels");
+    database.levels.reserve(levels.size());
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        database.levels.push_back(ReadLevel(levels[i], Element("levels", i)));
+    }
+    return database;
+}
+
+// The parser keeps only the last of two equal keys, which would hide a designer's slip, so the
+// parse callback watches the keys of every open object and refuses a repeat, with its path.
+class DuplicateKeyGuard {
+public:
+    bool operator()(int /*depth*/, Json::parse_event_t event, Json& parsed) {
+        using Event = Json::parse_event_t;
+        switch (event) {
+        case Event::object_start:
+        case Event::array_start:
+            CountElement();
+            open.push_back(Container{event == Event::array_start, 0, {}, {}});
+            break;
+        case Event::object_end:
+        case Event::array_end:
+            if (!open.empty()) open.pop_back();
+            break;
+        case Event::key: {
+            Container& object = open.back();
+            object.key = parsed.get<std::string>();
+            if (!object.seen.insert(object.key).second) Fail(Path(), "key appears twice");
+            break;
+        }
+        case Event::value:
+            CountElement();
+            break;
+        }
+        return true;
+    }
+
+private:
+    struct Container {
+        bool isArray;
+        std::size_t count;  // elements started so far, for arrays
+        std::string key;    // the key being read, for objects
+        std::unordered_set<std::string> seen;
+    };
+
+    void CountElement() {
+        if (!open.empty() && open.back().isArray) ++open.back().count;
+    }
+
+    // Where the parser stands: every open container's current element or key.
+    std::string Path() const {
+        std::string path;
+        for (const Container& container : open) {
+            path = container.isArray ? Element(path, container.count - 1) : Member(path, container.key);
+        }
+        return path;
+    }
+
+    std::vector<Container> open;
+};
+
+// "parse error at line 3, column 0: syntax error ..." counts the newline it stopped on as the
+// start of the next line; the position of the character read last reads better, so it is
+// recomputed from the byte offset and only the detail is kept from the parser's text.
+std::string DescribeParseError(std::string_view text, const nlohmann::json::parse_error& error) {
+    std::string detail = error.what();
+    const auto columnAt = detail.find("column ");
+    const auto detailAt = columnAt == std::string::npos ? std::string::npos : detail.find(": ", columnAt);
+    if (detailAt != std::string::npos) {
+        detail = detail.substr(detailAt + 2);
+    } else if (const auto bracket = detail.find("] "); bracket != std::string::npos) {
+        detail = detail.substr(bracket + 2);
+    }
+    const std::size_t index = std::min<std::size_t>(error.byte == 0 ? 0 : error.byte - 1, text.size());
+    const std::size_t lineStart = text.rfind('\n', index == 0 ? std::string_view::npos : index - 1);
+    const std::size_t line = 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(index), '\n'));
+    const std::size_t column = lineStart == std::string_view::npos ? index + 1 : index - lineStart;
+    return "not valid JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + detail;
+}
+
+std::string WithoutLibraryTag(const char* what) {
+    std::string text = what;
+    if (const auto bracket = text.find("] "); bracket != std::string::npos) text = text.substr(bracket + 2);
+    return text;
+}
+
+LoadResult Refused(std::string_view displayName, const std::string& path, const std::string& problem) {
+    LoadResult result;
+    result.error = std::string(displayName) + ": ";
+    if (!path.empty()) result.error += path + ": ";
+    result.error += problem;
+    return result;
+}
+
+Json Vec3ToJson(const glm::vec3& v) { return Json::array({v.x, v.y, v.z}); }
+
+} // namespace
+
+LoadResult LevelLoader::LoadFromFile(const std::filesystem::path& path) {
+    const std::string name = path.string();
+    std::error_code code;
+    const auto status = std::filesystem::status(path, code);
+    if (!std::filesystem::exists(status)) return Refused(name, "", "cannot read the file: it does not exist");
+    if (std::filesystem::is_directory(status)) return Refused(name, "", "cannot read the file: it is a folder");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Refused(name, "", "cannot read the file: it cannot be opened");
+    std::ostringstream contents;
+    contents << in.rdbuf();
+    if (in.bad()) return Refused(name, "", "cannot read the file: reading failed");
+    return LoadFromString(contents.str(), name);
+}
+
+LoadResult LevelLoader::LoadFromString(std::string_view text, std::string_view displayName) {
+    const bool blank = std::all_of(text.begin(), text.end(), [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    });
+    if (blank) return Refused(displayName, "", "empty; expected a JSON object with \"levels\"");
+    try {
+        Json root = Json::parse(text.begin(), text.end(), DuplicateKeyGuard{});
+        LoadResult result;
+        result.database = ReadDatabase(root);
+        result.ok = true;
+        return result;
+    } catch (const FormatError& error) {
+        return Refused(displayName, error.path, error.problem);
+    } catch (const nlohmann::json::parse_error& error) {
+        return Refused(displayName, "", DescribeParseError(text, error));
+    } catch (const nlohmann::json::exception& error) {
+        return Refused(displayName, "", "not valid JSON: " + WithoutLibraryTag(error.what()));
+    } catch (const std::exception& error) {
+        return Refused(displayName, "", std::string("cannot be read: ") + error.what());
+    }
+}
+
+std::string LevelLoader::WriteToString(const LevelsDatabase& database) {
+    Json levels = Json::array();
+    for (const LevelData& level : database.levels) {
+        Json lines = Json::array();
+        for (const TrayLineData& line : level.trayLines) {
+            Json trays = Json::array();
+            for (const TrayData& tray : line.trays) {
+                trays.push_back({{"trayType", ToString(tray.trayType)}, {"color", ToString(tray.color)}, {"hide", tray.hide}});
+            }
+            lines.push_back({{"trays", std::move(trays)}});
+        }
+        Json belts = Json::array();
+        for (const ConveyorBeltData& belt : level.conveyorBelts) {
+            Json cups = Json::array();
+            for (const CupData& cup : belt.cups) cups.push_back({{"color", ToString(cup.color)}, {"hide", cup.hide}});
+            belts.push_back({{"type", ToString(belt.type)},
+                             {"position", Vec3ToJson(belt.position)},
+                             {"rotation", Vec3ToJson(belt.rotation)},
+                             {"size", Vec3ToJson(belt.size)},
+                             {"cups", std::move(cups)}});
+        }
+        levels.push_back({{"trayLines", std::move(lines)}, {"conveyorBelts", std::move(belts)}});
+    }
+    Json root = Json::object();
+    root["levels"] = std::move(levels);
+    return root.dump(2) + "\n";
+}
+
+} // namespace Sortwell

@@ -1,0 +1,38 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "game/level/LevelData.h"
+
+namespace Sortwell {
+
+struct LoadResult {
+    bool ok = false;
+    LevelsDatabase database;  // empty unless ok
+    std::string error;        // one line naming the source, the field path and the fault; empty if ok
+};
+
+// Reads the level database from its JSON text:
+//
+//   { "levels": [ { "trayLines": [ { "trays": [ { "trayType": "Slot3", "color": "Red", "hide": false } ] } ],
+//                   "conveyorBelts": [ { "type": "ConveyorBelt1", "position": [0, 0, 0],
+//                                        "rotation": [0, 0, 0], "size": [1, 1, 1],
+//                                        "cups": [ { "color": "Red", "hide": false } ] } ] } ] }
+//
+// Kinds and colours are given by name. `hide`, `rotation` and `size` may be left out (false, zero);
+// everything else is required. The reading is strict because the files are written by hand: an
+// unknown or repeated key, a wrong type or a wrong vector length refuses the whole database with a
+// message such as `levels.json: levels[3].conveyorBelts[1].cups[0].color: "Teal" is not a colour`.
+// Nothing throws; the caller logs the error and carries on without levels.
+class LevelLoader {
+public:
+    // The file's path as given names it in messages.
+    static LoadResult LoadFromFile(const std::filesystem::path& path);
+    static LoadResult LoadFromString(std::string_view text, std::string_view displayName);
+
+    // The inverse of LoadFromString: every key written, lists in order, two-space indent.
+    static std::string WriteToString(const LevelsDatabase& database);
+};
+
+} // namespace Sortwell

@@ -1,0 +1,311 @@
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/store/MemoryStore.h"
+#include "engine/store/SqliteStore.h"
+#include "engine/store/StoreService.h"
+
+using namespace Engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh directory per test, removed with everything in it.
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        std::random_device seed;
+        path = fs::temp_directory_path() /
+               ("sortwell-store-" + std::to_string(::getpid()) + "-" + std::to_string(seed()));
+        fs::create_directories(path);
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+    std::string File(const std::string& name) const { return (path / name).string(); }
+};
+
+std::string ReadBytes(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const std::string& file, const std::string& bytes) {
+    std::ofstream out(file, std::ios::binary);
+    out << bytes;
+}
+
+// Keys are outside input: they must travel as data, never as statement text.
+const std::vector<std::string>& AwkwardKeys() {
+    static const std::vector<std::string> keys{
+        "'",
+        "\"",
+        "'; DROP TABLE entries; --",
+        "x' OR '1'='1",
+        "?1",
+        "%_*[]",
+        "key with spaces",
+        "",
+        "ünïcödé 色",
+        std::string("nul\0inside", 10),
+        "LEVEL",
+        "level", // keys are case-sensitive
+    };
+    return keys;
+}
+
+// Runs fn in a child process and returns its exit status; the child never returns to the test.
+int InChild(const std::function<int()>& fn) {
+    std::fflush(nullptr);
+    pid_t child = ::fork();
+    if (child == 0) ::_exit(fn());
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// --- behaviour every store shares ---
+
+struct StoreKind {
+    const char* name;
+    std::function<std::unique_ptr<KeyValueStore>(const TempDir&)> make;
+};
+
+class EveryStore : public ::testing::TestWithParam<StoreKind> {
+protected:
+    TempDir dir;
+    std::unique_ptr<KeyValueStore> store = GetParam().make(dir);
+};
+
+TEST_P(EveryStore, ReadsGiveTheDefaultAndWriteNothing) {
+    EXPECT_EQ(store->GetInt("COINS", -1), -1);
+    EXPECT_EQ(store->GetInt("COINS"), 0);
+    EXPECT_FALSE(store->HasKey("COINS"));
+    store->SetInt("COINS", 10);
+    EXPECT_EQ(store->GetInt("COINS", -1), 10);
+    EXPECT_TRUE(store->HasKey("COINS"));
+    store->SetInt("COINS", 7);
+    EXPECT_EQ(store->GetInt("COINS", -1), 7);
+    store->DeleteKey("COINS");
+    EXPECT_FALSE(store->HasKey("COINS"));
+    EXPECT_EQ(store->GetInt("COINS", -1), -1);
+    store->DeleteKey("never set");
+}
+
+TEST_P(EveryStore, KeepsExtremeValuesAndAwkwardKeysApart) {
+    int i = 0;
+    for (auto& key : AwkwardKeys()) store->SetInt(key, 100 + i++);
+    store->SetInt("min", INT_MIN);
+    store->SetInt("max", INT_MAX);
+    i = 0;
+    for (auto& key : AwkwardKeys()) EXPECT_EQ(store->GetInt(key, -1), 100 + i++) << "key [" << key << "]";
+    EXPECT_EQ(store->GetInt("min"), INT_MIN);
+    EXPECT_EQ(store->GetInt("max"), INT_MAX);
+    EXPECT_FALSE(store->HasKey("nul"));
+}
+
+TEST_P(EveryStore, EveryWriteIsAnnounced) {
+    std::vector<std::pair<std::string, int>> writes;
+    store->onWrite.Add([&](const std::string& key, int value) { writes.emplace_back(key, value); });
+    store->SetInt("SOUNDS", 0);
+    store->SetInt("SOUNDS", 0); // the same value again still counts as a save
+    (void)store->GetInt("MUSICS", 1);
+    store->DeleteKey("SOUNDS");
+    EXPECT_EQ(writes, (std::vector<std::pair<std::string, int>>{{"SOUNDS", 0}, {"SOUNDS", 0}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stores, EveryStore,
+    ::testing::Values(StoreKind{"Memory", [](const TempDir&) { return std::make_unique<MemoryStore>(); }},
+                      StoreKind{"Sqlite", [](const TempDir& d) { return OpenSqliteStore(d.File("save.db")); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- the file store ---
+
+TEST(SqliteStore, ValuesAndDeletionsSurviveReopening) {
+    TempDir dir;
+    std::string file = dir.File("save.db");
+    LogCapture log;
+    {
+        auto store = OpenSqliteStore(file);
+        EXPECT_TRUE(store->IsFileBacked());
+        int i = 0;
+        for (auto& key : AwkwardKeys()) store->SetInt(key, i++);
+        store->SetInt("LEVEL", 7);
+        store->SetInt("gone", 1);
+        store->DeleteKey("gone");
+        store->Flush();
+    }
+    auto store = OpenSqliteStore(file);
+    int i = 0;
+    for (auto& key : AwkwardKeys()) {
+        int expected = key == "LEVEL" ? 7 : i;
+        EXPECT_EQ(store->GetInt(key, -1), expected) << "key [" << key << "]";
+        ++i;
+    }
+    EXPECT_FALSE(store->HasKey("gone"));
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST(SqliteStore, EveryWriteSurvivesAProcessThatDiesWithoutClosing) {
+    TempDir dir;
+    std::string file = dir.File("save.db");
+    int status = InChild([&] {
+        SqliteStore store(file); // never closed: _exit skips every destructor
+        store.SetInt("COINS", 10);
+        store.SetInt("LEVEL", 3);
+        store.SetInt("COINS", 25);
+        store.SetInt("First", 1);
+        store.DeleteKey("First");
+        ::_exit(store.IsFileBacked() ? 0 : 1);
+        return 1;
+    });
+    ASSERT_EQ(status, 0);
+
+    LogCapture log;
+    SqliteStore store(file);
+    EXPECT_TRUE(store.IsFileBacked());
+    EXPECT_EQ(store.GetInt("COINS", -1), 25);
+    EXPECT_EQ(store.GetInt("LEVEL", 0), 3);
+    EXPECT_FALSE(store.HasKey("First"));
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST(SqliteStore, AFileThatIsNotADatabaseIsReportedOnceAndLeftUntouched) {
+    std::string noise(4096, '\0');
+    std::mt19937 random(7);
+    for (char& c : noise) c = static_cast<char>(random());
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    std::vector<Case> cases{
+        {"a short text file", "this is not a save\n"},
+        {"random bytes", noise},
+        {"a database header over garbage", std::string("SQLite format 3\0", 16) + noise},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        std::string file = dir.File("save.db");
+        WriteBytes(file, c.bytes);
+
+        LogCapture log;
+        {
+            auto store = OpenSqliteStore(file);
+            EXPECT_FALSE(store->IsFileBacked());
+            // The game plays on: writes and reads work for this run.
+            store->SetInt("COINS", 10);
+            store->SetInt("COINS", 12);
+            EXPECT_EQ(store->GetInt("COINS", -1), 12);
+            EXPECT_EQ(store->GetInt("LEVEL", 0), 0);
+            store->DeleteKey("COINS");
+            store->Flush();
+        }
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
+        EXPECT_NE(log.Lines()[0].text.find(file), std::string::npos) << log.Lines()[0].text;
+        EXPECT_NE(log.Lines()[0].text.find("is damaged or is not a save file"), std::string::npos)
+            << log.Lines()[0].text;
+        EXPECT_EQ(ReadBytes(file), c.bytes);
+    }
+}
+
+TEST(SqliteStore, AnUnopenableLocationIsReportedOnceAndTheStoreRunsInMemory) {
+    TempDir dir;
+    // Runs as root in CI, so permissions cannot block a write; a regular file standing where
+    // a directory should be does.
+    std::string blocker = dir.File("blocker");
+    WriteBytes(blocker, "in the way");
+    for (std::string file : {blocker + "/save.db", dir.path.string()}) {
+        SCOPED_TRACE(file);
+        LogCapture log;
+        auto store = OpenSqliteStore(file);
+        EXPECT_FALSE(store->IsFileBacked());
+        store->SetInt("VIBRATION", 0);
+        EXPECT_EQ(store->GetInt("VIBRATION", 1), 0);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].text.find("'" + file + "'"), std::string::npos) << log.Lines()[0].text;
+        EXPECT_NE(log.Lines()[0].text.find("cannot be opened"), std::string::npos) << log.Lines()[0].text;
+    }
+    EXPECT_EQ(ReadBytes(blocker), "in the way");
+}
+
+TEST(SqliteStore, AFileThatStopsTakingWritesKeepsWhatWasSavedAndGoesOnInMemory) {
+    TempDir dir;
+    std::string file = dir.File("save.db");
+    {
+        SqliteStore store(file);
+        store.SetInt("COINS", 10);
+        store.SetInt("LEVEL", 4);
+    }
+    // In a child, since the file size limit is process-wide: with it at zero, the disk
+    // refuses every write, as a full or failing one would.
+    int status = InChild([&] {
+        LogCapture log;
+        SqliteStore store(file);
+        if (!store.IsFileBacked() || !log.Lines().empty()) return 10;
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit none{0, 0};
+        if (::setrlimit(RLIMIT_FSIZE, &none) != 0) return 11;
+        store.SetInt("COINS", 99);
+        if (store.IsFileBacked()) return 12;
+        if (log.Lines().size() != 1 || log.Lines()[0].level != LogLevel::Error) return 13;
+        const std::string& line = log.Lines()[0].text;
+        if (line.find(file) == std::string::npos || line.find("can no longer be written") == std::string::npos)
+            return 14;
+        store.SetInt("LEVEL", 5);
+        store.DeleteKey("COINS");
+        store.SetInt("COINS", 98);
+        if (log.Lines().size() != 1) return 15;
+        if (store.GetInt("COINS", -1) != 98 || store.GetInt("LEVEL", 0) != 5) return 16;
+        return 0;
+    });
+    ASSERT_EQ(status, 0);
+
+    LogCapture log;
+    SqliteStore store(file);
+    EXPECT_TRUE(store.IsFileBacked());
+    EXPECT_EQ(store.GetInt("COINS", -1), 10);
+    EXPECT_EQ(store.GetInt("LEVEL", 0), 4);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+// --- the world's store ---
+
+TEST(StoreService, StartsInMemoryAndTracesWritesOfWhicheverStoreIsInstalled) {
+    World world;
+    StoreService& service = world.Service<StoreService>();
+    std::vector<std::string> saved;
+    service.onWrite.Add([&](const std::string& key, int value) { saved.push_back(key + "=" + std::to_string(value)); });
+
+    service.Store().SetInt("COINS", 10);
+    TempDir dir;
+    service.SetStore(OpenSqliteStore(dir.File("save.db")));
+    EXPECT_FALSE(service.Store().HasKey("COINS"));
+    service.Store().SetInt("LEVEL", 1);
+    service.SetStore(nullptr);
+    service.Store().SetInt("First", 1);
+    EXPECT_EQ(saved, (std::vector<std::string>{"COINS=10", "LEVEL=1", "First=1"}));
+}
+
+} // namespace

@@ -1,0 +1,262 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "game/level/LevelLoader.h"
+
+using namespace Sortwell;
+
+namespace {
+
+// Every field away from its default, lists long enough that a reversed or shuffled order shows.
+LevelsDatabase Sample() {
+    LevelsDatabase database;
+
+    LevelData first;
+    first.trayLines.push_back({{{TypeTray::Slot3, TypeColor::Red, false},
+                                {TypeTray::Slot8, TypeColor::none, true},
+                                {TypeTray::Slot4, TypeColor::Yellow, false}}});
+    first.trayLines.push_back({{{TypeTray::Slot6, TypeColor::Purple, true}}});
+    ConveyorBeltData belt;
+    belt.type = TypeConveyorBelt::ConveyorBelt3;
+    belt.position = {1.5f, -2.25f, 0.1f};
+    belt.rotation = {0.0f, 90.0f, -45.5f};
+    belt.size = {3.0f, 1.0f, 0.333f};
+    belt.cups = {{TypeColor::Green, false}, {TypeColor::Blue, true}, {TypeColor::Pink, false},
+                 {TypeColor::Orange, true}};
+    first.conveyorBelts.push_back(belt);
+    ConveyorBeltData second;
+    second.type = TypeConveyorBelt::ConveyorBelt4;
+    second.position = {-7.0f, 0.0f, 12.0f};
+    first.conveyorBelts.push_back(second);
+    database.levels.push_back(first);
+
+    database.levels.push_back({});  // an empty level is still a level
+
+    LevelData third;
+    third.conveyorBelts.push_back({});
+    third.conveyorBelts.back().type = TypeConveyorBelt::ConveyorBelt2;
+    third.conveyorBelts.back().cups = {{TypeColor::Red, true}};
+    database.levels.push_back(third);
+    return database;
+}
+
+TEST(LevelLoader, WrittenDatabaseLoadsBackEqual) {
+    const LevelsDatabase original = Sample();
+    const std::string text = LevelLoader::WriteToString(original);
+    const LoadResult loaded = LevelLoader::LoadFromString(text, "sample.json");
+    ASSERT_TRUE(loaded.ok) << loaded.error;
+    EXPECT_TRUE(loaded.error.empty());
+    EXPECT_EQ(loaded.database, original);
+    EXPECT_EQ(LevelLoader::WriteToString(loaded.database), text);
+}
+
+TEST(LevelLoader, HandWrittenLevelKeepsOrderAndFillsOmittedKeys) {
+    const char* text = R"({
+      "levels": [
+        { "trayLines": [
+            { "trays": [ { "trayType": "Slot8", "color": "Blue", "hide": true },
+                         { "trayType": "Slot3", "color": "Red" } ] },
+            { "trays": [] } ],
+          "conveyorBelts": [
+            { "type": "ConveyorBelt2", "position": [1, 2.5, -3],
+              "cups": [ { "color": "Pink" }, { "color": "none", "hide": true }, { "color": "Pink", "hide": false } ] } ] },
+        { "trayLines": [], "conveyorBelts": [] }
+      ]
+    })";
+    const LoadResult loaded = LevelLoader::LoadFromString(text, "levels.json");
+    ASSERT_TRUE(loaded.ok) << loaded.error;
+    ASSERT_EQ(loaded.database.levels.size(), 2u);
+
+    const LevelData& level = loaded.database.levels[0];
+    ASSERT_EQ(level.trayLines.size(), 2u);
+    EXPECT_EQ(level.trayLines[0].trays,
+              (std::vector<TrayData>{{TypeTray::Slot8, TypeColor::Blue, true}, {TypeTray::Slot3, TypeColor::Red, false}}));
+    EXPECT_TRUE(level.trayLines[1].trays.empty());
+
+    ASSERT_EQ(level.conveyorBelts.size(), 1u);
+    const ConveyorBeltData& belt = level.conveyorBelts[0];
+    EXPECT_EQ(belt.type, TypeConveyorBelt::ConveyorBelt2);
+    EXPECT_EQ(belt.position, glm::vec3(1.0f, 2.5f, -3.0f));
+    EXPECT_EQ(belt.rotation, glm::vec3(0.0f)) << "an omitted rotation is zero";
+    EXPECT_EQ(belt.size, glm::vec3(0.0f)) << "an omitted size is zero";
+    EXPECT_EQ(belt.cups, (std::vector<CupData>{{TypeColor::Pink, false}, {TypeColor::none, true}, {TypeColor::Pink, false}}));
+
+    EXPECT_EQ(loaded.database.levels[1], LevelData{});
+}
+
+TEST(LevelLoader, EmptyLevelListIsAValidDatabase) {
+    const LoadResult loaded = LevelLoader::LoadFromString(R"({"levels": []})", "levels.json");
+    ASSERT_TRUE(loaded.ok) << loaded.error;
+    EXPECT_TRUE(loaded.database.levels.empty());
+}
+
+struct BrokenCase {
+    const char* what;
+    std::string text;
+    std::string expected;
+};
+
+// A level list whose last level is `level`, behind two empty ones, so messages must carry index 2.
+std::string ThirdLevel(const std::string& level) {
+    return R"({"levels": [{"trayLines": [], "conveyorBelts": []}, {"trayLines": [], "conveyorBelts": []}, )" + level +
+           "]}";
+}
+
+std::string BeltLevel(const std::string& belt) {
+    return ThirdLevel(R"({"trayLines": [], "conveyorBelts": [)" + belt + "]}");
+}
+
+std::string TrayLevel(const std::string& tray) {
+    return ThirdLevel(R"({"trayLines": [{"trays": [{"trayType": "Slot3", "color": "Red"}, )" + tray +
+                      R"(]}], "conveyorBelts": []})");
+}
+
+const std::string GoodCup = R"({"color": "Red"})";
+
+std::string CupBelt(const std::string& cup) {
+    return BeltLevel(R"({"type": "ConveyorBelt1", "position": [0, 0, 0], "cups": [)" + GoodCup + ", " + cup + "]}");
+}
+
+TEST(LevelLoader, BrokenInputGetsOneMessageNamingWhereAndWhat) {
+    const std::string at = "levels.json: levels[2]";
+    const BrokenCase cases[] = {
+        // Names of kinds and colours.
+        {"bad cup colour", CupBelt(R"({"color": "Teal"})"),
+         at + ".conveyorBelts[0].cups[1].color: \"Teal\" is not a colour"},
+        {"colour in the wrong case", CupBelt(R"({"color": "None"})"),
+         at + ".conveyorBelts[0].cups[1].color: \"None\" is not a colour (names are case-sensitive: \"none\")"},
+        {"bad tray colour", TrayLevel(R"({"trayType": "Slot3", "color": "Gray"})"),
+         at + ".trayLines[0].trays[1].color: \"Gray\" is not a colour"},
+        {"bad tray kind", TrayLevel(R"({"trayType": "Slot5", "color": "Red"})"),
+         at + ".trayLines[0].trays[1].trayType: \"Slot5\" is not a tray kind"},
+        {"bad belt kind", BeltLevel(R"({"type": "ConveyorBelt5", "position": [0, 0, 0], "cups": []})"),
+         at + ".conveyorBelts[0].type: \"ConveyorBelt5\" is not a belt kind"},
+
+        // Unknown and repeated keys, at every depth.
+        {"unknown top-level key", R"({"levels": [], "version": 2})", "levels.json: version: unknown key"},
+        {"unknown level key", ThirdLevel(R"({"trayLines": [], "conveyorBelts": [], "belts": []})"),
+         at + ".belts: unknown key"},
+        {"unknown tray line key", ThirdLevel(R"({"trayLines": [{"trays": [], "hide": true}], "conveyorBelts": []})"),
+         at + ".trayLines[0].hide: unknown key"},
+        {"misspelt tray key wins over the missing one", TrayLevel(R"({"trayType": "Slot3", "colour": "Red"})"),
+         at + ".trayLines[0].trays[1].colour: unknown key"},
+        {"unknown belt key", BeltLevel(R"({"type": "ConveyorBelt1", "position": [0, 0, 0], "cups": [], "speed": 1})"),
+         at + ".conveyorBelts[0].speed: unknown key"},
+        {"unknown cup key", CupBelt(R"({"color": "Red", "size": 1})"), at + ".conveyorBelts[0].cups[1].size: unknown key"},
+        {"repeated cup key", CupBelt(R"({"color": "Red", "hide": true, "color": "Blue"})"),
+         at + ".conveyorBelts[0].cups[1].color: key appears twice"},
+        {"repeated top-level key", R"({"levels": [], "levels": []})", "levels.json: levels: key appears twice"},
+
+        // Wrong types.
+        {"levels not a list", R"({"levels": {}})", "levels.json: levels: expected an array, found an object"},
+        {"level not an object", R"({"levels": [[]]})", "levels.json: levels[0]: expected an object, found an array"},
+        {"cups not a list", BeltLevel(R"({"type": "ConveyorBelt1", "position": [0, 0, 0], "cups": "Red"})"),
+         at + ".conveyorBelts[0].cups: expected an array, found a string"},
+        {"cup not an object", CupBelt(R"("Red")"), at + ".conveyorBelts[0].cups[1]: expected an object, found a string"},
+        {"hide as a string", CupBelt(R"({"color": "Red", "hide": "no"})"),
+         at + ".conveyorBelts[0].cups[1].hide: expected true or false, found a string"},
+        {"hide as a number", TrayLevel(R"({"trayType": "Slot3", "color": "Red", "hide": 0})"),
+         at + ".trayLines[0].trays[1].hide: expected true or false, found a number"},
+        {"colour as its number", CupBelt(R"({"color": 2})"),
+         at + ".conveyorBelts[0].cups[1].color: expected a colour name, found a number"},
+        {"tray kind as null", TrayLevel(R"({"trayType": null, "color": "Red"})"),
+         at + ".trayLines[0].trays[1].trayType: expected a tray kind name, found null"},
+        {"vector element not a number", BeltLevel(R"({"type": "ConveyorBelt1", "position": [0, "1", 0], "cups": []})"),
+         at + ".conveyorBelts[0].position[1]: expected a number, found a string"},
+        {"number beyond a float", BeltLevel(R"({"type": "ConveyorBelt1", "position": [0, 0, 1e39], "cups": []})"),
+         at + ".conveyorBelts[0].position[2]: number is too large"},
+
+        // Missing required keys.
+        {"no levels", "{}", "levels.json: levels: missing required key"},
+        {"level without belts", ThirdLevel(R"({"trayLines": []})"), at + ".conveyorBelts: missing required key"},
+        {"tray line without trays", ThirdLevel(R"({"trayLines": [{}], "conveyorBelts": []})"),
+         at + ".trayLines[0].trays: missing required key"},
+        {"tray without kind", TrayLevel(R"({"color": "Red"})"), at + ".trayLines[0].trays[1].trayType: missing required key"},
+        {"belt without position", BeltLevel(R"({"type": "ConveyorBelt1", "cups": []})"),
+         at + ".conveyorBelts[0].position: missing required key"},
+        {"belt without cups", BeltLevel(R"({"type": "ConveyorBelt1", "position": [0, 0, 0]})"),
+         at + ".conveyorBelts[0].cups: missing required key"},
+        {"cup without colour", CupBelt(R"({"hide": true})"), at + ".conveyorBelts[0].cups[1].color: missing required key"},
+
+        // Vector lengths.
+        {"short position", BeltLevel(R"({"type": "ConveyorBelt1", "position": [0, 0], "cups": []})"),
+         at + ".conveyorBelts[0].position: expected 3 numbers, found 2"},
+        {"long rotation", BeltLevel(R"({"type": "ConveyorBelt1", "position": [0, 0, 0], "rotation": [0, 0, 0, 0], "cups": []})"),
+         at + ".conveyorBelts[0].rotation: expected 3 numbers, found 4"},
+        {"size as one number", BeltLevel(R"({"type": "ConveyorBelt1", "position": [0, 0, 0], "size": 1, "cups": []})"),
+         at + ".conveyorBelts[0].size: expected an array of 3 numbers, found a number"},
+
+        // Not JSON, or not the right shape at the top.
+        {"bad literal, error on line 3", "{\n  \"levels\": [\n    {\"trayLines\": tru, \"conveyorBelts\": []}\n  ]\n}",
+         "levels.json: not valid JSON at line 3, column 22: syntax error while parsing value - invalid literal; "
+         "last read: '\"trayLines\": tru,'"},
+        {"trailing comma", "{\n  \"levels\": [],\n}",
+         "levels.json: not valid JSON at line 3, column 1: syntax error while parsing object key - unexpected '}'; "
+         "expected string literal"},
+        {"unclosed", "{\"levels\": [", "levels.json: not valid JSON at line 1, column 13: syntax error while parsing value "
+                                        "- unexpected end of input; expected '[', '{', or a literal"},
+        {"text after the object", R"({"levels": []} x)",
+         "levels.json: not valid JSON at line 1, column 16: syntax error while parsing value - invalid literal; "
+         "last read: '\"levels\": []} x'; expected end of input"},
+        {"number beyond a double", R"({"levels": [1e400]})", "levels.json: not valid JSON: number overflow parsing '1e400'"},
+        {"empty text", "", "levels.json: empty; expected a JSON object with \"levels\""},
+        {"only white space", " \n\t\r\n", "levels.json: empty; expected a JSON object with \"levels\""},
+        {"top level is a list", "[]", "levels.json: expected an object at the top level, found an array"},
+        {"top level is a string", R"("levels")", "levels.json: expected an object at the top level, found a string"},
+    };
+    for (const BrokenCase& c : cases) {
+        const LoadResult loaded = LevelLoader::LoadFromString(c.text, "levels.json");
+        EXPECT_FALSE(loaded.ok) << c.what;
+        EXPECT_EQ(loaded.error, c.expected) << c.what << "\n" << c.text;
+        EXPECT_TRUE(loaded.database.levels.empty()) << c.what << ": a refused file yields no levels";
+    }
+}
+
+// A fresh folder per test under the test framework's temporary directory.
+class LevelFileTest : public testing::Test {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::path(testing::TempDir()) /
+                 ("sortwell_level_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+
+    std::filesystem::path Write(const std::string& name, const std::string& text) {
+        const auto path = folder / name;
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+
+    std::filesystem::path folder;
+};
+
+TEST_F(LevelFileTest, LoadsAFile) {
+    const auto path = Write("levels.json", LevelLoader::WriteToString(Sample()));
+    const LoadResult loaded = LevelLoader::LoadFromFile(path);
+    ASSERT_TRUE(loaded.ok) << loaded.error;
+    EXPECT_EQ(loaded.database, Sample());
+}
+
+TEST_F(LevelFileTest, MessagesNameTheFileByItsPath) {
+    const auto bad = Write("bad.json", R"({"levels": [{"trayLines": [], "conveyorBelts": [], "x": 1}]})");
+    EXPECT_EQ(LevelLoader::LoadFromFile(bad).error, bad.string() + ": levels[0].x: unknown key");
+
+    const auto empty = Write("empty.json", "");
+    EXPECT_EQ(LevelLoader::LoadFromFile(empty).error, empty.string() + ": empty; expected a JSON object with \"levels\"");
+
+    const auto missing = folder / "missing.json";
+    const LoadResult notThere = LevelLoader::LoadFromFile(missing);
+    EXPECT_FALSE(notThere.ok);
+    EXPECT_EQ(notThere.error, missing.string() + ": cannot read the file: it does not exist");
+
+    const LoadResult aFolder = LevelLoader::LoadFromFile(folder);
+    EXPECT_FALSE(aFolder.ok);
+    EXPECT_EQ(aFolder.error, folder.string() + ": cannot read the file: it is a folder");
+}
+
+} // namespace
