@@ -20,10 +20,11 @@ class World;
 // The world's physics queries and trigger contacts (a world service: world.Service<PhysicsWorld>()).
 //
 // Ray queries see every active, enabled collider that is a raycast target, trigger volumes
-// included; the nearest hit wins, and on a tie the collider created first.
+// included, in its pose of the moment; the nearest hit wins, and on a tie the collider created
+// first. A destroyed collider counts until the end of its frame, like every destroyed thing.
 //
-// Trigger contacts are worked out once per frame, in the physics phase, from the poses the
-// frame ended up with. A contact is a pair of overlapping colliders of which at least one is a
+// Trigger contacts are worked out once per frame, in the physics phase, from the poses left by
+// the frame's updates, routines and tweens. A contact is a pair of overlapping colliders of which at least one is a
 // trigger and which belong to different bodies (see PhysicsBody). For each contact both objects
 // hear about it: every active, enabled component on each collider's object gets
 //   OnTriggerEnter(other)  in the first frame the two overlap,

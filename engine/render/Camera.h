@@ -17,8 +17,8 @@ class World;
 //
 // Orientation: the camera looks along its object's local +z, with local +x to the right of the
 // screen and local +y up. An unrotated camera therefore sees world x growing from left to right
-// and world y growing upwards, so the board reads left to right the way it is laid out in
-// the level records.
+// and world y growing upwards, so a layout made with x increasing to the right (the board's,
+// for one) reads left to right on screen.
 //
 // Screen space: pixels, origin at the bottom-left corner of the screen, x to the right and y
 // up; the centre is (width / 2, height / 2) and the top-right corner (width, height). The

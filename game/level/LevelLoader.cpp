@@ -27,7 +27,22 @@ struct FormatError {
     std::string problem;
 };
 
+// A string as JSON writes it, quotes and escapes included, so that a name holding a newline or
+// a stray quote cannot break the one-line message.
+std::string Quoted(std::string_view text) {
+    return Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+bool IsPlainName(std::string_view key) {
+    if (key.empty() || std::isdigit(static_cast<unsigned char>(key[0]))) return false;
+    return std::all_of(key.begin(), key.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+    });
+}
+
+// `levels[0].trayLines`; a key that is not a plain name is bracketed: `levels[0]["tray lines"]`.
 std::string Member(const std::string& path, std::string_view key) {
+    if (!IsPlainName(key)) return path + "[" + Quoted(key) + "]";
     if (path.empty()) return std::string(key);
     std::string out = path;
     out += '.';
@@ -122,7 +137,7 @@ Enum ReadEnum(const Json& value, const std::string& path, std::string_view what,
     const auto& name = value.get_ref<const std::string&>();
     Enum result{};
     if (parse(name, result)) return result;
-    std::string problem = "\"" + name + "\" is not " + std::string(what);
+    std::string problem = Quoted(name) + " is not " + std::string(what);
     for (int i = 0; i < Count; ++i) {
         const std::string_view candidate = ToString(static_cast<Enum>(i));
         if (EqualsIgnoringCase(candidate, name)) {
@@ -276,8 +291,9 @@ std::string DescribeParseError(std::string_view text, const nlohmann::json::pars
         detail = detail.substr(bracket + 2);
     }
     const std::size_t index = std::min<std::size_t>(error.byte == 0 ? 0 : error.byte - 1, text.size());
-    const std::size_t lineStart = text.rfind('\n', index == 0 ? std::string_view::npos : index - 1);
-    const std::size_t line = 1 + static_cast<std::size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(index), '\n'));
+    const std::string_view before = text.substr(0, index);
+    const std::size_t lineStart = before.rfind('\n');
+    const auto line = 1 + std::count(before.begin(), before.end(), '\n');
     const std::size_t column = lineStart == std::string_view::npos ? index + 1 : index - lineStart;
     return "not valid JSON at line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + detail;
 }

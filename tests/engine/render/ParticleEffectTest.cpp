@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -13,6 +14,17 @@ using namespace Engine;
 namespace {
 
 constexpr float Frame = 1.0f / 60.0f;
+
+// Plays an effect from its first Update, the way game code does mid-frame.
+class Player : public Component {
+public:
+    Ref<ParticleEffect> effect;
+
+protected:
+    void Update() override {
+        if (effect && !effect->IsPlaying()) effect->Play();
+    }
+};
 
 struct ParticleFixture : ::testing::Test {
     World world;
@@ -45,6 +57,16 @@ TEST_F(ParticleFixture, PlayEmitsTheBurstAtTheObjectWithinTheParticleCap) {
         world.Step(Frame);
         for (const Particle& p : effect.Particles()) EXPECT_NE(p.position, glm::vec3(1, 2, 3));
     }
+}
+
+TEST_F(ParticleFixture, ParticlesPlayedMidFrameFirstMoveInTheNextFrame) {
+    effect.burstCount = 4;
+    world.CreateObject("player").AddComponent<Player>().effect = &effect;
+    world.Step(Frame); // Player plays; the late phase of this frame leaves the burst in place
+    ASSERT_EQ(effect.ParticleCount(), 4);
+    for (const Particle& p : effect.Particles()) EXPECT_EQ(p.position, object.Position());
+    world.Step(Frame);
+    for (const Particle& p : effect.Particles()) EXPECT_NE(p.position, object.Position());
 }
 
 TEST_F(ParticleFixture, ParticlesExpireAfterTheirLifetimeAndTheEffectEnds) {

@@ -45,6 +45,18 @@ protected:
     }
 };
 
+// Notes, every Update, which scene is active and whether the menu's root is still there.
+class Watcher : public Component {
+public:
+    std::vector<std::string> seen;
+
+protected:
+    void Update() override {
+        seen.push_back(GetWorld().Service<SceneManager>().ActiveSceneName() +
+                       (GetWorld().Find("MenuRoot") ? "+root" : ""));
+    }
+};
+
 // Asks for a scene as soon as it wakes (while its own scene is being activated).
 class ChainLoader : public Component {
 public:
@@ -105,10 +117,14 @@ TEST_F(SceneFixture, LoadSceneTakesEffectAtTheEndOfTheFrameAndAnnouncesIt) {
     EXPECT_EQ(announced, (std::vector<std::string>{"Menu"}));
 
     // Requested mid-frame (from an Update): the rest of the frame still runs in the old scene.
-    world.Find("MenuRoot")->AddComponent<Requester>().target = "Game";
     Ref<GameObject> menuRoot = world.Find("MenuRoot");
-    world.Step(Frame); // Requester starts
-    world.Step(Frame); // Requester asks; the switch happens at this frame's end
+    menuRoot->AddComponent<Requester>().target = "Game";
+    auto& watcherObject = world.CreateObject("watcher");
+    watcherObject.MarkPersistent();
+    auto& watcher = watcherObject.AddComponent<Watcher>(); // updates after Requester
+    world.Step(Frame);
+    world.Step(Frame);
+    EXPECT_EQ(watcher.seen, (std::vector<std::string>{"Menu+root", "Game"}));
     EXPECT_FALSE(menuRoot);
     EXPECT_NE(world.Find("GameRoot"), nullptr);
     EXPECT_EQ(scenes.ActiveSceneName(), "Game");
@@ -200,7 +216,7 @@ TEST_F(SceneFixture, HeldBackLoadWaitsAtNinetyPercentUntilActivationIsAllowed) {
     world.GetTime().SetTimeScale(0.0f); // loading runs on real time: a paused game still loads
 
     auto op = scenes.LoadSceneAsync("Game");
-    op->allowSceneActivation = false;
+    op->isActivationAllowed = false;
     float last = op->Progress();
     float highest = 0;
     for (int i = 0; i < 150; ++i) { // 2.5 s
@@ -219,7 +235,7 @@ TEST_F(SceneFixture, HeldBackLoadWaitsAtNinetyPercentUntilActivationIsAllowed) {
     EXPECT_EQ(scenes.ActiveSceneName(), "Menu");
     EXPECT_EQ(gameBuilds, 0);
 
-    op->allowSceneActivation = true;
+    op->isActivationAllowed = true;
     world.Step(Frame);
     EXPECT_TRUE(op->IsDone());
     EXPECT_FLOAT_EQ(op->Progress(), 1.0f);
@@ -244,7 +260,7 @@ TEST_F(SceneFixture, AllowedLoadActivatesInTheFrameItFinishesLoading) {
 TEST_F(SceneFixture, LatestRequestWins) {
     Load("Menu");
     auto held = scenes.LoadSceneAsync("Game");
-    held->allowSceneActivation = false;
+    held->isActivationAllowed = false;
     world.RunFor(1.0);
 
     // A plain load replaces the held one; allowing the old one later does nothing.
@@ -252,7 +268,7 @@ TEST_F(SceneFixture, LatestRequestWins) {
     EXPECT_EQ(held->State(), SceneLoadState::Superseded);
     world.Step(Frame);
     EXPECT_EQ(menuBuilds, 2);
-    held->allowSceneActivation = true;
+    held->isActivationAllowed = true;
     world.RunFor(1.0);
     EXPECT_EQ(gameBuilds, 0);
     EXPECT_FALSE(held->IsDone());

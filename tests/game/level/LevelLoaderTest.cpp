@@ -128,6 +128,8 @@ TEST(LevelLoader, BrokenInputGetsOneMessageNamingWhereAndWhat) {
          at + ".conveyorBelts[0].cups[1].color: \"Teal\" is not a colour"},
         {"colour in the wrong case", CupBelt(R"({"color": "None"})"),
          at + ".conveyorBelts[0].cups[1].color: \"None\" is not a colour (names are case-sensitive: \"none\")"},
+        {"escaped name stays on one line", CupBelt(R"({"color": "Re\nd"})"),
+         at + R"(.conveyorBelts[0].cups[1].color: "Re\nd" is not a colour)"},
         {"bad tray colour", TrayLevel(R"({"trayType": "Slot3", "color": "Gray"})"),
          at + ".trayLines[0].trays[1].color: \"Gray\" is not a colour"},
         {"bad tray kind", TrayLevel(R"({"trayType": "Slot5", "color": "Red"})"),
@@ -139,6 +141,8 @@ TEST(LevelLoader, BrokenInputGetsOneMessageNamingWhereAndWhat) {
         {"unknown top-level key", R"({"levels": [], "version": 2})", "levels.json: version: unknown key"},
         {"unknown level key", ThirdLevel(R"({"trayLines": [], "conveyorBelts": [], "belts": []})"),
          at + ".belts: unknown key"},
+        {"unknown key that is not a plain name", ThirdLevel(R"({"trayLines": [], "conveyorBelts": [], "tray lines": []})"),
+         at + R"(["tray lines"]: unknown key)"},
         {"unknown tray line key", ThirdLevel(R"({"trayLines": [{"trays": [], "hide": true}], "conveyorBelts": []})"),
          at + ".trayLines[0].hide: unknown key"},
         {"misspelt tray key wins over the missing one", TrayLevel(R"({"trayType": "Slot3", "colour": "Red"})"),
@@ -202,6 +206,8 @@ TEST(LevelLoader, BrokenInputGetsOneMessageNamingWhereAndWhat) {
          "levels.json: not valid JSON at line 1, column 16: syntax error while parsing value - invalid literal; "
          "last read: '\"levels\": []} x'; expected end of input"},
         {"number beyond a double", R"({"levels": [1e400]})", "levels.json: not valid JSON: number overflow parsing '1e400'"},
+        {"not JSON at all", "\nlevels:\n", "levels.json: not valid JSON at line 2, column 1: syntax error while parsing value - "
+                                         "invalid literal; last read: '<U+000A>l'"},
         {"empty text", "", "levels.json: empty; expected a JSON object with \"levels\""},
         {"only white space", " \n\t\r\n", "levels.json: empty; expected a JSON object with \"levels\""},
         {"top level is a list", "[]", "levels.json: expected an object at the top level, found an array"},
@@ -240,6 +246,12 @@ TEST_F(LevelFileTest, LoadsAFile) {
     const LoadResult loaded = LevelLoader::LoadFromFile(path);
     ASSERT_TRUE(loaded.ok) << loaded.error;
     EXPECT_EQ(loaded.database, Sample());
+
+    // Some editors start a UTF-8 file with a byte-order mark.
+    const auto marked = Write("marked.json", "\xEF\xBB\xBF" + LevelLoader::WriteToString(Sample()));
+    const LoadResult withMark = LevelLoader::LoadFromFile(marked);
+    ASSERT_TRUE(withMark.ok) << withMark.error;
+    EXPECT_EQ(withMark.database, Sample());
 }
 
 TEST_F(LevelFileTest, MessagesNameTheFileByItsPath) {

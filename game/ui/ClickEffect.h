@@ -1,0 +1,24 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace Sortwell {
+
+// The press effect of a pressable object on the board (a belt's arrow): a light vibration, a
+// short dip and shrink, and a half-second lock-out.
+class ClickEffect : public Engine::Component {
+public:
+    Engine::Ref<Engine::GameObject> _object;
+    glm::vec3 originalScale{1.0f};
+    glm::vec3 originalPosition{0.0f};
+    bool Isclick = true;
+
+    void EffectClick();
+
+protected:
+    void Start() override;
+};
+
+} // namespace Sortwell
