@@ -353,7 +353,7 @@ Tween PunchScale(GameObject& target, const glm::vec3& punch, float duration, int
         "Tweens::PunchScale");
 }
 
-template <class T>
+template <TweenValue T>
 Tween To(Object& target, std::type_identity_t<std::function<T()>> getter,
          std::type_identity_t<std::function<void(const T&)>> setter, const T& end, float duration) {
     World* world = WorldOf(target);

@@ -1,4 +1,5 @@
 #pragma once
+#include <concepts>
 #include <functional>
 #include <type_traits>
 #include <vector>
@@ -36,10 +37,11 @@ Tween LocalMoveZ(GameObject& target, float localEnd, float duration);
 // spaced in time. It lands exactly on localEnd.
 Tween LocalJump(GameObject& target, const glm::vec3& localEnd, float jumpPower, int numJumps, float duration);
 
-// Through straight segments from the position it has when the tween begins, then through
-// worldPoints in order, at a constant speed along the whole length (under the ease). Points
-// may repeat. It ends exactly on the last point. `resolution` is the number of samples per
-// segment for measuring curved paths; straight segments are measured exactly without it.
+// Along straight segments from the position it has when the tween begins through worldPoints
+// in order, at a constant speed along the whole length (under the ease). Points may repeat;
+// a repeated point takes no time. It ends exactly on the last point. `resolution` is the
+// number of samples per segment used to measure curved paths; straight segments are measured
+// exactly, so it does not change their motion.
 Tween Path(GameObject& target, std::vector<glm::vec3> worldPoints, float duration, int resolution = 10);
 
 // --- rotation: the shorter way round to the given Euler angles ---
@@ -74,10 +76,14 @@ Tween PunchScale(GameObject& target, const glm::vec3& punch, float duration, int
                  float elasticity = 1.0f);
 
 // --- any value ---
+template <class T>
+concept TweenValue = std::same_as<T, float> || std::same_as<T, glm::vec2> || std::same_as<T, glm::vec3> ||
+                     std::same_as<T, glm::vec4>;
+
 // Tweens a value read by getter and written by setter from what it is when the tween begins
 // to `end`. `target` gives the tween its life: once it is destroyed the setter is no longer
-// called. T is float, glm::vec2, glm::vec3 or glm::vec4.
-template <class T>
+// called, so the two functions may safely refer to it.
+template <TweenValue T>
 Tween To(Object& target, std::type_identity_t<std::function<T()>> getter,
          std::type_identity_t<std::function<void(const T&)>> setter, const T& end, float duration);
 

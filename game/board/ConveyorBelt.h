@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -37,6 +38,10 @@ public:
     static int FindClosestPositionIndex(const glm::vec3& point,
                                         const std::vector<Engine::Ref<Engine::GameObject>>& transforms);
     void UpdateActive(bool value);
+
+private:
+    // Puts the cup on track marker `index` at once; false (with an error line) without one.
+    bool PlaceAtMarker(Cup& cup, size_t index);
 };
 
 } // namespace Sortwell

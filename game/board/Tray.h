@@ -61,6 +61,9 @@ private:
     Engine::Routine WaitForCupToBeActive(Engine::Ref<Cup> cup, Engine::Ref<Engine::GameObject> target);
     Engine::Routine WaitForCupToSlotToTray(Engine::Ref<Cup> cup, Engine::Ref<Engine::GameObject> target, int n);
     void Land(Engine::Ref<Cup> cup);
+    // The fly-away after the lids have shut: rise, then tilt and slide off the board.
+    void Lift();
+    void SlideAway(const glm::vec3& top);
     void ApplyLooks(bool hidden);
 };
 

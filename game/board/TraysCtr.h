@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <vector>
 
@@ -30,6 +31,10 @@ public:
     void UpdateTray(std::function<void()> onComplete);
     static int FindClosestPositionIndex(const glm::vec3& point,
                                         const std::vector<Engine::Ref<Engine::GameObject>>& transforms);
+
+private:
+    // Puts the tray on place `index` at once; false (with an error line) without one.
+    bool PlaceAtMarker(Tray& tray, size_t index);
 };
 
 } // namespace Sortwell

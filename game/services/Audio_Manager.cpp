@@ -18,7 +18,7 @@ void Audio_Manager::Awake() {
 void Audio_Manager::Init() {
     for (const auto& sound : sounds) {
         if (!sound) continue;
-        auto* source = GetGameObject().AddComponent<Engine::AudioSource>();
+        auto* source = &GetGameObject().AddComponent<Engine::AudioSource>();
         source->clip = sound->Clip;
         source->volume = sound->volume;
         source->pitch = sound->pitch;

@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/time/Routine.h"
 
 namespace Sortwell {
 
@@ -19,6 +20,9 @@ public:
 
 protected:
     void Start() override;
+
+private:
+    Engine::Routine UnlockAfter(float seconds);
 };
 
 } // namespace Sortwell

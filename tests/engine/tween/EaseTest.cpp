@@ -53,7 +53,7 @@ TEST(Ease, KnownValuesInsideTheCurves) {
         {Ease::InOutQuart, 0.25f, 0.03125f},
         {Ease::InQuint, 0.5f, 0.03125f},
         {Ease::OutQuint, 0.5f, 0.96875f},
-        {Ease::InOutQuint, 0.25f, 0.0078125f},
+        {Ease::InOutQuint, 0.25f, 0.015625f},
         {Ease::InExpo, 0.5f, 0.03125f},
         {Ease::OutExpo, 0.5f, 0.96875f},
         {Ease::InOutExpo, 0.25f, 0.015625f},
@@ -93,8 +93,9 @@ TEST(Ease, InCurvesMirrorOutCurvesAndInOutCurvesPassTheMiddle) {
         }
         EXPECT_NEAR(Evaluate(family[2], 0.5f), 0.5f, 1e-5f);
         // Back and Elastic stretch their in-out shape (more pull, longer period) on purpose.
-        if (family[0] != Ease::InBack && family[0] != Ease::InElastic)
+        if (family[0] != Ease::InBack && family[0] != Ease::InElastic) {
             EXPECT_NEAR(Evaluate(family[2], 0.25f), Evaluate(family[0], 0.5f) / 2.0f, 1e-5f);
+        }
     }
 }
 
@@ -120,7 +121,9 @@ TEST(Ease, SpringOvershootsByAboutATenthThenSettles) {
             highest = v;
             highestAt = t;
         }
-        if (t >= 0.8f) EXPECT_NEAR(v, 1.0f, 0.02f) << "t = " << t;
+        if (t >= 0.8f) {
+            EXPECT_NEAR(v, 1.0f, 0.02f) << "t = " << t;
+        }
     }
     EXPECT_GT(highest, 1.05f);
     EXPECT_LT(highest, 1.15f);

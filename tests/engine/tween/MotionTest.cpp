@@ -163,6 +163,7 @@ TEST(Motion, ShakeDirectionsFollowTheRandomnessAndSnappingKeepsWholeUnits) {
         EXPECT_EQ(g, glm::round(g)) << frame;
     }
     EXPECT_GT(crossings, 10);
+    world.Step(Frame);
     EXPECT_EQ(line.LocalPosition(), glm::vec3(0.0f));
     EXPECT_EQ(grid.LocalPosition(), glm::vec3(5.0f));
 }
@@ -200,16 +201,19 @@ TEST(Motion, PunchScaleSwingsAroundTheStartAndEndsOnIt) {
         float lowest = 1.0f, highest = 1.0f;
         for (int frame = 1; frame < 12; ++frame) {
             world.Step(Frame);
-            if (frame == 1) EXPECT_LT(pointer.LocalScale().x, 1.0f); // first along the punch
+            if (frame == 1) {
+                EXPECT_LT(pointer.LocalScale().x, 1.0f); // first along the punch
+            }
             lowest = std::min(lowest, pointer.LocalScale().x);
             highest = std::max(highest, pointer.LocalScale().x);
         }
         EXPECT_LT(lowest, 0.9f);
         EXPECT_GE(lowest, 0.8f);
-        if (c.goesPastStart)
+        if (c.goesPastStart) {
             EXPECT_GT(highest, 1.02f);
-        else
+        } else {
             EXPECT_EQ(highest, 1.0f);
+        }
         world.Step(Frame);
         EXPECT_TRUE(done);
         EXPECT_EQ(pointer.LocalScale(), glm::vec3(1.0f));

@@ -1,0 +1,127 @@
+#include "game/board/WaitingSlot.h"
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/haptics/HapticKind.h"
+#include "engine/tween/Sequence.h"
+#include "engine/tween/Tweens.h"
+#include "game/board/ConveyorBelt.h"
+#include "game/board/Cup.h"
+#include "game/board/SortwellGameManager.h"
+#include "game/services/Audio_Manager.h"
+#include "game/services/Vibration_Manager.h"
+
+namespace Sortwell {
+
+namespace {
+// Cups of one offer are placed one after another, this far apart.
+constexpr float PlacementSpacing = 0.1f;
+// The hop into a slot: up and 30 % of the way over, then a high jump onto the marker.
+constexpr float RiseShare = 0.3f;
+constexpr glm::vec3 RiseLift{0.0f, 1.5f, 0.0f};
+constexpr float RiseDuration = 0.25f;
+constexpr float JumpPower = 2.5f;
+constexpr float JumpDuration = 0.3f;
+} // namespace
+
+void WaitingSlot::Init() { isActive = true; }
+
+bool WaitingSlot::CanAcceptCups(const CupList& incoming) const {
+    if (cups.empty()) return true;
+    if (incoming.empty()) return false;
+    const Cup* held = cups.front().Get();
+    const Cup* first = incoming.front().Get();
+    if (!held || !first) return false;
+    // Groups are single-coloured, so the first cup speaks for all of them.
+    return held->cupColor == first->cupColor && cups.size() + 1 <= slotPositions.size();
+}
+
+void WaitingSlot::AddCups(CupList& incoming, const CupListAction& /*onComplete*/) {
+    // Room counts only cups already placed: placements still waiting for their turn are not
+    // known here, and a placement that finds the slot full takes nothing.
+    const size_t capacity = slotPositions.size();
+    CupList taken;
+    for (const auto& entry : incoming)
+        if (entry && cups.size() + taken.size() < capacity) taken.push_back(entry);
+    for (const auto& entry : taken) {
+        Cup* cup = entry.Get();
+        auto it = std::find_if(incoming.begin(), incoming.end(),
+                               [&](const Engine::Ref<Cup>& other) { return other.Get() == cup; });
+        if (it != incoming.end()) incoming.erase(it);
+        cup->IsAnim = true;
+    }
+    if (!taken.empty() && isActive) isActive = false;
+
+    Engine::Ref<WaitingSlot> self(this);
+    for (size_t i = 0; i < taken.size(); ++i) {
+        Engine::Ref<Cup> cup = taken[i];
+        SortwellGameManager::CallWaitAction(static_cast<float>(i) * PlacementSpacing, [self, cup] {
+            if (WaitingSlot* slot = self.Get()) slot->PlaceCup(cup);
+        });
+    }
+}
+
+void WaitingSlot::PlaceCup(Engine::Ref<Cup> cup) {
+    Cup* placed = cup.Get();
+    if (!placed) return;
+    const size_t k = cups.size();
+    if (k >= slotPositions.size()) return;
+    Engine::GameObject* target = slotPositions[k].Get();
+    if (!target) {
+        Engine::Log::Error("Waiting slot " + GetGameObject().name + ": position " + std::to_string(k) +
+                           " is missing; cup " + placed->GetGameObject().name + " is not placed");
+        return;
+    }
+    cups.push_back(cup);
+    placed->GetGameObject().SetParent(target, true);
+    Audio_Manager::Play("Fly");
+    StartRoutine(WaitForCupToBeActive(cup, target, [] {}));
+}
+
+Engine::Routine WaitingSlot::WaitForCupToBeActive(Engine::Ref<Cup> cup, Engine::Ref<Engine::GameObject> targetSlot,
+                                                  std::function<void()> oncomplete) {
+    // A follower waits until its belt has brought it to the front and it has stopped.
+    while (cup && (cup->CurrentState != CupState::Active || cup->IsMove)) co_await Engine::NextFrame{};
+    Cup* leaving = cup.Get();
+    Engine::GameObject* target = targetSlot.Get();
+    if (!leaving || !target) co_return;
+
+    leaving->UpdateState(CupState::Slot);
+    if (ConveyorBelt* belt = leaving->ConveyorBeltCrl.Get()) belt->RemoveCup(*leaving);
+    leaving->UpdateConveyorBelt();
+    leaving->IsMove = true;
+
+    Engine::GameObject& cupObject = leaving->GetGameObject();
+    const glm::vec3 p = cupObject.Position();
+    const glm::vec3 t = target->Position();
+    Engine::Ref<WaitingSlot> self(this);
+    Engine::Tweens::CreateSequence(GetWorld())
+        .Append(Engine::Tweens::Move(cupObject, p + RiseShare * (t - p) + RiseLift, RiseDuration)
+                    .SetEase(Engine::Ease::Linear))
+        .AppendCallback([] { Audio_Manager::Play("Jump"); })
+        .Append(Engine::Tweens::LocalJump(cupObject, glm::vec3(0.0f), JumpPower, 1, JumpDuration)
+                    .SetEase(Engine::Ease::OutQuad))
+        .OnComplete([self, cup, oncomplete = std::move(oncomplete)] {
+            Vibration_Manager::Request(Engine::HapticKind::LightImpact);
+            Cup* landed = cup.Get();
+            if (!landed) return;
+            landed->IsMove = false;
+            landed->IsAnim = false;
+            landed->UpdateState(CupState::Slot);
+            landed->UpdateConveyorBelt();
+            WaitingSlot* slot = self.Get();
+            if (slot && slot->IsFull() && oncomplete) oncomplete();
+        });
+}
+
+bool WaitingSlot::IsFull() const { return cups.size() == slotPositions.size(); }
+
+void WaitingSlot::CheckReset() {
+    if (cups.empty()) isActive = true;
+}
+
+} // namespace Sortwell

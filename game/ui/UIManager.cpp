@@ -1,0 +1,292 @@
+#include "game/ui/UIManager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/scene/SceneManager.h"
+#include "game/services/Audio_Manager.h"
+#include "game/state/PlayerPrefsManager.h"
+#include "game/ui/Utils.h"
+
+namespace UISystems {
+
+namespace {
+constexpr int StartingCoins = 10;
+constexpr float AdsControlDelay = 2.0f;
+
+void SetLabel(const Engine::Ref<Engine::Text>& label, const std::string& text) {
+    if (Engine::Text* t = label.Get()) t->text = text;
+}
+
+// Removes the first entry that names this group, as a list removal by value does.
+bool RemoveFirst(std::vector<Engine::Ref<Engine::CanvasGroup>>& list, const Engine::Ref<Engine::CanvasGroup>& cg) {
+    auto it = std::find(list.begin(), list.end(), cg);
+    if (it == list.end()) return false;
+    list.erase(it);
+    return true;
+}
+} // namespace
+
+// --- process-wide ---
+
+void UIManager::SetGameState(GameState state) {
+    if (gameState == state) return;
+    gameState = state;
+    onGameStateChanged.Raise(state);
+}
+
+void UIManager::ResetProcessState() {
+    gameState = GameState::MENU;
+    COINS = 0;
+    instance = nullptr;
+    isInitialized = false;
+    setMenuDelegate.Clear();
+    setGameDelegate.Clear();
+    setLevelCompleteDelegate.Clear();
+    setGameoverDelegate.Clear();
+    setSettingsDelegate.Clear();
+    updateProgressBarDelegate.Clear();
+    onMenuSet = nullptr;
+    onGameSet.Clear();
+    onLevelCompleteSet.Clear();
+    onGameoverSet.Clear();
+    onSettingsSet = nullptr;
+    onTotorial = nullptr;
+    onNextLevelButtonPressed.Clear();
+    onRetryButtonPressed.Clear();
+    onGameStateChanged.Clear();
+}
+
+bool UIManager::IsGame() { return gameState == GameState::GAME; }
+bool UIManager::IsLevelComplete() { return gameState == GameState::LEVELCOMPLETE; }
+bool UIManager::IsGameover() { return gameState == GameState::GAMEOVER; }
+
+// --- lifecycle ---
+
+void UIManager::Awake() {
+    if (!instance) instance = this;
+    DefineHook("AdsControl", [this] { AdsControl(); });
+
+    COINS = PlayerPrefsManager::GetCoins();
+    if (COINS < 0) {
+        // Nothing saved yet: a new player starts with a small balance.
+        PlayerPrefsManager::SaveCoins(StartingCoins);
+        COINS = PlayerPrefsManager::GetCoins();
+    }
+    UpdateCoins();
+}
+
+void UIManager::Start() {
+    canvases = {MENU, GAME, LEVELCOMPLETE, GAMEOVER, SETTINGS, TUTORIAL, LOADING};
+
+    std::string missing;
+    const std::pair<const char*, bool> required[] = {
+        {"MENU", static_cast<bool>(MENU)},
+        {"GAME", static_cast<bool>(GAME)},
+        {"LEVELCOMPLETE", static_cast<bool>(LEVELCOMPLETE)},
+        {"GAMEOVER", static_cast<bool>(GAMEOVER)},
+        {"SETTINGS", static_cast<bool>(SETTINGS)},
+        {"TUTORIAL", static_cast<bool>(TUTORIAL)},
+        {"LOADING", static_cast<bool>(LOADING)},
+        {"menuCoinsText", static_cast<bool>(menuCoinsText)},
+        {"gameCoinsText", static_cast<bool>(gameCoinsText)},
+        {"levelCompleteCoinsText", static_cast<bool>(levelCompleteCoinsText)},
+        {"progressBar", static_cast<bool>(progressBar)},
+        {"levelText", static_cast<bool>(levelText)}};
+    for (const auto& [name, isSet] : required)
+        if (!isSet) missing += missing.empty() ? name : std::string(", ") + name;
+    if (!missing.empty())
+        Engine::Log::Error("UIManager on '" + GetGameObject().name + "': not set in the scene: " + missing +
+                           "; those screens and labels are skipped");
+
+    ConfigureDelegates();
+
+    // After a scene reload the screens come up as the scene was authored and the state set
+    // before the reload stands.
+    if (isInitialized) return;
+    isInitialized = true;
+    const std::string firstKey = KeyOf(TYPELEVEL::First);
+    if (PlayerPrefsManager::GetInt(firstKey, 0) != 0) {
+        SetMenu();
+    } else {
+        // The very first launch on a device goes straight into a level.
+        PlayerPrefsManager::SetInt(firstKey, 1);
+        SetGame();
+    }
+}
+
+void UIManager::ConfigureDelegates() {
+    channelConnections.push_back(setMenuDelegate.Add([this] { SetMenu(); }));
+    channelConnections.push_back(setGameDelegate.Add([this] { SetGame(); }));
+    channelConnections.push_back(setLevelCompleteDelegate.Add([this](int stars) { SetLevelComplete(stars); }));
+    channelConnections.push_back(setGameoverDelegate.Add([this] { SetGameover(); }));
+    channelConnections.push_back(setSettingsDelegate.Add([this] { SetSettings(); }));
+    channelConnections.push_back(updateProgressBarDelegate.Add([this](float value) { UpdateProgressBar(value); }));
+}
+
+void UIManager::OnDestroy() {
+    for (auto& connection : channelConnections) connection.Disconnect();
+    channelConnections.clear();
+}
+
+// --- screen states ---
+
+void UIManager::SetMenu() {
+    SetGameState(GameState::MENU);
+    Utils::HideAllCGs(canvases, MENU.Get());
+    if (onMenuSet) onMenuSet();
+}
+
+void UIManager::SetGame() {
+    if (timerLoading > 0 && (gameState == GameState::LEVELCOMPLETE || gameState == GameState::GAMEOVER)) {
+        Engine::Ref<UIManager> self = this;
+        SetLoading(timerLoading, [self] {
+            UIManager* manager = self.Get();
+            if (!manager) return;
+            SetGameState(GameState::GAME);
+            Utils::HideAllCGs(manager->canvases, manager->GAME.Get());
+        });
+    } else {
+        SetGameState(GameState::GAME);
+        Utils::HideAllCGs(canvases, GAME.Get());
+    }
+    if (onGameSet.HasListeners()) onGameSet.Raise();
+    if (Engine::Slider* bar = progressBar.Get()) bar->SetValue(0.0f);
+    SetLabel(levelText, "Level " + std::to_string(PlayerPrefsManager::GetLevel() + 1));
+}
+
+void UIManager::SetLoading(float timer, std::function<void()> action) {
+    SetGameState(GameState::LOADING);
+    Utils::HideAllCGs(canvases, LOADING.Get());
+    CallWaitAction(timer, [action = std::move(action)] {
+        if (action) action();
+    });
+}
+
+void UIManager::SetLevelComplete(int starsCount) {
+    SetGameState(GameState::LEVELCOMPLETE);
+    for (const auto& effect : effectCompletes)
+        if (Engine::ParticleEffect* e = effect.Get()) e->Play();
+    Utils::HideAllCGs(canvases, LEVELCOMPLETE.Get());
+    if (onLevelCompleteSet.HasListeners()) onLevelCompleteSet.Raise(starsCount);
+    Sortwell::Audio_Manager::Play("Level_Complete");
+    Invoke("AdsControl", AdsControlDelay);
+}
+
+void UIManager::SetGameover() {
+    SetGameState(GameState::GAMEOVER);
+    Utils::HideAllCGs(canvases, GAMEOVER.Get());
+    if (onGameoverSet.HasListeners()) onGameoverSet.Raise();
+    Sortwell::Audio_Manager::Play("Game_Over");
+}
+
+void UIManager::SetSettings() {
+    SetGameState(GameState::SETTINGS);
+    if (Engine::CanvasGroup* menu = MENU.Get()) Utils::EnableCG(*menu);
+    Utils::HideAllCGs(canvases, SETTINGS.Get());
+    Sortwell::Audio_Manager::Play("Click");
+    if (onSettingsSet) onSettingsSet();
+}
+
+void UIManager::SetSettingsOnMenu() {
+    SetGameState(GameState::SETTINGS);
+    if (Engine::CanvasGroup* menu = MENU.Get()) Utils::EnableCG(*menu);
+    if (Engine::CanvasGroup* settings = SETTINGS.Get()) Utils::EnableCG(*settings);
+    canvasesShow.push_back(MENU);
+    canvasesShow.push_back(SETTINGS);
+    Sortwell::Audio_Manager::Play("Click");
+    if (onSettingsSet) onSettingsSet();
+}
+
+void UIManager::CloseSettings() {
+    if (!canvasesShow.empty()) {
+        RemoveFirst(canvasesShow, SETTINGS);
+        if (RemoveFirst(canvasesShow, MENU)) {
+            SetMenu();
+            return;
+        }
+    }
+    SetGame();
+}
+
+void UIManager::SetShop() {
+    SetGameState(GameState::SHOP);
+    if (Engine::GameObject* shop = shopManager.Get()) shop->SetActive(true);
+    Utils::HideAllCGs(canvases, nullptr);
+}
+
+void UIManager::CloseShop() {
+    if (Engine::GameObject* shop = shopManager.Get()) shop->SetActive(false);
+    SetMenu();
+}
+
+void UIManager::SetTutorial(int id) {
+    if (gameState == GameState::MENU) return;
+    SetGameState(GameState::TUTORIAL);
+    if (Engine::CanvasGroup* menu = MENU.Get()) Utils::EnableCG(*menu);
+    Utils::HideAllCGs(canvases, TUTORIAL.Get());
+    if (onTotorial) onTotorial(id);
+}
+
+void UIManager::CloseMenu() { SetGame(); }
+
+void UIManager::NextLevelButtonCallback() {
+    Sortwell::Audio_Manager::Play("Click");
+    SetGame();
+    if (onNextLevelButtonPressed.HasListeners()) onNextLevelButtonPressed.Raise();
+    // The listeners have run; the fresh board comes with the reloaded scene after this frame.
+    auto& scenes = GetWorld().Service<Engine::SceneManager>();
+    scenes.LoadScene(scenes.ActiveSceneName());
+}
+
+void UIManager::RetryButtonCallback() {
+    Sortwell::Audio_Manager::Play("Click");
+    SetGame();
+    // Play resumes at once, even while a loading screen is still up.
+    SetGameState(GameState::GAME);
+    if (onRetryButtonPressed.HasListeners()) onRetryButtonPressed.Raise();
+    auto& scenes = GetWorld().Service<Engine::SceneManager>();
+    scenes.LoadScene(scenes.ActiveSceneName());
+}
+
+// Left for the platform side to fill (e.g. an interstitial after a win).
+void UIManager::AdsControl() {}
+
+// --- coins and progress ---
+
+void UIManager::AddCoins(int amount) {
+    // Callers check the balance before spending; a negative result is shown and saved as it is.
+    COINS += amount;
+    if (UIManager* manager = instance.Get()) manager->UpdateCoins();
+    PlayerPrefsManager::SaveCoins(COINS);
+}
+
+void UIManager::UpdateCoins() {
+    const std::string text = Utils::FormatAmountString(COINS);
+    SetLabel(menuCoinsText, text);
+    SetLabel(gameCoinsText, text);
+    SetLabel(shopCoinsText, text);
+    SetLabel(levelCompleteCoinsText, text);
+}
+
+void UIManager::UpdateProgressBar(float value) {
+    if (Engine::Slider* bar = progressBar.Get()) bar->SetValue(value);
+}
+
+// --- deferred actions ---
+
+void UIManager::CallWaitAction(float timer, std::function<void()> action) {
+    UIManager* manager = instance.Get();
+    if (!manager) return;
+    manager->StartRoutine(manager->WaitAction(timer, std::move(action)));
+}
+
+Engine::Routine UIManager::WaitAction(float timer, std::function<void()> action) {
+    co_await Engine::WaitSeconds{timer};
+    if (action) action();
+}
+
+} // namespace UISystems
