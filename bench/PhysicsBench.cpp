@@ -36,7 +36,7 @@ std::vector<glm::vec2> ScreenPoints(const Engine::World& world, int count) {
     return points;
 }
 
-void BM_RaycastFromScreen1000Colliders(benchmark::State& state) {
+void BM_RaycastFromPixel1000Colliders(benchmark::State& state) {
     Engine::World world;
     world.CreateObject("camera").AddComponent<Engine::Camera>().fieldOfView = 60.0f;
     BuildCrowd(world);
@@ -45,13 +45,13 @@ void BM_RaycastFromScreen1000Colliders(benchmark::State& state) {
     size_t next = 0;
     int hits = 0;
     for (auto _ : state) {
-        auto hit = physics.RaycastFromScreen(points[next++ % points.size()]);
+        auto hit = physics.RaycastFromPixel(points[next++ % points.size()]);
         hits += hit ? 1 : 0;
         benchmark::DoNotOptimize(hit);
     }
     state.counters["hitRate"] = benchmark::Counter(static_cast<double>(hits) / static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_RaycastFromScreen1000Colliders)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RaycastFromPixel1000Colliders)->Unit(benchmark::kMicrosecond);
 
 // The same query right after every box moved: the price of refreshing every cached shape.
 void BM_RaycastAfterAllMoved1000Colliders(benchmark::State& state) {
@@ -65,7 +65,7 @@ void BM_RaycastAfterAllMoved1000Colliders(benchmark::State& state) {
     for (auto _ : state) {
         shift = shift > 0.5f ? 0.0f : shift + 0.01f;
         for (auto* o : objects) o->SetLocalPosition(o->LocalPosition() + glm::vec3(0.0f, 0.0f, shift));
-        benchmark::DoNotOptimize(physics.RaycastFromScreen(points[next++ % points.size()]));
+        benchmark::DoNotOptimize(physics.RaycastFromPixel(points[next++ % points.size()]));
     }
 }
 BENCHMARK(BM_RaycastAfterAllMoved1000Colliders)->Unit(benchmark::kMicrosecond);

@@ -83,7 +83,7 @@ private:
 
 void BuildDemo(World& world) {
     GameObject& cameraObject = world.CreateObject("Main Camera");
-    cameraObject.tag = "MainCamera";
+    cameraObject.tag = "PrimaryCamera";
     cameraObject.SetPosition({0, 0, -20});
     cameraObject.AddComponent<Camera>().fieldOfView = 40.0f;
 
@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
     for (int f = 1; f <= frames; ++f) {
         world.Step(1.0f / 60.0f);
         if (f % 60 == 0 || f == frames) {
-            auto hit = world.Service<PhysicsWorld>().RaycastFromScreen({540.0f, 960.0f});
+            auto hit = world.Service<PhysicsWorld>().RaycastFromPixel({540.0f, 960.0f});
             std::printf("t=%5.2fs scene=%s objects=%d tweens=%d routines=%d sparks=%d trigger enter/leave=%d/%d "
                         "centre ray=%s\n",
                         world.GetTime().GameTime(), scenes.ActiveSceneName().c_str(), world.ObjectCount(),

@@ -48,7 +48,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
     std::erase_if(contacts, [&](const Contact& c) { return c.first == &collider || c.second == &collider; });
 }
 
-std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance) {
+std::optional<RayHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance) {
     float length = glm::length(ray.direction);
     if (!IsFinite(ray.origin) || !std::isfinite(length) || length <= 0.0f) {
         Log::Error("Raycast: the ray needs a finite origin and a non-zero, finite direction");
@@ -70,16 +70,16 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistanc
         }
     }
     if (!best) return std::nullopt;
-    return RaycastHit{Ref<Collider>(best), unitRay.PointAt(bestDistance), bestDistance};
+    return RayHit{Ref<Collider>(best), unitRay.PointAt(bestDistance), bestDistance};
 }
 
-std::optional<RaycastHit> PhysicsWorld::RaycastFromScreen(glm::vec2 pixel, float maxDistance) {
+std::optional<RayHit> PhysicsWorld::RaycastFromPixel(glm::vec2 pixel, float maxDistance) {
     Camera* camera = Camera::Main(world);
     if (!camera) {
-        Log::Error("RaycastFromScreen: the world has no active camera");
+        Log::Error("RaycastFromPixel: the world has no active camera");
         return std::nullopt;
     }
-    return Raycast(camera->ScreenPointToRay(pixel), maxDistance);
+    return Raycast(camera->PixelToRay(pixel), maxDistance);
 }
 
 void PhysicsWorld::OnFrame(FramePhase phase) {

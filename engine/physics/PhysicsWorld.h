@@ -48,10 +48,10 @@ public:
 
     // The nearest hit along the ray within maxDistance. The direction need not be unit length;
     // distances are world units along it. A zero or non-finite ray is refused with an error line.
-    std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance = Unlimited);
+    std::optional<RayHit> Raycast(const Ray& ray, float maxDistance = Unlimited);
     // Raycast along the main camera's ray through a pixel (origin bottom left, y up); nothing
     // (with an error line) when the world has no camera.
-    std::optional<RaycastHit> RaycastFromScreen(glm::vec2 pixel, float maxDistance = Unlimited);
+    std::optional<RayHit> RaycastFromPixel(glm::vec2 pixel, float maxDistance = Unlimited);
 
     // Active, enabled colliders known to the world.
     int ColliderCount() const { return static_cast<int>(colliders.size()); }

@@ -19,7 +19,7 @@ struct Ray {
 };
 
 // Where a ray first met a collider. `distance` is measured from the ray's origin.
-struct RaycastHit {
+struct RayHit {
     Ref<Collider> collider;
     glm::vec3 point{0.0f};
     float distance = 0.0f;

@@ -16,7 +16,7 @@ namespace {
 constexpr float DefaultFieldOfView = 60.0f;
 constexpr float DefaultNearClip = 0.3f;
 constexpr float DefaultFarClip = 1000.0f;
-const std::string MainCameraTag = "MainCamera";
+const std::string MainCameraTag = "PrimaryCamera";
 } // namespace
 
 Camera::Registry::~Registry() {
@@ -55,9 +55,9 @@ std::vector<Camera*> Camera::All(World& world) {
 }
 
 Camera::Lens Camera::UsableLens() const {
-    Lens lens{fieldOfView, nearClipPlane, farClipPlane};
+    Lens lens{fieldOfView, nearPlane, farPlane};
     bool isFovBad = !(fieldOfView > 0.0f && fieldOfView < 180.0f);
-    bool isClipBad = !(nearClipPlane > 0.0f && farClipPlane > nearClipPlane && std::isfinite(farClipPlane));
+    bool isClipBad = !(nearPlane > 0.0f && farPlane > nearPlane && std::isfinite(farPlane));
     if (isFovBad) lens.fieldOfView = DefaultFieldOfView;
     if (isClipBad) {
         lens.nearClip = DefaultNearClip;
@@ -68,7 +68,7 @@ Camera::Lens Camera::UsableLens() const {
         return lens;
     }
     // Once per bad setting, not once per frame of it.
-    Lens asSet{fieldOfView, nearClipPlane, farClipPlane};
+    Lens asSet{fieldOfView, nearPlane, farPlane};
     auto same = [](float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); };
     bool isSameAsReported = hasReportedBadLens && same(asSet.fieldOfView, reportedLens.fieldOfView) &&
                             same(asSet.nearClip, reportedLens.nearClip) && same(asSet.farClip, reportedLens.farClip);
@@ -79,7 +79,7 @@ Camera::Lens Camera::UsableLens() const {
         if (isFovBad) problems = "fieldOfView " + std::to_string(fieldOfView) + " is not between 0 and 180 degrees";
         if (isClipBad) {
             if (!problems.empty()) problems += "; ";
-            problems += "clip planes " + std::to_string(nearClipPlane) + " .. " + std::to_string(farClipPlane) +
+            problems += "clip planes " + std::to_string(nearPlane) + " .. " + std::to_string(farPlane) +
                         " need 0 < near < far";
         }
         Log::Error("Camera on " + GetGameObject().name + ": " + problems + "; using the defaults");
@@ -92,7 +92,7 @@ float Camera::Aspect() const {
     return static_cast<float>(w.ScreenWidth()) / static_cast<float>(w.ScreenHeight());
 }
 
-Ray Camera::ScreenPointToRay(glm::vec2 pixel) const {
+Ray Camera::PixelToRay(glm::vec2 pixel) const {
     Lens lens = UsableLens();
     const World& w = GetWorld();
     glm::vec2 ndc(pixel.x / static_cast<float>(w.ScreenWidth()) * 2.0f - 1.0f,
@@ -105,7 +105,7 @@ Ray Camera::ScreenPointToRay(glm::vec2 pixel) const {
     return Ray{object.Position() + rotation * (local * lens.nearClip), glm::normalize(rotation * local)};
 }
 
-glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& worldPoint) const {
+glm::vec3 Camera::WorldToPixel(const glm::vec3& worldPoint) const {
     Lens lens = UsableLens();
     const GameObject& object = GetGameObject();
     glm::vec3 local = glm::inverse(object.Rotation()) * (worldPoint - object.Position());

@@ -29,14 +29,14 @@ class World;
 // space to clip space with depth from -1 at the near plane to +1 at the far plane, and
 // normalised device coordinates (-1, -1) at the bottom-left screen corner and (1, 1) at the
 // top right. Mapping NDC to pixels as pixel = (ndc + 1) / 2 * size puts every point exactly
-// where WorldToScreenPoint says.
+// where WorldToPixel says.
 class Camera : public Component {
 public:
     // Vertical field of view in degrees, between 0 and 180 exclusive.
     float fieldOfView = 60.0f;
     // Distances along the view direction; 0 < near < far.
-    float nearClipPlane = 0.3f;
-    float farClipPlane = 1000.0f;
+    float nearPlane = 0.3f;
+    float farPlane = 1000.0f;
     // The colour the view is cleared to before drawing; unset, nothing is cleared and the
     // camera draws over what is already on screen.
     std::optional<glm::vec4> backgroundColor;
@@ -45,10 +45,10 @@ public:
 
     // The ray from the near plane through a pixel, with a unit direction; hit distances
     // count from the near plane, so nothing closer than it can be hit.
-    Ray ScreenPointToRay(glm::vec2 pixel) const;
+    Ray PixelToRay(glm::vec2 pixel) const;
     // x, y: the pixel the point appears at; z: its depth along the view direction from the
     // camera, in world units. Points behind the camera have a negative z (and mirrored x, y).
-    glm::vec3 WorldToScreenPoint(const glm::vec3& worldPoint) const;
+    glm::vec3 WorldToPixel(const glm::vec3& worldPoint) const;
 
     glm::mat4 ViewMatrix() const;
     glm::mat4 ProjectionMatrix() const;
@@ -56,7 +56,7 @@ public:
     float Aspect() const;
 
     // The camera to view the world through: the first active, enabled camera whose object is
-    // tagged "MainCamera", else the first active, enabled camera, else null. "First" means
+    // tagged "PrimaryCamera", else the first active, enabled camera, else null. "First" means
     // enabled earliest among those still enabled.
     static Camera* Main(World& world);
     // Every active, enabled camera, enabled earliest first.

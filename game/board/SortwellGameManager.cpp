@@ -371,7 +371,7 @@ void SortwellGameManager::CheckForCupClick() {
     const Engine::Input& input = world.Service<Engine::Input>();
     if (!input.IsPointerPressed() || IsPointerOverUIObject()) return;
 
-    auto hit = world.Service<Engine::PhysicsWorld>().RaycastFromScreen(input.PointerPosition());
+    auto hit = world.Service<Engine::PhysicsWorld>().RaycastFromPixel(input.PointerPosition());
     if (!hit) return;
     Vibration_Manager::Request(Engine::HapticKind::LightImpact);
     Engine::Collider* collider = hit->collider.Get();

@@ -49,17 +49,17 @@ TEST(Camera, ScreenPointsAndRaysRoundTrip) {
         const glm::vec3 forward = camera.GetGameObject().Rotation() * glm::vec3(0, 0, 1);
 
         // The centre ray runs straight down the view axis from the near plane.
-        Ray centre = camera.ScreenPointToRay({w / 2, h / 2});
-        ExpectNear(centre.origin, pose.position + forward * camera.nearClipPlane);
+        Ray centre = camera.PixelToRay({w / 2, h / 2});
+        ExpectNear(centre.origin, pose.position + forward * camera.nearPlane);
         ExpectNear(centre.direction, forward);
 
         const glm::vec2 pixels[] = {{w / 2, h / 2}, {0, 0}, {w, 0}, {0, h}, {w, h}, {w * 0.2f, h * 0.9f}};
         for (glm::vec2 pixel : pixels) {
-            Ray ray = camera.ScreenPointToRay(pixel);
+            Ray ray = camera.PixelToRay(pixel);
             EXPECT_NEAR(glm::length(ray.direction), 1.0f, 1e-5f);
             for (float distance : {0.0f, 5.0f, 60.0f}) {
                 glm::vec3 point = ray.PointAt(distance);
-                glm::vec3 screen = camera.WorldToScreenPoint(point);
+                glm::vec3 screen = camera.WorldToPixel(point);
                 EXPECT_NEAR(screen.x, pixel.x, 0.05f) << pixel.x << "," << pixel.y << " at " << distance;
                 EXPECT_NEAR(screen.y, pixel.y, 0.05f) << pixel.x << "," << pixel.y << " at " << distance;
                 EXPECT_NEAR(screen.z, glm::dot(point - pose.position, forward), 1e-3f);
@@ -72,14 +72,14 @@ TEST(Camera, UnrotatedCameraShowsWorldXRightAndYUp) {
     World world;
     Camera& camera = MakeCamera(world, {"plain", {0, 0, 0}, {0, 0, 0}, 90.0f, 1000, 2000});
     // With 90 degrees the top edge at depth 10 is 10 up, and the right edge 10 * aspect across.
-    ExpectNear(camera.WorldToScreenPoint({0, 0, 10}), {500, 1000, 10}, 1e-3f);
-    ExpectNear(camera.WorldToScreenPoint({0, 10, 10}), {500, 2000, 10}, 1e-2f);
-    ExpectNear(camera.WorldToScreenPoint({5, 0, 10}), {1000, 1000, 10}, 1e-2f);
-    ExpectNear(camera.WorldToScreenPoint({-5, -10, 10}), {0, 0, 10}, 1e-2f);
-    EXPECT_LT(camera.WorldToScreenPoint({0, 0, -10}).z, 0.0f); // behind
+    ExpectNear(camera.WorldToPixel({0, 0, 10}), {500, 1000, 10}, 1e-3f);
+    ExpectNear(camera.WorldToPixel({0, 10, 10}), {500, 2000, 10}, 1e-2f);
+    ExpectNear(camera.WorldToPixel({5, 0, 10}), {1000, 1000, 10}, 1e-2f);
+    ExpectNear(camera.WorldToPixel({-5, -10, 10}), {0, 0, 10}, 1e-2f);
+    EXPECT_LT(camera.WorldToPixel({0, 0, -10}).z, 0.0f); // behind
 }
 
-TEST(Camera, MatricesPlacePointsWhereWorldToScreenPointSays) {
+TEST(Camera, MatricesPlacePointsWhereWorldToPixelSays) {
     for (const Pose& pose : Poses) {
         SCOPED_TRACE(pose.name);
         World world;
@@ -88,13 +88,13 @@ TEST(Camera, MatricesPlacePointsWhereWorldToScreenPointSays) {
         const glm::vec2 size(pose.width, pose.height);
         const glm::vec2 pixels[] = {{0, 0}, {size.x, size.y}, {size.x * 0.3f, size.y * 0.6f}};
         for (glm::vec2 pixel : pixels) {
-            Ray ray = camera.ScreenPointToRay(pixel);
+            Ray ray = camera.PixelToRay(pixel);
             for (float distance : {0.0f, 2.0f, 40.0f}) {
                 glm::vec3 point = ray.PointAt(distance);
                 glm::vec4 clip = viewProjection * glm::vec4(point, 1.0f);
                 glm::vec3 ndc = glm::vec3(clip) / clip.w;
                 glm::vec2 drawn = (glm::vec2(ndc) + 1.0f) * 0.5f * size;
-                glm::vec3 screen = camera.WorldToScreenPoint(point);
+                glm::vec3 screen = camera.WorldToPixel(point);
                 EXPECT_NEAR(drawn.x, screen.x, 0.05f);
                 EXPECT_NEAR(drawn.y, screen.y, 0.05f);
                 EXPECT_GT(clip.w, 0.0f);
@@ -106,8 +106,8 @@ TEST(Camera, MatricesPlacePointsWhereWorldToScreenPointSays) {
             glm::vec4 clip = viewProjection * glm::vec4(pose.position + forward * distance, 1.0f);
             return clip.z / clip.w;
         };
-        EXPECT_NEAR(depthAt(camera.nearClipPlane), -1.0f, 1e-4f);
-        EXPECT_NEAR(depthAt(camera.farClipPlane), 1.0f, 1e-3f);
+        EXPECT_NEAR(depthAt(camera.nearPlane), -1.0f, 1e-4f);
+        EXPECT_NEAR(depthAt(camera.farPlane), 1.0f, 1e-3f);
     }
 }
 
@@ -118,7 +118,7 @@ TEST(Camera, MainPrefersTheTaggedCameraThenTheFirstEnabled) {
     auto& first = world.CreateObject("first").AddComponent<Camera>();
     auto& second = world.CreateObject("second").AddComponent<Camera>();
     GameObject& taggedObject = world.CreateObject("tagged");
-    taggedObject.tag = "MainCamera";
+    taggedObject.tag = "PrimaryCamera";
     auto& tagged = taggedObject.AddComponent<Camera>();
     EXPECT_EQ(Camera::Main(world), &tagged);
     EXPECT_EQ(Camera::All(world).size(), 3u);
@@ -147,18 +147,18 @@ TEST(Camera, BadLensSettingsAreReportedOnceAndReplaced) {
     Pose pose{"plain", {0, 0, 0}, {0, 0, 0}, 60.0f, 1080, 1920};
     Camera& camera = MakeCamera(world, pose);
     const glm::vec3 point(1, 2, 10);
-    const glm::vec3 expected = camera.WorldToScreenPoint(point);
+    const glm::vec3 expected = camera.WorldToPixel(point);
     const glm::mat4 expectedProjection = camera.ProjectionMatrix();
 
     LogCapture log;
     camera.fieldOfView = 0.0f;
-    ExpectNear(camera.WorldToScreenPoint(point), expected, 1e-3f);
-    camera.ScreenPointToRay({0, 0});
+    ExpectNear(camera.WorldToPixel(point), expected, 1e-3f);
+    camera.PixelToRay({0, 0});
     EXPECT_EQ(log.Count("Camera on camera: fieldOfView 0.000000 is not between 0 and 180 degrees"), 1);
 
     camera.fieldOfView = 60.0f;
-    camera.nearClipPlane = 5.0f;
-    camera.farClipPlane = 2.0f;
+    camera.nearPlane = 5.0f;
+    camera.farPlane = 2.0f;
     EXPECT_EQ(camera.ProjectionMatrix(), expectedProjection);
     EXPECT_TRUE(log.Contains("clip planes 5.000000 .. 2.000000 need 0 < near < far"));
     EXPECT_EQ(log.Lines().size(), 2u);

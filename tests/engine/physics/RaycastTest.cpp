@@ -18,7 +18,7 @@ using PhysicsTestKit::MakeBox;
 
 namespace {
 
-std::string HitName(const std::optional<RaycastHit>& hit) {
+std::string HitName(const std::optional<RayHit>& hit) {
     if (!hit) return "none";
     if (!hit->collider) return "dead";
     return hit->collider->GetGameObject().name;
@@ -26,7 +26,7 @@ std::string HitName(const std::optional<RaycastHit>& hit) {
 
 Camera& MakeCamera(World& world, glm::vec3 position = glm::vec3(0.0f)) {
     GameObject& object = world.CreateObject("camera");
-    object.tag = "MainCamera";
+    object.tag = "PrimaryCamera";
     object.SetPosition(position);
     return object.AddComponent<Camera>();
 }
@@ -49,37 +49,37 @@ TEST(Raycast, ScreenRayHitsTheNearestTargetAndSkipsTheRest) {
     BoxCollider& disabled = MakeBox(world, "disabled", {0, 0, 3});
     disabled.SetEnabled(false);
 
-    auto hit = physics.RaycastFromScreen(centre);
+    auto hit = physics.RaycastFromPixel(centre);
     ASSERT_EQ(HitName(hit), "near");
     // The ray starts on the near plane, so the distance counts from there.
     ExpectNear(hit->point, {0, 0, 9.5f});
-    EXPECT_NEAR(hit->distance, 9.5f - camera.nearClipPlane, 1e-4f);
+    EXPECT_NEAR(hit->distance, 9.5f - camera.nearPlane, 1e-4f);
 
     // A trigger that is a raycast target stops rays like any collider.
     BoxCollider& volume = MakeBox(world, "volume", {0, 0, 7});
     volume.isTrigger = true;
-    EXPECT_EQ(HitName(physics.RaycastFromScreen(centre)), "volume");
+    EXPECT_EQ(HitName(physics.RaycastFromPixel(centre)), "volume");
     volume.isRaycastTarget = false;
-    EXPECT_EQ(HitName(physics.RaycastFromScreen(centre)), "near");
+    EXPECT_EQ(HitName(physics.RaycastFromPixel(centre)), "near");
 
     // Coming back into play, and leaving for good, take effect at once.
     inactive.GetGameObject().SetActive(true);
-    EXPECT_EQ(HitName(physics.RaycastFromScreen(centre)), "inactive");
+    EXPECT_EQ(HitName(physics.RaycastFromPixel(centre)), "inactive");
     disabled.SetEnabled(true);
-    EXPECT_EQ(HitName(physics.RaycastFromScreen(centre)), "disabled");
+    EXPECT_EQ(HitName(physics.RaycastFromPixel(centre)), "disabled");
     world.Destroy(&disabled.GetGameObject());
     world.Destroy(&inactive);
     world.Step(1.0f / 60.0f);
-    EXPECT_EQ(HitName(physics.RaycastFromScreen(centre)), "near");
+    EXPECT_EQ(HitName(physics.RaycastFromPixel(centre)), "near");
 
     // The hit follows a box that moves, without a frame in between.
     world.Find("near")->SetPosition({0, 30, 10});
-    EXPECT_EQ(HitName(physics.RaycastFromScreen(centre)), "far");
+    EXPECT_EQ(HitName(physics.RaycastFromPixel(centre)), "far");
 
     // Range limits, and an off-centre pixel that meets the box beside the axis.
-    EXPECT_EQ(HitName(physics.RaycastFromScreen(centre, 10.0f)), "none");
-    glm::vec3 aside = camera.WorldToScreenPoint({3, 0, 5.5f});
-    EXPECT_EQ(HitName(physics.RaycastFromScreen({aside.x, aside.y})), "aside");
+    EXPECT_EQ(HitName(physics.RaycastFromPixel(centre, 10.0f)), "none");
+    glm::vec3 aside = camera.WorldToPixel({3, 0, 5.5f});
+    EXPECT_EQ(HitName(physics.RaycastFromPixel({aside.x, aside.y})), "aside");
 }
 
 TEST(Raycast, BoxesFollowRotationScaleAndParents) {
@@ -192,8 +192,8 @@ TEST(Raycast, RangeStartInsideAndBadRays) {
     EXPECT_EQ(HitName(physics.Raycast({{0, 0, 0}, {0, 0, 0}})), "none");
     EXPECT_EQ(HitName(physics.Raycast({{NAN, 0, 0}, {0, 0, 1}})), "none");
     EXPECT_EQ(log.Count("Raycast: the ray needs a finite origin"), 2);
-    EXPECT_EQ(HitName(physics.RaycastFromScreen({10, 10})), "none");
-    EXPECT_TRUE(log.Contains("RaycastFromScreen: the world has no active camera"));
+    EXPECT_EQ(HitName(physics.RaycastFromPixel({10, 10})), "none");
+    EXPECT_TRUE(log.Contains("RaycastFromPixel: the world has no active camera"));
 }
 
 TEST(Raycast, NegativeSizeIsReportedOnceAndUsedAsItsMagnitude) {
