@@ -1,0 +1,72 @@
+#include "BoardSnapshot.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Text.h"
+#include "game/board/ConveyorBelt.h"
+#include "game/board/Cup.h"
+#include "game/board/SortwellGameManager.h"
+#include "game/board/Tray.h"
+#include "game/board/TraysCtr.h"
+#include "game/board/WaitingSlot.h"
+#include "game/level/LevelTypes.h"
+
+namespace Sortwell::Sim {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json Colours(const CupList& cups) {
+    Json out = Json::array();
+    for (const Engine::Ref<Cup>& cup : cups)
+        if (const Cup* live = cup.Get()) out.push_back(std::string(ToString(live->cupColor)));
+    return out;
+}
+
+// Labels by object name, in hierarchy order; when two labels share a name the first one shown wins.
+void CollectLabels(const Engine::GameObject& object, Json& ui) {
+    if (!object.IsActiveInHierarchy()) return;
+    for (const Engine::Text* text : object.GetComponents<Engine::Text>())
+        if (text->IsEnabled() && !ui.contains(object.name)) ui[object.name] = text->PlainText();
+    for (const Engine::GameObject* child : object.Children()) CollectLabels(*child, ui);
+}
+
+} // namespace
+
+Json BoardSnapshot::Capture(const Engine::World& world) {
+    Json board;
+    board["level"] = nullptr;
+    board["belts"] = Json::array();
+    board["slots"] = Json::array();
+    board["lines"] = Json::array();
+    if (const SortwellGameManager* manager = SortwellGameManager::instance.Get()) {
+        board["level"] = manager->currentLevelIndex;
+        for (const Engine::Ref<ConveyorBelt>& belt : manager->conveyorBelts)
+            board["belts"].push_back(belt ? Colours(belt->cupsOnBelt) : Json::array());
+        for (const Engine::Ref<WaitingSlot>& slot : manager->waitingSlots)
+            board["slots"].push_back(slot ? Colours(slot->cups) : Json::array());
+        for (const Engine::Ref<TraysCtr>& line : manager->traysCtrs) {
+            Json trays = Json::array();
+            if (line) {
+                for (const Engine::Ref<Tray>& tray : line->trays) {
+                    if (!tray) continue;
+                    Json entry;
+                    entry["color"] = std::string(ToString(tray->trayColor));
+                    entry["type"] = std::string(ToString(tray->trayType));
+                    entry["cups"] = static_cast<int>(tray->cups.size());
+                    trays.push_back(std::move(entry));
+                }
+            }
+            board["lines"].push_back(std::move(trays));
+        }
+    }
+    Json ui = Json::object();
+    for (const Engine::GameObject* root : world.Roots()) CollectLabels(*root, ui);
+    board["ui"] = std::move(ui);
+    return board;
+}
+
+} // namespace Sortwell::Sim

@@ -1,0 +1,188 @@
+#include "ScenarioRunner.h"
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "BoardSnapshot.h"
+#include "content/GameScene.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/haptics/Haptics.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/store/SqliteStore.h"
+#include "engine/store/StoreService.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "game/autoplay/ArrowLocator.h"
+#include "game/board/ConveyorBelt.h"
+#include "game/board/SortwellGameManager.h"
+#include "game/services/Audio_Manager.h"
+#include "game/ui/GameState.h"
+#include "game/ui/UIManager.h"
+#if __has_include("game/autoplay/Autoplayer.h")
+#include "game/autoplay/Autoplayer.h"
+#define SORTWELL_SIM_HAS_AUTOPLAYER 1
+#endif
+
+namespace Sortwell::Sim {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The sound table's name for a clip: the audio system only knows the clip, and a clip may be
+// named apart from the sound that plays it.
+std::string SoundName(const Engine::AudioClip& clip) {
+    if (const Audio_Manager* audio = Audio_Manager::instance.Get())
+        for (const auto& sound : audio->sounds)
+            if (sound && sound->Clip.get() == &clip) return sound->name;
+    return clip.name;
+}
+
+// The first active UI object with this name, else the first with the name at all.
+Engine::GameObject* FindUiObject(Engine::World& world, const std::string& name) {
+    Engine::GameObject* inactive = nullptr;
+    Engine::GameObject* found = nullptr;
+    auto visit = [&](auto& self, Engine::GameObject& object) -> void {
+        if (found) return;
+        if (object.name == name && object.GetComponent<Engine::RectTransform>()) {
+            if (object.IsActiveInHierarchy()) {
+                found = &object;
+                return;
+            }
+            if (!inactive) inactive = &object;
+        }
+        for (Engine::GameObject* child : object.Children()) self(self, *child);
+    };
+    for (Engine::GameObject* root : world.Roots()) visit(visit, *root);
+    return found ? found : inactive;
+}
+
+} // namespace
+
+ScenarioRunner::ScenarioRunner(SimOptions options, std::shared_ptr<const LevelsDatabase> levels, std::FILE* out)
+    : options(std::move(options)), levels(std::move(levels)), trace(world, out) {}
+
+ScenarioRunner::~ScenarioRunner() { Unhook(); }
+
+void ScenarioRunner::Hook() {
+    isHooked = true;
+    logSink = Engine::Log::AddSink([this](Engine::LogLevel level, std::string_view text) {
+        trace.Write("log", Json{{"level", level == Engine::LogLevel::Error ? "error" : "info"}, {"text", std::string(text)}});
+    });
+    connections.push_back(world.Service<Engine::AudioSystem>().onPlay.Add(
+        [this](const Engine::AudioClip& clip, bool) { trace.Write("sound", Json{{"name", SoundName(clip)}}); }));
+    connections.push_back(world.Service<Engine::Haptics>().onRequest.Add([this](Engine::HapticKind kind) {
+        trace.Write("haptic", Json{{"kind", Engine::HapticKindName(kind)}});
+    }));
+    connections.push_back(UISystems::UIManager::onGameStateChanged.Add([this](UISystems::GameState state) {
+        trace.Write("state", Json{{"value", UISystems::ToString(state)}});
+    }));
+    connections.push_back(world.Service<Engine::SceneManager>().onSceneLoaded.Add([this](const std::string& name) {
+        trace.Write("scene", Json{{"name", name}});
+        if (options.isAutoplay) AddAutoplayer();
+    }));
+}
+
+void ScenarioRunner::Unhook() {
+    if (!isHooked) return;
+    isHooked = false;
+    for (Engine::Connection& connection : connections) connection.Disconnect();
+    connections.clear();
+    Engine::Log::RemoveSink(logSink);
+}
+
+void ScenarioRunner::Prepare() {
+    world.SetScreenSize(SimOptions::ScreenWidth, SimOptions::ScreenHeight);
+    Engine::Random::InitState(options.seed);
+    // Hooked before the store opens, so a store that cannot be used reports in the trace.
+    Hook();
+    auto& store = world.Service<Engine::StoreService>();
+    if (options.prefsPath) store.SetStore(Engine::OpenSqliteStore(*options.prefsPath));
+    // Values given on the command line set the stage; they are not part of what the game did,
+    // so saves are traced from here on.
+    for (const auto& [key, value] : options.presets) store.Store().SetInt(key, value);
+    connections.push_back(store.onWrite.Add(
+        [this](const std::string& key, int value) { trace.Write("save", Json{{"key", key}, {"value", value}}); }));
+}
+
+void ScenarioRunner::AddAutoplayer() {
+#ifdef SORTWELL_SIM_HAS_AUTOPLAYER
+    world.CreateObject("Autoplayer").AddComponent<Autoplayer>();
+#else
+    Engine::Log::Error("sortwell-sim: this build has no autoplayer; --autoplay does nothing");
+#endif
+}
+
+void ScenarioRunner::Press(const SimOptions::ScheduledPress& press) {
+    using Kind = SimOptions::ScheduledPress::Kind;
+    Json fields;
+    std::optional<glm::vec2> pixel;
+    switch (press.kind) {
+    case Kind::Pixel:
+        fields["kind"] = "tap";
+        pixel = press.pixel;
+        break;
+    case Kind::BeltArrow: {
+        fields["kind"] = "tap";
+        fields["belt"] = press.belt;
+        const SortwellGameManager* manager = SortwellGameManager::instance.Get();
+        const Engine::Camera* camera = Engine::Camera::Main(world);
+        const ConveyorBelt* belt = nullptr;
+        if (manager && press.belt < static_cast<int>(manager->conveyorBelts.size()))
+            belt = manager->conveyorBelts[static_cast<size_t>(press.belt)].Get();
+        if (!belt) fields["missing"] = "no such belt";
+        else if (!camera) fields["missing"] = "no camera";
+        else if (!(pixel = ArrowLocator::ArrowPixel(*belt, *camera))) fields["missing"] = "the belt shows no arrow";
+        break;
+    }
+    case Kind::UiElement: {
+        fields["kind"] = "click";
+        fields["name"] = press.objectName;
+        Engine::GameObject* object = FindUiObject(world, press.objectName);
+        if (!object) fields["missing"] = "no UI element of that name";
+        else if (!object->IsActiveInHierarchy()) fields["missing"] = "the UI element is inactive";
+        else pixel = object->GetComponent<Engine::RectTransform>()->ScreenCenter();
+        break;
+    }
+    }
+    if (pixel) {
+        fields["x"] = std::round(pixel->x * 10.0f) / 10.0f;
+        fields["y"] = std::round(pixel->y * 10.0f) / 10.0f;
+        std::vector<Engine::GameObject*> over = world.Service<Engine::EventSystem>().RaycastAll(*pixel);
+        if (!over.empty()) fields["over"] = over.front()->name;
+        auto& input = world.Service<Engine::Input>();
+        input.FeedPointerDown(*pixel);
+        input.FeedPointerUp(*pixel);
+    }
+    trace.Write("input", fields);
+}
+
+void ScenarioRunner::FeedDuePresses(double nextFrameTime) {
+    while (nextPress < options.presses.size() &&
+           options.presses[nextPress].time <= nextFrameTime + Engine::TimeTolerance)
+        Press(options.presses[nextPress++]);
+}
+
+int ScenarioRunner::Run(const volatile std::sig_atomic_t& stopRequested) {
+    Prepare();
+    GameScene::Register(world, levels);
+    world.Service<Engine::SceneManager>().LoadScene(GameScene::Name);
+    while (!stopRequested && world.GetTime().GameTime() + Engine::TimeTolerance < options.until) {
+        FeedDuePresses(world.GetTime().GameTime() + FrameSeconds);
+        world.Step(FrameSeconds);
+    }
+    trace.Write("board", BoardSnapshot::Capture(world));
+    Unhook();
+    world.Service<Engine::StoreService>().Store().Flush();
+    return 0;
+}
+
+} // namespace Sortwell::Sim

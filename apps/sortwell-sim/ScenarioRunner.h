@@ -1,0 +1,51 @@
+#pragma once
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "SimOptions.h"
+#include "TraceWriter.h"
+#include "engine/core/Event.h"
+#include "engine/core/World.h"
+#include "game/level/LevelData.h"
+
+namespace Sortwell::Sim {
+
+// Plays the game scene headless at a fixed 60 frames per second with the silent audio device,
+// the recording haptics service and no window, presses where the options say, and traces every
+// sound, haptic, screen state, saved value, log line and scene load as it happens, then the board.
+class ScenarioRunner {
+public:
+    static constexpr float FrameSeconds = 1.0f / 60.0f;
+
+    ScenarioRunner(SimOptions options, std::shared_ptr<const LevelsDatabase> levels, std::FILE* out);
+    ~ScenarioRunner();
+    ScenarioRunner(const ScenarioRunner&) = delete;
+    ScenarioRunner& operator=(const ScenarioRunner&) = delete;
+
+    // Runs until the options' end time or until stopRequested reads non-zero; returns the exit code.
+    int Run(const volatile std::sig_atomic_t& stopRequested);
+
+private:
+    void Prepare();
+    void Hook();
+    void Unhook();
+    // Feeds every press due by the game time the next frame will have.
+    void FeedDuePresses(double nextFrameTime);
+    void Press(const SimOptions::ScheduledPress& press);
+    void AddAutoplayer();
+
+    SimOptions options;
+    std::shared_ptr<const LevelsDatabase> levels;
+    Engine::World world;
+    TraceWriter trace;
+    size_t nextPress = 0;
+    std::vector<Engine::Connection> connections;
+    int logSink = 0;
+    bool isHooked = false;
+};
+
+} // namespace Sortwell::Sim

@@ -1,0 +1,205 @@
+#include "SimOptions.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <string_view>
+#include <cstdint>
+#include <system_error>
+
+namespace Sortwell::Sim {
+
+namespace {
+
+bool ParseInt(std::string_view text, long long minValue, long long maxValue, long long& out) {
+    if (text.empty()) return false;
+    long long value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size()) return false;
+    if (value < minValue || value > maxValue) return false;
+    out = value;
+    return true;
+}
+
+// Plain decimal numbers only: "inf", "nan" and hexadecimal forms are refused.
+bool ParseNumber(std::string_view text, double& out) {
+    if (text.empty()) return false;
+    for (char c : text)
+        if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
+            return false;
+    double value = 0.0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return false;
+    out = value;
+    return true;
+}
+
+bool ParseSeconds(std::string_view text, double& out) { return ParseNumber(text, out) && out >= 0.0; }
+
+bool ParsePress(const std::string& option, const std::string& value, SimOptions::ScheduledPress& press,
+                std::string& error) {
+    press.spec = value;
+    size_t colon = value.find(':');
+    if (colon == std::string::npos) {
+        error = option + " " + value + ": expected SECONDS:" + (option == "--click" ? "OBJECT_NAME" : "belt=I or SECONDS:X,Y");
+        return false;
+    }
+    std::string_view seconds(value.data(), colon);
+    std::string_view target(value.data() + colon + 1, value.size() - colon - 1);
+    if (!ParseSeconds(seconds, press.time)) {
+        error = option + " " + value + ": \"" + std::string(seconds) + "\" is not a time in seconds (a number >= 0)";
+        return false;
+    }
+    if (option == "--click") {
+        if (target.empty()) {
+            error = option + " " + value + ": the object name is empty";
+            return false;
+        }
+        press.kind = SimOptions::ScheduledPress::Kind::UiElement;
+        press.objectName = std::string(target);
+        return true;
+    }
+    constexpr std::string_view beltPrefix = "belt=";
+    if (target.substr(0, beltPrefix.size()) == beltPrefix) {
+        long long belt = 0;
+        if (!ParseInt(target.substr(beltPrefix.size()), 0, 1 << 20, belt)) {
+            error = option + " " + value + ": \"" + std::string(target.substr(beltPrefix.size())) +
+                    "\" is not a belt index (an integer >= 0)";
+            return false;
+        }
+        press.kind = SimOptions::ScheduledPress::Kind::BeltArrow;
+        press.belt = static_cast<int>(belt);
+        return true;
+    }
+    size_t comma = target.find(',');
+    double x = 0.0;
+    double y = 0.0;
+    if (comma == std::string_view::npos || !ParseNumber(target.substr(0, comma), x) ||
+        !ParseNumber(target.substr(comma + 1), y)) {
+        error = option + " " + value + ": expected belt=I or a pixel X,Y after the time";
+        return false;
+    }
+    if (x < 0.0 || x > SimOptions::ScreenWidth || y < 0.0 || y > SimOptions::ScreenHeight) {
+        error = option + " " + value + ": the pixel lies outside the " + std::to_string(SimOptions::ScreenWidth) + "x" +
+                std::to_string(SimOptions::ScreenHeight) + " screen";
+        return false;
+    }
+    press.kind = SimOptions::ScheduledPress::Kind::Pixel;
+    press.pixel = glm::vec2(static_cast<float>(x), static_cast<float>(y));
+    return true;
+}
+
+} // namespace
+
+bool SimOptions::Parse(const std::vector<std::string>& args, SimOptions& out, std::string& error) {
+    SimOptions options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string option = args[i];
+        std::optional<std::string> inlineValue;
+        if (size_t eq = option.find('='); option.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = option.substr(eq + 1);
+            option = option.substr(0, eq);
+        }
+        auto takesValue = [&](std::string& value) {
+            if (inlineValue) {
+                value = *inlineValue;
+                return true;
+            }
+            if (i + 1 >= args.size()) {
+                error = option + ": a value is missing";
+                return false;
+            }
+            value = args[++i];
+            return true;
+        };
+        auto isFlag = [&] {
+            if (inlineValue) {
+                error = option + " takes no value";
+                return false;
+            }
+            return true;
+        };
+
+        std::string value;
+        if (option == "--help" || option == "-h") {
+            if (!isFlag()) return false;
+            options.isHelp = true;
+        } else if (option == "--autoplay") {
+            if (!isFlag()) return false;
+            options.isAutoplay = true;
+        } else if (option == "--levels") {
+            if (!takesValue(value)) return false;
+            if (value.empty()) {
+                error = "--levels: the file name is empty";
+                return false;
+            }
+            options.levelsPath = value;
+        } else if (option == "--prefs") {
+            if (!takesValue(value)) return false;
+            if (value.empty()) {
+                error = "--prefs: the file name is empty";
+                return false;
+            }
+            options.prefsPath = value;
+        } else if (option == "--set") {
+            if (!takesValue(value)) return false;
+            size_t eq = value.find('=');
+            long long number = 0;
+            if (eq == std::string::npos || eq == 0) {
+                error = "--set " + value + ": expected KEY=INT";
+                return false;
+            }
+            if (!ParseInt(std::string_view(value).substr(eq + 1), INT32_MIN, INT32_MAX, number)) {
+                error = "--set " + value + ": \"" + value.substr(eq + 1) + "\" is not a 32-bit integer";
+                return false;
+            }
+            options.presets.emplace_back(value.substr(0, eq), static_cast<int>(number));
+        } else if (option == "--seed") {
+            if (!takesValue(value)) return false;
+            long long number = 0;
+            if (!ParseInt(value, 0, UINT32_MAX, number)) {
+                error = "--seed " + value + ": expected an integer from 0 to " + std::to_string(UINT32_MAX);
+                return false;
+            }
+            options.seed = static_cast<std::uint32_t>(number);
+        } else if (option == "--until") {
+            if (!takesValue(value)) return false;
+            if (!ParseSeconds(value, options.until)) {
+                error = "--until " + value + ": expected a time in seconds (a number >= 0)";
+                return false;
+            }
+        } else if (option == "--tap" || option == "--click") {
+            if (!takesValue(value)) return false;
+            ScheduledPress press;
+            if (!ParsePress(option, value, press, error)) return false;
+            options.presses.push_back(std::move(press));
+        } else {
+            error = "unknown option " + args[i];
+            return false;
+        }
+    }
+    std::stable_sort(options.presses.begin(), options.presses.end(),
+                     [](const ScheduledPress& a, const ScheduledPress& b) { return a.time < b.time; });
+    out = std::move(options);
+    return true;
+}
+
+std::string SimOptions::Usage() {
+    return "usage: sortwell-sim [--levels FILE] [--prefs FILE] [--set KEY=INT]... [--seed N]\n"
+           "                    [--tap SECONDS:belt=I]... [--tap SECONDS:X,Y]... [--click SECONDS:OBJECT_NAME]...\n"
+           "                    [--until SECONDS] [--autoplay]\n"
+           "Plays the game scene headless at 60 frames per second and writes what happens to standard\n"
+           "output, one JSON object per line.\n"
+           "  --levels FILE        level database to play (default: the shipped levels)\n"
+           "  --prefs FILE         saved-values store, an SQLite file (default: a fresh store in memory)\n"
+           "  --set KEY=INT        save a value before the game starts, e.g. --set LEVEL=7\n"
+           "  --seed N             seed of the random stream (default 0)\n"
+           "  --tap S:belt=I       at game time S press where belt I's arrow is drawn\n"
+           "  --tap S:X,Y          at game time S press pixel X,Y of the 1080x1920 screen (origin bottom-left)\n"
+           "  --click S:NAME       at game time S press the centre of the UI element named NAME\n"
+           "  --until S            stop at game time S (default 30)\n"
+           "  --autoplay           let the autoplayer play every level that is loaded\n";
+}
+
+} // namespace Sortwell::Sim
