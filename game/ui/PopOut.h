@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/time/Routine.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Sortwell {
@@ -18,6 +19,7 @@ public:
     float height = 9.0f;
     glm::vec2 oldPos{0.0f};
 
+    // Starts the entrance from its beginning; an entrance still under way is dropped first.
     void PlayShowAnim();
 
 protected:
@@ -25,6 +27,12 @@ protected:
 
 private:
     Engine::Routine ShowAnim();
+    void StopEntrance();
+    float Overshoot() const;
+    float RiseDivisor() const;
+
+    Engine::RoutineHandle entranceRoutine;
+    Engine::Tween entranceTween; // the step of the entrance now running
 };
 
 } // namespace Sortwell

@@ -1,6 +1,8 @@
 #include "game/ui/UIManager.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -22,6 +24,10 @@ void SetLabel(const Engine::Ref<Engine::Text>& label, const std::string& text) {
 }
 
 // Removes the first entry that names this group, as a list removal by value does.
+void AddOnce(std::vector<Engine::Ref<Engine::CanvasGroup>>& list, const Engine::Ref<Engine::CanvasGroup>& cg) {
+    if (std::find(list.begin(), list.end(), cg) == list.end()) list.push_back(cg);
+}
+
 bool RemoveFirst(std::vector<Engine::Ref<Engine::CanvasGroup>>& list, const Engine::Ref<Engine::CanvasGroup>& cg) {
     auto it = std::find(list.begin(), list.end(), cg);
     if (it == list.end()) return false;
@@ -43,18 +49,19 @@ void UIManager::ResetProcessState() {
     COINS = 0;
     instance = nullptr;
     isInitialized = false;
+    pendingGameAt.reset();
     setMenuDelegate.Clear();
     setGameDelegate.Clear();
     setLevelCompleteDelegate.Clear();
     setGameoverDelegate.Clear();
     setSettingsDelegate.Clear();
     updateProgressBarDelegate.Clear();
-    onMenuSet = nullptr;
+    onMenuSet.Clear();
     onGameSet.Clear();
     onLevelCompleteSet.Clear();
     onGameoverSet.Clear();
-    onSettingsSet = nullptr;
-    onTotorial = nullptr;
+    onSettingsSet.Clear();
+    onTotorial.Clear();
     onNextLevelButtonPressed.Clear();
     onRetryButtonPressed.Clear();
     onGameStateChanged.Clear();
@@ -75,6 +82,13 @@ void UIManager::Awake() {
         // Nothing saved yet: a new player starts with a small balance.
         PlayerPrefsManager::SaveCoins(StartingCoins);
         COINS = PlayerPrefsManager::GetCoins();
+        if (COINS < 0) {
+            // The store did not keep the write; play on with the starting balance in memory.
+            Engine::Log::Error("UIManager: the starting balance could not be saved under \"" +
+                               PlayerPrefsManager::COINSKEY + "\"; using " + std::to_string(StartingCoins) +
+                               " for this run");
+            COINS = StartingCoins;
+        }
     }
     UpdateCoins();
 }
@@ -105,8 +119,11 @@ void UIManager::Start() {
     ConfigureDelegates();
 
     // After a scene reload the screens come up as the scene was authored and the state set
-    // before the reload stands.
-    if (isInitialized) return;
+    // before the reload stands; only a loading screen that was still up is carried on.
+    if (isInitialized) {
+        ResumePendingLoading();
+        return;
+    }
     isInitialized = true;
     const std::string firstKey = KeyOf(TYPELEVEL::First);
     if (PlayerPrefsManager::GetInt(firstKey, 0) != 0) {
@@ -137,17 +154,15 @@ void UIManager::OnDestroy() {
 void UIManager::SetMenu() {
     SetGameState(GameState::MENU);
     Utils::HideAllCGs(canvases, MENU.Get());
-    if (onMenuSet) onMenuSet();
+    onMenuSet.Raise();
 }
 
 void UIManager::SetGame() {
     if (timerLoading > 0 && (gameState == GameState::LEVELCOMPLETE || gameState == GameState::GAMEOVER)) {
+        pendingGameAt = GetWorld().GetTime().GameTime() + timerLoading;
         Engine::Ref<UIManager> self = this;
         SetLoading(timerLoading, [self] {
-            UIManager* manager = self.Get();
-            if (!manager) return;
-            SetGameState(GameState::GAME);
-            Utils::HideAllCGs(manager->canvases, manager->GAME.Get());
+            if (UIManager* manager = self.Get()) manager->FinishLoading();
         });
     } else {
         SetGameState(GameState::GAME);
@@ -155,7 +170,26 @@ void UIManager::SetGame() {
     }
     if (onGameSet.HasListeners()) onGameSet.Raise();
     if (Engine::Slider* bar = progressBar.Get()) bar->SetValue(0.0f);
-    SetLabel(levelText, "Level " + std::to_string(PlayerPrefsManager::GetLevel() + 1));
+    // Widened so that a damaged counter at the top of the range cannot overflow the caption.
+    const std::int64_t shownLevel = static_cast<std::int64_t>(PlayerPrefsManager::GetLevel()) + 1;
+    SetLabel(levelText, "Level " + std::to_string(shownLevel));
+}
+
+void UIManager::FinishLoading() {
+    pendingGameAt.reset();
+    SetGameState(GameState::GAME);
+    Utils::HideAllCGs(canvases, GAME.Get());
+}
+
+void UIManager::ResumePendingLoading() {
+    if (!pendingGameAt) return;
+    // The manager that opened the loading screen went with its scene before its wait was up.
+    const double remaining = std::max(0.0, *pendingGameAt - GetWorld().GetTime().GameTime());
+    Utils::HideAllCGs(canvases, LOADING.Get());
+    Engine::Ref<UIManager> self = this;
+    CallWaitAction(static_cast<float>(remaining), [self] {
+        if (UIManager* manager = self.Get()) manager->FinishLoading();
+    });
 }
 
 void UIManager::SetLoading(float timer, std::function<void()> action) {
@@ -184,21 +218,25 @@ void UIManager::SetGameover() {
 }
 
 void UIManager::SetSettings() {
+    // Opened from the game, so closing returns to the game, whatever an earlier opening over
+    // the menu left recorded.
+    canvasesShow.clear();
     SetGameState(GameState::SETTINGS);
     if (Engine::CanvasGroup* menu = MENU.Get()) Utils::EnableCG(*menu);
     Utils::HideAllCGs(canvases, SETTINGS.Get());
     Sortwell::Audio_Manager::Play("Click");
-    if (onSettingsSet) onSettingsSet();
+    onSettingsSet.Raise();
 }
 
 void UIManager::SetSettingsOnMenu() {
     SetGameState(GameState::SETTINGS);
     if (Engine::CanvasGroup* menu = MENU.Get()) Utils::EnableCG(*menu);
     if (Engine::CanvasGroup* settings = SETTINGS.Get()) Utils::EnableCG(*settings);
-    canvasesShow.push_back(MENU);
-    canvasesShow.push_back(SETTINGS);
+    // Recorded once, however often it is opened, so one closing finds the way back.
+    AddOnce(canvasesShow, MENU);
+    AddOnce(canvasesShow, SETTINGS);
     Sortwell::Audio_Manager::Play("Click");
-    if (onSettingsSet) onSettingsSet();
+    onSettingsSet.Raise();
 }
 
 void UIManager::CloseSettings() {
@@ -228,7 +266,7 @@ void UIManager::SetTutorial(int id) {
     SetGameState(GameState::TUTORIAL);
     if (Engine::CanvasGroup* menu = MENU.Get()) Utils::EnableCG(*menu);
     Utils::HideAllCGs(canvases, TUTORIAL.Get());
-    if (onTotorial) onTotorial(id);
+    onTotorial.Raise(id);
 }
 
 void UIManager::CloseMenu() { SetGame(); }
@@ -259,7 +297,10 @@ void UIManager::AdsControl() {}
 
 void UIManager::AddCoins(int amount) {
     // Callers check the balance before spending; a negative result is shown and saved as it is.
-    COINS += amount;
+    // The sum saturates instead of wrapping round to the opposite sign.
+    const std::int64_t sum = static_cast<std::int64_t>(COINS) + amount;
+    COINS = static_cast<int>(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(),
+                                                      std::numeric_limits<int>::max()));
     if (UIManager* manager = instance.Get()) manager->UpdateCoins();
     PlayerPrefsManager::SaveCoins(COINS);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/ui/GameState.h"
+#include "game/ui/ListenerSlot.h"
 
 namespace UISystems {
 
@@ -20,10 +22,10 @@ using SetLevelCompleteDelegate = Engine::Event<int>;
 using SetGameoverDelegate = Engine::Event<>;
 using SetSettingsDelegate = Engine::Event<>;
 using UpdateProgressBarDelegate = Engine::Event<float>;
-// Single-listener slots: the one listener fills them by assignment.
-using OnMenuSet = std::function<void()>;
-using OnSettingsSet = std::function<void()>;
-using OnTutorialSet = std::function<void(int)>;
+// Single-listener slots: the one listener fills them by assignment (ListenerSlot::Assign).
+using OnMenuSet = ListenerSlot<>;
+using OnSettingsSet = ListenerSlot<>;
+using OnTutorialSet = ListenerSlot<int>;
 // Multicast notifications.
 using OnGameSet = Engine::Event<>;
 using OnLevelCompleteSet = Engine::Event<int>;
@@ -41,6 +43,10 @@ public:
     static inline int COINS = 0;
     static inline Engine::Ref<UIManager> instance;
     static inline bool isInitialized = false;
+    // Game time at which a loading screen opened by SetGame turns into the game, while that
+    // switch is pending. It is kept with the state so that a scene reload, which drops the old
+    // manager's routines, does not leave the game stuck in LOADING.
+    static inline std::optional<double> pendingGameAt;
 
     static inline SetMenuDelegate setMenuDelegate;
     static inline SetGameDelegate setGameDelegate;
@@ -112,6 +118,8 @@ protected:
 
 private:
     void ConfigureDelegates();
+    void ResumePendingLoading();
+    void FinishLoading();
     std::vector<Engine::Connection> channelConnections;
 };
 

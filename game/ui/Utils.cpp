@@ -42,12 +42,16 @@ void Utils::HideAllCGs(const std::vector<Engine::Ref<Engine::CanvasGroup>>& cgs,
 
 std::string Utils::FormatAmountString(int amount) {
     if (amount <= 999) return std::to_string(amount);
-    if (amount <= 999999) {
-        std::string digits = std::to_string(amount);
-        return std::to_string(amount / 1000) + " " + digits.substr(digits.size() - 3);
+    // Thousands are set apart by a space: "1 000", "123 456", "1 000 000". Large balances keep
+    // the same grouping rather than vanishing from the labels.
+    const std::string digits = std::to_string(amount);
+    std::string grouped;
+    grouped.reserve(digits.size() + digits.size() / 3);
+    for (size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ' ';
+        grouped += digits[i];
     }
-    // Balances this large do not fit the labels; they are left blank rather than cut off.
-    return "";
+    return grouped;
 }
 
 } // namespace UISystems
