@@ -1,0 +1,55 @@
+#pragma once
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "game/autoplay/BoardModel.h"
+#include "game/autoplay/Solver.h"
+
+namespace Sortwell {
+
+class SortwellGameManager;
+
+// Plays the level on the board the way a patient player would: it waits until nothing on the
+// board moves, reads the board, picks the next belt from a winning line of presses (or, when
+// none is found, the best-looking single press) and presses that belt's arrow through the
+// pointer, so the press takes the same road as a finger. Add it to any object of the game scene.
+class Autoplayer : public Engine::Component {
+public:
+    bool IsEnabled = true;
+    // Time the board must stay still before the next press. Longer than the board's half-second
+    // check, so waiting cups have had their chance to move on.
+    float settleSeconds = 0.6f;
+    // After a send that left cups behind: the board sends those again by itself two seconds on.
+    float partialSettleSeconds = 2.6f;
+    std::size_t nodeLimit = Solver::DefaultNodeLimit;
+
+    // Belts pressed so far, in order.
+    std::vector<int> presses;
+    // Boards where no winning line was found and the single press had to do.
+    int greedyPresses = 0;
+
+    // Nothing on the board is moving or waiting to land, no tray line is sliding and every
+    // emptied belt has finished vanishing.
+    static bool IsBoardQuiet(const SortwellGameManager& manager);
+
+protected:
+    void Update() override;
+
+private:
+    // The next belt to press for the board as it is, from the plan if the board is where the
+    // plan expected it to be.
+    std::optional<int> NextBelt(const BoardModel& board);
+    bool PressArrow(SortwellGameManager& manager, int belt);
+
+    float quietSeconds = 0.0f;
+    float requiredSeconds = 0.6f;
+    std::vector<int> plan;
+    std::optional<BoardModel> expected;
+    // Presses in a row after which the board looked just as before: the press did not arrive.
+    int unansweredPresses = 0;
+    std::optional<BoardModel> beforeLastPress;
+};
+
+} // namespace Sortwell
