@@ -1,13 +1,156 @@
 #include "content/GameScene.h"
 
+#include <memory>
+#include <string>
 #include <utility>
 
+#include "content/BeltTemplates.h"
+#include "content/BoardGeometry.h"
+#include "content/CupTemplates.h"
+#include "content/GameScreens.h"
+#include "content/Palette.h"
+#include "content/SoundTable.h"
+#include "content/TrayLineTemplate.h"
+#include "content/TrayTemplates.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEffect.h"
 #include "engine/scene/SceneManager.h"
+#include "game/board/SortwellGameManager.h"
+#include "game/board/WaitingSlot.h"
+#include "game/services/Audio_Manager.h"
+#include "game/services/Vibration_Manager.h"
+#include "game/ui/UIManager.h"
 
 namespace Sortwell {
 
+namespace {
+
+using Engine::GameObject;
+
+Engine::Camera& BuildCamera(Engine::World& world) {
+    GameObject& object = world.CreateObject("Main Camera");
+    object.tag = "PrimaryCamera";
+    object.SetPosition(BoardGeometry::CameraPosition());
+    object.SetEulerAngles({BoardGeometry::CameraPitchDegrees, 0.0f, 0.0f});
+    auto& camera = object.AddComponent<Engine::Camera>();
+    camera.fieldOfView = BoardGeometry::CameraFieldOfView;
+    camera.nearPlane = 1.0f;
+    camera.farPlane = 300.0f;
+    camera.backgroundColor = glm::vec4(0.62f, 0.78f, 0.93f, 1.0f);
+    return camera;
+}
+
+void BuildStage(Engine::World& world) {
+    GameObject& sun = world.CreateObject("Sun");
+    sun.SetEulerAngles({50.0f, -30.0f, 0.0f});
+    sun.AddComponent<Engine::Light>();
+
+    GameObject& floor = world.CreateObject("Floor");
+    floor.SetPosition({0.0f, -0.02f, 0.0f});
+    auto& renderer = floor.AddComponent<Engine::MeshRenderer>();
+    auto mesh = std::make_shared<Engine::Mesh>(Engine::Mesh::Plane(16.0f, 36.0f));
+    mesh->name = "Floor";
+    renderer.mesh = std::move(mesh);
+    renderer.SetMaterials({Palette::Floor()});
+}
+
+WaitingSlot& BuildWaitingSlot(Engine::World& world, int index) {
+    GameObject& object = world.CreateObject("WaitingSlot" + std::to_string(index));
+    object.SetPosition(BoardGeometry::WaitingSlotCentres[static_cast<size_t>(index)]);
+    auto& slot = object.AddComponent<WaitingSlot>();
+
+    const float span = BoardGeometry::WaitingSlotPlaceSpacing * float(BoardGeometry::PlacesPerWaitingSlot - 1);
+    GameObject& bar = world.CreateObject("Bar", &object);
+    bar.SetLocalPosition({0.0f, 0.05f, 0.0f});
+    auto& renderer = bar.AddComponent<Engine::MeshRenderer>();
+    auto mesh = std::make_shared<Engine::Mesh>(Engine::Mesh::RoundedBox({span + 0.7f, 0.1f, 0.75f}, 0.05f, 2));
+    mesh->name = "WaitingSlotBar";
+    renderer.mesh = std::move(mesh);
+    renderer.SetMaterials({Palette::SlotBar()});
+
+    for (int k = 0; k < BoardGeometry::PlacesPerWaitingSlot; ++k) {
+        GameObject& place = world.CreateObject("Place" + std::to_string(k), &object);
+        place.SetLocalPosition({-span * 0.5f + BoardGeometry::WaitingSlotPlaceSpacing * float(k), 0.1f, 0.0f});
+        slot.slotPositions.push_back(&place);
+    }
+    return slot;
+}
+
+Engine::ParticleEffect& BuildComboEffect(Engine::World& world, const std::string& name, int burst) {
+    GameObject& object = world.CreateObject(name);
+    object.SetPosition({0.0f, 1.5f, BoardGeometry::TrayLineAnchor.z});
+    auto& effect = object.AddComponent<Engine::ParticleEffect>();
+    effect.burstCount = burst;
+    effect.lifetime = 0.9f;
+    effect.startSpeed = 5.0f;
+    effect.spread = 60.0f;
+    effect.startSize = 0.15f;
+    effect.colors = {glm::vec4(1.0f, 0.85f, 0.2f, 1.0f), glm::vec4(1.0f, 0.4f, 0.6f, 1.0f),
+                     glm::vec4(0.4f, 0.8f, 1.0f, 1.0f)};
+    return effect;
+}
+
+void BuildServices(Engine::World& world) {
+    GameObject& audio = world.CreateObject("Audio_Manager");
+    auto& audioManager = audio.AddComponent<Audio_Manager>();
+    audioManager.sounds = SoundTable::Build();
+    audioManager.playStartRandom = false;
+
+    world.CreateObject("Vibration_Manager").AddComponent<Vibration_Manager>();
+}
+
+void BuildGameManager(Engine::World& world, std::shared_ptr<const LevelsDatabase> levels, Engine::Camera& camera,
+                      const std::vector<Engine::Ref<WaitingSlot>>& slots) {
+    GameObject& beltAnchor = world.CreateObject("ConveyorBelts");
+    beltAnchor.SetPosition(BoardGeometry::ConveyorBeltAnchor);
+    GameObject& lineAnchor = world.CreateObject("TrayLines");
+    lineAnchor.SetPosition(BoardGeometry::TrayLineAnchor);
+
+    Engine::ParticleEffect& combo1 = BuildComboEffect(world, "EffectCombo1", 30);
+    Engine::ParticleEffect& combo2 = BuildComboEffect(world, "EffectCombo2", 60);
+
+    GameObject& object = world.CreateObject("SortwellGameManager");
+    auto& manager = object.AddComponent<SortwellGameManager>();
+    manager.levelsDatabase = std::move(levels);
+    manager.trayLineParent = &lineAnchor;
+    manager.conveyorBeltParent = &beltAnchor;
+    manager.trayLineTemplate = TrayLineTemplate::Make();
+    manager.trayTemplates = TrayTemplates::All();
+    manager.conveyorBeltTemplates = BeltTemplates::All();
+    manager.cupMaterials = Palette::CupMaterials();
+    manager.cupTemplates = CupTemplates::All(manager.cupMaterials);
+    manager.cupTemplate = CupTemplates::Neutral();
+    manager.effectCombo1 = &combo1;
+    manager.effectCombo2 = &combo2;
+    manager._camera = &camera;
+    manager.waitingSlots = slots;
+}
+
+} // namespace
+
+void GameScene::Build(Engine::World& world, std::shared_ptr<const LevelsDatabase> levels) {
+    world.Build([&] {
+        Engine::Camera& camera = BuildCamera(world);
+        BuildStage(world);
+        // The services wake first, so the interface and the board find them in place.
+        BuildServices(world);
+
+        GameObject& uiObject = world.CreateObject("UIManager");
+        auto& ui = uiObject.AddComponent<UISystems::UIManager>();
+        GameScreens::Build(world, ui);
+
+        std::vector<Engine::Ref<WaitingSlot>> slots;
+        for (int i = 0; i < BoardGeometry::WaitingSlotCount; ++i) slots.emplace_back(&BuildWaitingSlot(world, i));
+        BuildGameManager(world, std::move(levels), camera, slots);
+    });
+}
+
 void GameScene::Register(Engine::World& world, std::shared_ptr<const LevelsDatabase> levels) {
-    world.Service<Engine::SceneManager>().RegisterScene(Name, [levels = std::move(levels)](Engine::World&) {});
+    world.Service<Engine::SceneManager>().RegisterScene(
+        Name, [levels = std::move(levels)](Engine::World& target) { Build(target, levels); });
 }
 
 } // namespace Sortwell

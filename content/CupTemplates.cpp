@@ -1,0 +1,98 @@
+#include "content/CupTemplates.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "content/BoardGeometry.h"
+#include "content/Palette.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/board/Cup.h"
+
+namespace Sortwell {
+
+namespace {
+
+Engine::MeshPtr CupMesh() {
+    static const Engine::MeshPtr mesh = [] {
+        Engine::CupShape shape;
+        shape.bottomRadius = 0.16f;
+        shape.topRadius = BoardGeometry::CupWidth * 0.5f - 0.015f;
+        shape.height = BoardGeometry::CupHeight;
+        shape.wallThickness = 0.025f;
+        shape.rimWidth = 0.015f;
+        shape.rimHeight = 0.04f;
+        auto m = std::make_shared<Engine::Mesh>(Engine::Mesh::Cup(shape));
+        m->name = "Cup";
+        return Engine::MeshPtr(std::move(m));
+    }();
+    return mesh;
+}
+
+Engine::MeshPtr CoverMesh() {
+    // A cup with a lid: the cover hides the colour from every side.
+    static const Engine::MeshPtr mesh = [] {
+        auto m = std::make_shared<Engine::Mesh>(Engine::Mesh::TaperedCylinder(
+            0.17f, BoardGeometry::CupWidth * 0.5f, BoardGeometry::CupHeight + 0.02f, 16));
+        m->name = "CupCover";
+        return Engine::MeshPtr(std::move(m));
+    }();
+    return mesh;
+}
+
+Engine::GameObject& BuildCup(Engine::World& world, Engine::GameObject* parent, const std::string& name,
+                             const Engine::MaterialPtr& colorMaterial) {
+    Engine::GameObject& root = world.CreateObject(name, parent);
+    root.tag = "Cup";
+    auto& cup = root.AddComponent<Cup>();
+    auto& collider = root.AddComponent<Engine::BoxCollider>();
+    collider.size = {BoardGeometry::CupWidth, BoardGeometry::CupHeight, BoardGeometry::CupWidth};
+    collider.center = {0.0f, BoardGeometry::CupHeight * 0.5f, 0.0f};
+
+    Engine::GameObject& cover = world.CreateObject("Cover", &root);
+    auto& coverRenderer = cover.AddComponent<Engine::MeshRenderer>();
+    coverRenderer.mesh = CoverMesh();
+    coverRenderer.SetMaterials({Palette::Cover(), Palette::Cover()});
+    cover.SetActive(false);
+
+    Engine::GameObject& look = world.CreateObject("Look", &root);
+    auto& lookRenderer = look.AddComponent<Engine::MeshRenderer>();
+    lookRenderer.mesh = CupMesh();
+    lookRenderer.SetMaterials({Palette::CupRim(), colorMaterial});
+
+    cup.objectHide = &cover;
+    cup.objectShow = &look;
+    cup.cupRenderer = &lookRenderer;
+    return root;
+}
+
+} // namespace
+
+Engine::Template CupTemplates::ForColor(TypeColor color, Engine::MaterialPtr colorMaterial) {
+    std::string name = "Cup_" + std::string(ToString(color));
+    return Engine::Template(name, [name, colorMaterial = std::move(colorMaterial)](
+                                      Engine::World& world, Engine::GameObject* parent) -> Engine::GameObject& {
+        return BuildCup(world, parent, name, colorMaterial);
+    });
+}
+
+std::vector<Engine::Template> CupTemplates::All(const std::vector<Engine::MaterialPtr>& materials) {
+    std::vector<Engine::Template> templates;
+    for (int i = 0; i < ColorCount; ++i) {
+        const auto color = static_cast<TypeColor>(i);
+        const auto index = static_cast<size_t>(i);
+        templates.push_back(ForColor(color, index < materials.size() ? materials[index] : Palette::ColorMaterial(color)));
+    }
+    return templates;
+}
+
+Engine::Template CupTemplates::Neutral() {
+    return Engine::Template("Cup", [](Engine::World& world, Engine::GameObject* parent) -> Engine::GameObject& {
+        return BuildCup(world, parent, "Cup", Palette::CupNeutral());
+    });
+}
+
+} // namespace Sortwell

@@ -1,0 +1,75 @@
+#include "content/Palette.h"
+
+#include <memory>
+#include <string>
+
+namespace Sortwell {
+
+namespace {
+
+Engine::MaterialPtr Make(std::string name, glm::vec4 color, float shininess = 24.0f) {
+    auto material = std::make_shared<Engine::Material>();
+    material->name = std::move(name);
+    material->color = color;
+    material->shininess = shininess;
+    return material;
+}
+
+} // namespace
+
+const std::vector<Engine::MaterialPtr>& Palette::CupMaterials() {
+    // Hues spread round the wheel, with pink and purple kept apart by lightness, so the seven
+    // colours read apart at a glance on a small screen.
+    static const std::vector<Engine::MaterialPtr> materials{
+        Make("Red", {0.89f, 0.13f, 0.14f, 1.0f}),    Make("Green", {0.18f, 0.74f, 0.24f, 1.0f}),
+        Make("Blue", {0.13f, 0.38f, 0.93f, 1.0f}),   Make("Pink", {1.0f, 0.52f, 0.80f, 1.0f}),
+        Make("Purple", {0.50f, 0.20f, 0.74f, 1.0f}), Make("Orange", {1.0f, 0.55f, 0.04f, 1.0f}),
+        Make("Yellow", {1.0f, 0.90f, 0.12f, 1.0f}),  Make("None", {0.62f, 0.62f, 0.62f, 1.0f}),
+    };
+    return materials;
+}
+
+Engine::MaterialPtr Palette::ColorMaterial(TypeColor color) {
+    const auto& materials = CupMaterials();
+    const auto index = static_cast<size_t>(color);
+    return index < materials.size() ? materials[index] : materials.back();
+}
+
+Engine::MaterialPtr Palette::CupRim() {
+    static const auto m = Make("CupRim", {0.96f, 0.96f, 0.94f, 1.0f});
+    return m;
+}
+Engine::MaterialPtr Palette::CupNeutral() {
+    static const auto m = Make("CupNeutral", {0.85f, 0.85f, 0.85f, 1.0f});
+    return m;
+}
+Engine::MaterialPtr Palette::Cover() {
+    static const auto m = Make("Cover", {0.30f, 0.30f, 0.34f, 1.0f}, 8.0f);
+    return m;
+}
+Engine::MaterialPtr Palette::BeltBody() {
+    static const auto m = Make("BeltBody", {0.22f, 0.24f, 0.28f, 1.0f}, 4.0f);
+    return m;
+}
+Engine::MaterialPtr Palette::BeltArrow() {
+    static const auto m = Make("BeltArrow", {1.0f, 1.0f, 1.0f, 1.0f});
+    return m;
+}
+Engine::MaterialPtr Palette::BeltDirection() {
+    static const auto m = Make("BeltDirection", {0.98f, 0.80f, 0.20f, 1.0f});
+    return m;
+}
+Engine::MaterialPtr Palette::TrayLid() {
+    static const auto m = Make("TrayLid", {0.94f, 0.92f, 0.86f, 1.0f});
+    return m;
+}
+Engine::MaterialPtr Palette::SlotBar() {
+    static const auto m = Make("SlotBar", {0.40f, 0.44f, 0.52f, 1.0f}, 4.0f);
+    return m;
+}
+Engine::MaterialPtr Palette::Floor() {
+    static const auto m = Make("Floor", {0.80f, 0.86f, 0.92f, 1.0f}, 0.0f);
+    return m;
+}
+
+} // namespace Sortwell

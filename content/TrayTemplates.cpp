@@ -1,0 +1,145 @@
+#include "content/TrayTemplates.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "content/Palette.h"
+#include "engine/core/World.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/tween/TweenAnimation.h"
+#include "game/board/Tray.h"
+
+namespace Sortwell {
+
+namespace {
+
+constexpr float SlotPitch = 0.6f;  // a cup is 0.46 wide
+constexpr float RowPitch = 0.6f;
+constexpr float Rim = 0.2f;        // base margin around the outer slots
+constexpr float FloorHeight = 0.2f;
+constexpr float LidHeight = 0.78f; // just above a seated cup
+constexpr float LidSeconds = 0.15f;
+
+struct Grid {
+    int columns;
+    int rows;
+};
+
+Grid GridOf(TypeTray trayType) {
+    switch (trayType) {
+    case TypeTray::Slot3: return {3, 1};
+    case TypeTray::Slot4: return {4, 1};
+    case TypeTray::Slot6: return {3, 2};
+    case TypeTray::Slot8: return {4, 2};
+    }
+    return {3, 1};
+}
+
+Engine::MeshPtr BoxMesh(const glm::vec3& size, const std::string& name) {
+    auto m = std::make_shared<Engine::Mesh>(Engine::Mesh::RoundedBox(size, 0.05f, 2));
+    m->name = name;
+    return m;
+}
+
+Engine::MeshRenderer& AddBox(Engine::World& world, Engine::GameObject& parent, const std::string& name,
+                             const glm::vec3& size, const glm::vec3& centre, const Engine::MaterialPtr& material) {
+    Engine::GameObject& object = world.CreateObject(name, &parent);
+    object.SetLocalPosition(centre);
+    auto& renderer = object.AddComponent<Engine::MeshRenderer>();
+    renderer.mesh = BoxMesh(size, name);
+    renderer.SetMaterials({material});
+    return renderer;
+}
+
+// A lid that slides in from its side of the tray and shuts over its half.
+Engine::TweenAnimation& AddLid(Engine::World& world, Engine::GameObject& lids, const std::string& name,
+                               const glm::vec3& base, float side) {
+    const glm::vec3 size{base.x * 0.5f, 0.08f, base.z};
+    const float shutX = side * base.x * 0.25f;
+    Engine::MeshRenderer& renderer =
+        AddBox(world, lids, name, size, {shutX + side * base.x * 0.5f, LidHeight, 0.0f}, Palette::TrayLid());
+    auto& animation = renderer.GetGameObject().AddComponent<Engine::TweenAnimation>();
+    animation.kind = Engine::TweenAnimationKind::LocalMove;
+    animation.endValue = {shutX, LidHeight, 0.0f};
+    animation.duration = LidSeconds;
+    animation.ease = Engine::Ease::OutQuad;
+    return animation;
+}
+
+} // namespace
+
+std::vector<glm::vec3> TrayTemplates::SlotLayout(TypeTray trayType) {
+    const Grid grid = GridOf(trayType);
+    std::vector<glm::vec3> slots;
+    // Row 0 is the near row (towards the belts); slots fill left to right, near row first.
+    for (int r = 0; r < grid.rows; ++r)
+        for (int c = 0; c < grid.columns; ++c)
+            slots.push_back({(float(c) - float(grid.columns - 1) * 0.5f) * SlotPitch, FloorHeight,
+                             (float(r) - float(grid.rows - 1) * 0.5f) * RowPitch});
+    return slots;
+}
+
+glm::vec3 TrayTemplates::BaseSize(TypeTray trayType) {
+    const Grid grid = GridOf(trayType);
+    return {float(grid.columns - 1) * SlotPitch + 0.46f + 2.0f * Rim, FloorHeight,
+            float(grid.rows - 1) * RowPitch + 0.46f + 2.0f * Rim};
+}
+
+Engine::Template TrayTemplates::For(TypeTray trayType) {
+    std::string name = "Tray_" + std::string(ToString(trayType));
+    return Engine::Template(name, [name, trayType](Engine::World& world, Engine::GameObject* parent) -> Engine::GameObject& {
+        Engine::GameObject& root = world.CreateObject(name, parent);
+        auto& tray = root.AddComponent<Tray>();
+        tray.trayType = trayType;
+        // The places of a line stay where the template put them: trays slide into fixed places.
+        tray.width = 0.0f;
+
+        const glm::vec3 base = BaseSize(trayType);
+        Engine::GameObject& show = world.CreateObject("Show", &root);
+        Engine::MeshRenderer& showBase = AddBox(world, show, "Base", base, {0.0f, base.y * 0.5f, 0.0f}, Palette::ColorMaterial(TypeColor::none));
+        tray.objectShow = &show;
+        tray.trayRenderers.push_back(&showBase);
+
+        Engine::GameObject& hide = world.CreateObject("Hide", &root);
+        AddBox(world, hide, "Base", base, {0.0f, base.y * 0.5f, 0.0f}, Palette::Cover());
+        hide.SetActive(false);
+        tray.objectHide = &hide;
+
+        Engine::GameObject& slots = world.CreateObject("Slots", &root);
+        const std::vector<glm::vec3> layout = SlotLayout(trayType);
+        for (size_t k = 0; k < layout.size(); ++k) {
+            Engine::GameObject& slot = world.CreateObject("Slot" + std::to_string(k), &slots);
+            slot.SetLocalPosition(layout[k]);
+            tray.slotPositions.push_back(&slot);
+        }
+
+        Engine::GameObject& lids = world.CreateObject("Lids", &root);
+        tray.lidLeft = &AddLid(world, lids, "LidLeft", base, -1.0f);
+        tray.lidRight = &AddLid(world, lids, "LidRight", base, 1.0f);
+        lids.SetActive(false);
+
+        Engine::GameObject& effect = world.CreateObject("CloseEffect", &root);
+        effect.SetLocalPosition({0.0f, LidHeight, 0.0f});
+        auto& particles = effect.AddComponent<Engine::ParticleEffect>();
+        particles.isPlayingOnEnable = true;
+        particles.burstCount = 24;
+        particles.lifetime = 0.6f;
+        particles.startSpeed = 3.0f;
+        particles.spread = 70.0f;
+        particles.colors = {glm::vec4(1.0f, 0.95f, 0.6f, 1.0f), glm::vec4(1.0f)};
+        effect.SetActive(false);
+        tray.effectClose = &effect;
+        return root;
+    });
+}
+
+std::vector<Engine::Template> TrayTemplates::All() {
+    std::vector<Engine::Template> templates;
+    for (int i = 0; i < TrayKindCount; ++i) templates.push_back(For(static_cast<TypeTray>(i)));
+    return templates;
+}
+
+} // namespace Sortwell
