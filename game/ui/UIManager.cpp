@@ -276,8 +276,7 @@ void UIManager::NextLevelButtonCallback() {
     SetGame();
     if (onNextLevelButtonPressed.HasListeners()) onNextLevelButtonPressed.Raise();
     // The listeners have run; the fresh board comes with the reloaded scene after this frame.
-    auto& scenes = GetWorld().Service<Engine::SceneManager>();
-    scenes.LoadScene(scenes.ActiveSceneName());
+    ReloadActiveScene();
 }
 
 void UIManager::RetryButtonCallback() {
@@ -286,8 +285,18 @@ void UIManager::RetryButtonCallback() {
     // Play resumes at once, even while a loading screen is still up.
     SetGameState(GameState::GAME);
     if (onRetryButtonPressed.HasListeners()) onRetryButtonPressed.Raise();
+    ReloadActiveScene();
+}
+
+void UIManager::ReloadActiveScene() {
     auto& scenes = GetWorld().Service<Engine::SceneManager>();
-    scenes.LoadScene(scenes.ActiveSceneName());
+    const std::string& name = scenes.ActiveSceneName();
+    if (name.empty()) {
+        Engine::Log::Error("UIManager on '" + GetGameObject().name +
+                           "': no scene is active, so there is none to reload; the current objects stay");
+        return;
+    }
+    scenes.LoadScene(name);
 }
 
 // Left for the platform side to fill (e.g. an interstitial after a win).

@@ -120,6 +120,7 @@ private:
     void ConfigureDelegates();
     void ResumePendingLoading();
     void FinishLoading();
+    void ReloadActiveScene();
     std::vector<Engine::Connection> channelConnections;
 };
 
