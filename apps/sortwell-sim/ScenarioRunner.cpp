@@ -21,15 +21,12 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/autoplay/ArrowLocator.h"
+#include "game/autoplay/Autoplayer.h"
 #include "game/board/ConveyorBelt.h"
 #include "game/board/SortwellGameManager.h"
 #include "game/services/Audio_Manager.h"
 #include "game/ui/GameState.h"
 #include "game/ui/UIManager.h"
-#if __has_include("game/autoplay/Autoplayer.h")
-#include "game/autoplay/Autoplayer.h"
-#define SORTWELL_SIM_HAS_AUTOPLAYER 1
-#endif
 
 namespace Sortwell::Sim {
 
@@ -113,15 +110,9 @@ void ScenarioRunner::Prepare() {
         [this](const std::string& key, int value) { trace.Write("save", Json{{"key", key}, {"value", value}}); }));
 }
 
-void ScenarioRunner::AddAutoplayer() {
-#ifdef SORTWELL_SIM_HAS_AUTOPLAYER
-    world.CreateObject("Autoplayer").AddComponent<Autoplayer>();
-#else
-    Engine::Log::Error("sortwell-sim: this build has no autoplayer; --autoplay does nothing");
-#endif
-}
+void ScenarioRunner::AddAutoplayer() { world.CreateObject("Autoplayer").AddComponent<Autoplayer>(); }
 
-void ScenarioRunner::Press(const SimOptions::ScheduledPress& press) {
+void ScenarioRunner::Press(const SimOptions::ScheduledPress& press, double frameTime) {
     using Kind = SimOptions::ScheduledPress::Kind;
     Json fields;
     std::optional<glm::vec2> pixel;
@@ -154,25 +145,27 @@ void ScenarioRunner::Press(const SimOptions::ScheduledPress& press) {
     }
     }
     if (pixel) {
-        fields["x"] = std::round(pixel->x * 10.0f) / 10.0f;
-        fields["y"] = std::round(pixel->y * 10.0f) / 10.0f;
+        fields["x"] = std::round(static_cast<double>(pixel->x) * 10.0) / 10.0;
+        fields["y"] = std::round(static_cast<double>(pixel->y) * 10.0) / 10.0;
         std::vector<Engine::GameObject*> over = world.Service<Engine::EventSystem>().RaycastAll(*pixel);
         if (!over.empty()) fields["over"] = over.front()->name;
         auto& input = world.Service<Engine::Input>();
         input.FeedPointerDown(*pixel);
         input.FeedPointerUp(*pixel);
     }
-    trace.Write("input", fields);
+    trace.WriteAt(frameTime, "input", fields);
 }
 
 void ScenarioRunner::FeedDuePresses(double nextFrameTime) {
     while (nextPress < options.presses.size() &&
            options.presses[nextPress].time <= nextFrameTime + Engine::TimeTolerance)
-        Press(options.presses[nextPress++]);
+        Press(options.presses[nextPress++], nextFrameTime);
 }
 
 int ScenarioRunner::Run(const volatile std::sig_atomic_t& stopRequested) {
     Prepare();
+    // The state the game starts in, so every later state line reads as a change from a known one.
+    trace.Write("state", Json{{"value", UISystems::ToString(UISystems::UIManager::gameState)}});
     GameScene::Register(world, levels);
     world.Service<Engine::SceneManager>().LoadScene(GameScene::Name);
     while (!stopRequested && world.GetTime().GameTime() + Engine::TimeTolerance < options.until) {

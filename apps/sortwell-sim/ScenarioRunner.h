@@ -35,7 +35,7 @@ private:
     void Unhook();
     // Feeds every press due by the game time the next frame will have.
     void FeedDuePresses(double nextFrameTime);
-    void Press(const SimOptions::ScheduledPress& press);
+    void Press(const SimOptions::ScheduledPress& press, double frameTime);
     void AddAutoplayer();
 
     SimOptions options;

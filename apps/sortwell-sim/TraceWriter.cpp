@@ -9,11 +9,17 @@ namespace Sortwell::Sim {
 
 TraceWriter::TraceWriter(const Engine::World& world, std::FILE* out) : world(world), out(out) {}
 
-double TraceWriter::Now() const { return std::round(world.GetTime().GameTime() * 1000.0) / 1000.0; }
+double TraceWriter::Rounded(double gameTime) { return std::round(gameTime * 1000.0) / 1000.0; }
+
+double TraceWriter::Now() const { return Rounded(world.GetTime().GameTime()); }
 
 void TraceWriter::Write(std::string_view ev, const nlohmann::ordered_json& fields) {
+    WriteAt(world.GetTime().GameTime(), ev, fields);
+}
+
+void TraceWriter::WriteAt(double gameTime, std::string_view ev, const nlohmann::ordered_json& fields) {
     nlohmann::ordered_json line;
-    line["t"] = Now();
+    line["t"] = Rounded(gameTime);
     line["ev"] = ev;
     for (const auto& [key, value] : fields.items()) line[key] = value;
     // Replace, not throw, on text that is not UTF-8: a trace line must never end the run.

@@ -18,8 +18,12 @@ public:
 
     // {"t": <game time, 3 decimals>, "ev": ev, ...fields in the order given}
     void Write(std::string_view ev, const nlohmann::ordered_json& fields = nlohmann::ordered_json::object());
+    // The same, stamped with another moment of game time (a press is stamped with the frame
+    // that will see it, though it is fed before that frame starts).
+    void WriteAt(double gameTime, std::string_view ev, const nlohmann::ordered_json& fields);
     // Game time rounded to milliseconds, as the trace shows it.
     double Now() const;
+    static double Rounded(double gameTime);
 
 private:
     const Engine::World& world;

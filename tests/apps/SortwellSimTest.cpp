@@ -1,0 +1,260 @@
+// The scenario runner end to end: the built binary plays the real game scene and its trace is
+// read back line by line.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "SimProcess.h"
+
+namespace {
+
+using Json = SimProcess::Json;
+
+std::filesystem::path TempFile(const std::string& name) {
+    return std::filesystem::temp_directory_path() /
+           ("sortwell-sim-" + std::to_string(::getpid()) + "-" + name);
+}
+
+// Levels 0 and 1 are placeholders (they ask for tutorials); 2 is won by one press of belt 0;
+// 3 is lost: six lone colours, no tray for any of them and only three waiting slots.
+const char* FixtureLevels = R"({ "levels": [
+  { "trayLines": [ { "trays": [ { "trayType": "Slot3", "color": "Red" } ] } ],
+    "conveyorBelts": [ { "type": "ConveyorBelt1", "position": [0, 0, -6],
+                         "cups": [ { "color": "Red" }, { "color": "Red" }, { "color": "Red" } ] } ] },
+  { "trayLines": [ { "trays": [ { "trayType": "Slot3", "color": "Red" } ] } ],
+    "conveyorBelts": [ { "type": "ConveyorBelt1", "position": [0, 0, -6],
+                         "cups": [ { "color": "Red" }, { "color": "Red" }, { "color": "Red" } ] } ] },
+  { "trayLines": [ { "trays": [ { "trayType": "Slot3", "color": "Red" } ] } ],
+    "conveyorBelts": [ { "type": "ConveyorBelt1", "position": [0, 0, -6],
+                         "cups": [ { "color": "Red" }, { "color": "Red" }, { "color": "Red" } ] } ] },
+  { "trayLines": [ { "trays": [ { "trayType": "Slot3", "color": "Red" } ] } ],
+    "conveyorBelts": [ { "type": "ConveyorBelt1", "position": [0, 0, -6],
+                         "cups": [ { "color": "Green" }, { "color": "Blue" }, { "color": "Pink" },
+                                  { "color": "Purple" }, { "color": "Orange" }, { "color": "Yellow" } ] } ] }
+] })";
+
+class SortwellSimTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        levelsPath = TempFile("levels.json");
+        std::ofstream(levelsPath) << FixtureLevels;
+        prefsPath = TempFile("prefs.db");
+        std::filesystem::remove(prefsPath);
+    }
+    void TearDown() override {
+        std::filesystem::remove(levelsPath);
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            std::filesystem::remove(prefsPath.string() + suffix);
+    }
+
+    std::vector<std::string> Fixture(std::vector<std::string> args) const {
+        args.insert(args.begin(), {"--levels", levelsPath.string()});
+        return args;
+    }
+
+    static std::string At(double seconds) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.3f", seconds);
+        return text;
+    }
+
+    // Checks what every trace must hold: parsable lines, times never going back, the board last.
+    static void ExpectWellFormed(const SimProcess& run) {
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        ASSERT_FALSE(run.events.empty());
+        double last = 0.0;
+        for (const Json& e : run.events) {
+            ASSERT_TRUE(e.is_object()) << run.output;
+            ASSERT_TRUE(e.contains("t") && e.contains("ev")) << e.dump();
+            EXPECT_GE(e["t"].get<double>(), last) << e.dump();
+            last = e["t"].get<double>();
+        }
+        ASSERT_FALSE(run.Board().is_null()) << "the trace does not end with the board";
+        EXPECT_EQ(run.Of("board").size(), 1u);
+    }
+
+    std::filesystem::path levelsPath;
+    std::filesystem::path prefsPath;
+};
+
+TEST_F(SortwellSimTest, BadArgumentsExitWithUsage) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"--frobnicate"},
+        {"--until"},
+        {"--until", "soon"},
+        {"--until", "-1"},
+        {"--until", "inf"},
+        {"--tap", "1.0"},
+        {"--tap", "x:belt=0"},
+        {"--tap", "1.0:belt=-1"},
+        {"--tap", "1.0:belt=one"},
+        {"--tap", "1.0:2000,100"},
+        {"--tap", "1.0:100"},
+        {"--click", "1.0:"},
+        {"--click", "RetryButton"},
+        {"--set", "LEVEL"},
+        {"--set", "=3"},
+        {"--set", "LEVEL=seven"},
+        {"--set", "LEVEL=99999999999"},
+        {"--seed", "-1"},
+        {"--autoplay=yes"},
+        {"--levels", "/nonexistent/levels.json"},
+    };
+    for (const auto& args : cases) {
+        SimProcess run = SimProcess::Run(args);
+        std::string shown;
+        for (const auto& a : args) shown += a + " ";
+        EXPECT_EQ(run.exitCode, 2) << shown;
+        EXPECT_NE(run.errors.find("usage: sortwell-sim"), std::string::npos) << shown << "\n" << run.errors;
+        EXPECT_TRUE(run.output.empty()) << shown;
+    }
+}
+
+TEST_F(SortwellSimTest, BrokenLevelsFileNamesFileLevelAndField) {
+    std::string broken = FixtureLevels;
+    broken.replace(broken.rfind("\"Yellow\""), 8, "\"Teal\"");
+    std::ofstream(levelsPath) << broken;
+    SimProcess run = SimProcess::Run(Fixture({}));
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.errors.find(levelsPath.string()), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("levels[3].conveyorBelts[0].cups[5].color"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("Teal"), std::string::npos) << run.errors;
+    EXPECT_TRUE(run.output.empty());
+}
+
+TEST_F(SortwellSimTest, FreshStoreStartsFirstShippedLevelAndAsksForItsTutorial) {
+    SimProcess run = SimProcess::Run({"--until", "1.5"});
+    ExpectWellFormed(run);
+    ASSERT_FALSE(run.Of("scene").empty());
+    EXPECT_EQ(run.Of("scene").front()["name"], "Game");
+    // The trace opens with the state the game starts in; the first launch goes straight into the game.
+    ASSERT_GE(run.Of("state").size(), 2u);
+    EXPECT_EQ(run.Of("state")[0]["value"], "MENU");
+    EXPECT_EQ(run.Of("state")[1]["value"], "GAME");
+    EXPECT_FALSE(run.Matching("save", "key", "First").empty());
+    EXPECT_FALSE(run.Matching("save", "key", "COINS").empty());
+
+    double loaded = run.Of("scene").front()["t"].get<double>();
+    std::optional<double> tutorial = run.FirstTime("state", "value", "TUTORIAL");
+    ASSERT_TRUE(tutorial);
+    EXPECT_NEAR(*tutorial - loaded, 0.4, 2.5 / 60.0);
+
+    Json board = run.Board();
+    EXPECT_EQ(board["level"], 0);
+    EXPECT_FALSE(board["belts"].empty());
+    EXPECT_FALSE(board["lines"].empty());
+    EXPECT_EQ(board["ui"]["LevelText"], "Level 1");
+}
+
+TEST_F(SortwellSimTest, WinningTapSavesTheLevelAndNextLevelButtonBuildsTheNext) {
+    SimProcess won = SimProcess::Run(Fixture({"--set", "LEVEL=2", "--tap", "1.0:belt=0", "--until", "6"}));
+    ExpectWellFormed(won);
+    // The preset is the stage, not something the game saved.
+    EXPECT_TRUE(won.Matching("save", "key", "LEVEL").size() == 1u);
+    ASSERT_EQ(won.Of("input").size(), 1u);
+    EXPECT_FALSE(won.Of("input")[0].contains("missing")) << won.Of("input")[0].dump();
+    EXPECT_FALSE(won.FirstTime("state", "value", "TUTORIAL"));
+
+    std::optional<double> complete = won.FirstTime("state", "value", "LEVELCOMPLETE");
+    ASSERT_TRUE(complete) << won.output;
+    std::optional<double> saved = won.FirstTime("save", "key", "LEVEL");
+    ASSERT_TRUE(saved);
+    EXPECT_GE(*saved, *complete);
+    EXPECT_EQ(won.Matching("save", "key", "LEVEL")[0]["value"], 3);
+    for (const char* sound : {"Fly", "Jump", "Done", "Level_Complete"})
+        EXPECT_FALSE(won.Matching("sound", "name", sound).empty()) << sound;
+    EXPECT_FALSE(won.Matching("haptic", "kind", "success").empty());
+    EXPECT_TRUE(won.Matching("haptic", "kind", "failure").empty());
+
+    // The same run again, pressing the next-level button once the screen is up.
+    double click = *complete + 1.0;
+    SimProcess next = SimProcess::Run(Fixture({"--set", "LEVEL=2", "--tap", "1.0:belt=0", "--click",
+                                              At(click) + ":NextLevelButton", "--until", At(click + 2.0)}));
+    ExpectWellFormed(next);
+    EXPECT_EQ(next.FirstTime("state", "value", "LEVELCOMPLETE"), complete) << "the run is not repeatable";
+    ASSERT_EQ(next.Of("scene").size(), 2u) << next.output;
+    EXPECT_GE(next.Of("scene")[1]["t"].get<double>(), click - 1e-9);
+    EXPECT_FALSE(next.Matching("log", "text", "NextLevel").empty());
+    EXPECT_FALSE(next.Matching("sound", "name", "Click").empty());
+    Json board = next.Board();
+    EXPECT_EQ(board["level"], 3);
+    EXPECT_EQ(board["belts"], Json::parse(R"([["Green","Blue","Pink","Purple","Orange","Yellow"]])"));
+    EXPECT_EQ(board["lines"], Json::parse(R"([[{"color":"Red","type":"Slot3","cups":0}]])"));
+    EXPECT_EQ(board["ui"]["LevelText"], "Level 4");
+    EXPECT_EQ(next.Of("state").back()["value"], "GAME");
+}
+
+TEST_F(SortwellSimTest, LosingTapsEndInGameOverAndRetryRebuildsTheSameLevel) {
+    std::vector<std::string> taps = {"--set", "LEVEL=3"};
+    for (double t : {1.0, 2.0, 3.0, 4.0}) taps.insert(taps.end(), {"--tap", At(t) + ":belt=0"});
+    auto withEnd = [&](std::vector<std::string> extra) {
+        std::vector<std::string> args = taps;
+        args.insert(args.end(), extra.begin(), extra.end());
+        return Fixture(args);
+    };
+    SimProcess lost = SimProcess::Run(withEnd({"--until", "8"}));
+    ExpectWellFormed(lost);
+    std::optional<double> over = lost.FirstTime("state", "value", "GAMEOVER");
+    ASSERT_TRUE(over) << lost.output;
+    EXPECT_FALSE(lost.FirstTime("state", "value", "LEVELCOMPLETE"));
+    EXPECT_FALSE(lost.Matching("haptic", "kind", "failure").empty());
+    EXPECT_FALSE(lost.Matching("sound", "name", "Game_Over").empty());
+    EXPECT_TRUE(lost.Matching("save", "key", "LEVEL").empty());
+    // Three colours wait in the three slots; the rest is still on the belt.
+    Json board = lost.Board();
+    int waiting = 0;
+    for (const Json& slot : board["slots"]) waiting += static_cast<int>(slot.size());
+    EXPECT_EQ(waiting, 3);
+
+    double click = *over + 1.0;
+    SimProcess retried = SimProcess::Run(withEnd({"--click", At(click) + ":RetryButton", "--until", At(click + 2.0)}));
+    ExpectWellFormed(retried);
+    ASSERT_EQ(retried.Of("scene").size(), 2u) << retried.output;
+    EXPECT_FALSE(retried.Matching("log", "text", "RetryLevel").empty());
+    EXPECT_TRUE(retried.Matching("save", "key", "LEVEL").empty());
+    board = retried.Board();
+    EXPECT_EQ(board["level"], 3);
+    EXPECT_EQ(board["belts"], Json::parse(R"([["Green","Blue","Pink","Purple","Orange","Yellow"]])"));
+    for (const Json& slot : board["slots"]) EXPECT_TRUE(slot.empty()) << board.dump();
+    EXPECT_EQ(retried.Of("state").back()["value"], "GAME");
+}
+
+TEST_F(SortwellSimTest, AutoplayWinsTheFirstShippedLevel) {
+    SimProcess run = SimProcess::Run({"--autoplay", "--until", "60"});
+    ExpectWellFormed(run);
+    std::optional<double> complete = run.FirstTime("state", "value", "LEVELCOMPLETE");
+    ASSERT_TRUE(complete) << run.output;
+    std::vector<Json> saves = run.Matching("save", "key", "LEVEL");
+    ASSERT_FALSE(saves.empty());
+    EXPECT_EQ(saves[0]["value"], 1);
+    EXPECT_FALSE(run.FirstTime("state", "value", "GAMEOVER"));
+}
+
+TEST_F(SortwellSimTest, PrefsFileKeepsWhatARunSaved) {
+    SimProcess first = SimProcess::Run(
+        Fixture({"--prefs", prefsPath.string(), "--set", "LEVEL=2", "--tap", "1.0:belt=0", "--until", "5"}));
+    ExpectWellFormed(first);
+    ASSERT_FALSE(first.Matching("save", "key", "LEVEL").empty());
+
+    // The second launch is not the first any more: it opens on the menu, at the saved level.
+    SimProcess second = SimProcess::Run(Fixture({"--prefs", prefsPath.string(), "--until", "1"}));
+    ExpectWellFormed(second);
+    EXPECT_TRUE(second.Matching("save", "key", "First").empty());
+    EXPECT_FALSE(second.FirstTime("state", "value", "GAME"));
+    EXPECT_EQ(second.Of("state").back()["value"], "MENU");
+    EXPECT_EQ(second.Board()["level"], 3);
+}
+
+TEST_F(SortwellSimTest, TerminationStopsTheRunAndStillReportsTheBoard) {
+    SimProcess run = SimProcess::Run(Fixture({"--until", "100000"}), /*stopAfterFirstLine=*/true);
+    ExpectWellFormed(run);
+    EXPECT_LT(run.Board()["t"].get<double>(), 100000.0);
+}
+
+} // namespace
