@@ -1,6 +1,8 @@
 #include "BoardSnapshot.h"
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -26,12 +28,33 @@ Json Colours(const CupList& cups) {
     return out;
 }
 
-// Labels by object name, in hierarchy order; when two labels share a name the first one shown wins.
-void CollectLabels(const Engine::GameObject& object, Json& ui) {
+struct Label {
+    std::string name;
+    std::string parentName;
+    std::string text;
+};
+
+void CollectLabels(const Engine::GameObject& object, std::vector<Label>& labels) {
     if (!object.IsActiveInHierarchy()) return;
     for (const Engine::Text* text : object.GetComponents<Engine::Text>())
-        if (text->IsEnabled() && !ui.contains(object.name)) ui[object.name] = text->PlainText();
-    for (const Engine::GameObject* child : object.Children()) CollectLabels(*child, ui);
+        if (text->IsEnabled())
+            labels.push_back({object.name, object.Parent() ? object.Parent()->name : "", text->PlainText()});
+    for (const Engine::GameObject* child : object.Children()) CollectLabels(*child, labels);
+}
+
+// Labels by object name, in hierarchy order. A name that several labels share (the caption of
+// every button, say) would hide all but one, so those are keyed "Parent/Name" instead.
+Json LabelTexts(const Engine::World& world) {
+    std::vector<Label> labels;
+    for (const Engine::GameObject* root : world.Roots()) CollectLabels(*root, labels);
+    std::map<std::string, int> uses;
+    for (const Label& label : labels) ++uses[label.name];
+    Json ui = Json::object();
+    for (const Label& label : labels) {
+        std::string key = uses[label.name] > 1 ? label.parentName + "/" + label.name : label.name;
+        if (!ui.contains(key)) ui[key] = label.text;
+    }
+    return ui;
 }
 
 } // namespace
@@ -63,9 +86,7 @@ Json BoardSnapshot::Capture(const Engine::World& world) {
             board["lines"].push_back(std::move(trays));
         }
     }
-    Json ui = Json::object();
-    for (const Engine::GameObject* root : world.Roots()) CollectLabels(*root, ui);
-    board["ui"] = std::move(ui);
+    board["ui"] = LabelTexts(world);
     return board;
 }
 
