@@ -115,12 +115,7 @@ void SortwellGameManager::InitializeGame() {
         return;
     }
     const int levelCount = static_cast<int>(database->levels.size());
-    if (currentLevelIndex >= levelCount) return;
-    if (currentLevelIndex < 0) {
-        Engine::Log::Error("SortwellGameManager: level index " + std::to_string(currentLevelIndex) +
-                           " (from the saved \"LEVEL\" counter) is negative; the board stays empty");
-        return;
-    }
+    if (currentLevelIndex < 0 || currentLevelIndex >= levelCount) return;
 
     const LevelData& level = database->levels[static_cast<size_t>(currentLevelIndex)];
     LoadTrayLines(level.trayLines);
@@ -136,7 +131,13 @@ void SortwellGameManager::InitializeGame() {
 }
 
 void SortwellGameManager::SpawnLevel() {
-    const int counter = UISystems::PlayerPrefsManager::GetInt(UISystems::KeyOf(UISystems::TYPELEVEL::LEVEL), 0);
+    int counter = UISystems::PlayerPrefsManager::GetInt(UISystems::KeyOf(UISystems::TYPELEVEL::LEVEL), 0);
+    if (counter < 0) {
+        // Only a damaged store holds a negative counter; the first level is the safe place to be.
+        Engine::Log::Error("SortwellGameManager: the saved \"LEVEL\" counter is " + std::to_string(counter) +
+                           ", below 0; level 0 is played");
+        counter = 0;
+    }
     currentLevelIndex = counter;
 
     const std::int64_t levelCount = levelsDatabase ? static_cast<std::int64_t>(levelsDatabase->levels.size()) : 0;
@@ -357,6 +358,7 @@ void SortwellGameManager::UpdateCamera() {
     Engine::Camera* camera = _camera.Get();
     if (!camera) return;
     const Engine::World& world = GetWorld();
+    if (world.ScreenWidth() <= 0 || world.ScreenHeight() <= 0) return;
     // Taller screens need a wider view to show the whole board; 4:3 and wider keep the narrowest.
     const double aspect = static_cast<double>(world.ScreenHeight()) / static_cast<double>(world.ScreenWidth());
     const double t = std::clamp((aspect - 1.33) / 0.78, 0.0, 1.0);
@@ -533,6 +535,14 @@ void SortwellGameManager::CheckSlotUpdateTray() {
     for (const auto& slotRef : slots) {
         WaitingSlot* slot = slotRef.Get();
         if (!slot || slot->cups.empty()) continue;
+        // A cup still on its way into the slot (often still on its belt) is driven by the
+        // slot's own flight; handing it to a tray now would set two flights on one cup, and the
+        // tray's could wait for good. The slot's cups move on at the next check once all rest.
+        if (std::any_of(slot->cups.begin(), slot->cups.end(), [](const Engine::Ref<Cup>& c) {
+                const Cup* cup = c.Get();
+                return cup && cup->IsAnim;
+            }))
+            continue;
         const size_t count = slot->cups.size();
         // The trays take the cups straight out of the slot's own list, front first.
         PlaceCupsInTrays(slot->cups, [slotRef, count](CupList* list) {

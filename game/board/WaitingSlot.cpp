@@ -69,11 +69,18 @@ void WaitingSlot::PlaceCup(Engine::Ref<Cup> cup) {
     Cup* placed = cup.Get();
     if (!placed) return;
     const size_t k = cups.size();
-    if (k >= slotPositions.size()) return;
+    if (k >= slotPositions.size()) {
+        // Two offers within the placement spacing can promise more places than there are. The
+        // cup this one was promised to stays on its belt as an ordinary cup: left marked as on
+        // its way, it would keep every end-of-level check busy for good.
+        placed->IsAnim = false;
+        return;
+    }
     Engine::GameObject* target = slotPositions[k].Get();
     if (!target) {
         Engine::Log::Error("Waiting slot " + GetGameObject().name + ": position " + std::to_string(k) +
                            " is missing; cup " + placed->GetGameObject().name + " is not placed");
+        placed->IsAnim = false;
         return;
     }
     cups.push_back(cup);
