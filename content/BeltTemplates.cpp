@@ -1,7 +1,10 @@
 #include "content/BeltTemplates.h"
 
 #include <array>
+#include <map>
 #include <memory>
+#include <string>
+#include <tuple>
 #include <utility>
 
 #include "content/Palette.h"
@@ -70,10 +73,17 @@ BeltTemplates::Shape MakeU() {
 glm::vec3 CentreOf(const BeltTemplates::Strip& s, float y) { return {(s.minX + s.maxX) * 0.5f, y, (s.minZ + s.maxZ) * 0.5f}; }
 glm::vec2 SizeOf(const BeltTemplates::Strip& s) { return {s.maxX - s.minX, s.maxZ - s.minZ}; }
 
-Engine::MeshPtr MakeMesh(Engine::Mesh mesh, std::string name) {
-    auto m = std::make_shared<Engine::Mesh>(std::move(mesh));
-    m->name = std::move(name);
-    return m;
+// Belts are made again for every level; each mesh is built once and shared.
+Engine::MeshPtr CachedBox(const glm::vec3& size, float radius, const std::string& name) {
+    static std::map<std::tuple<std::string, float, float, float>, Engine::MeshPtr> cache;
+    auto& entry = cache[{name, size.x, size.y, size.z}];
+    if (!entry) {
+        auto m = std::make_shared<Engine::Mesh>(radius > 0.0f ? Engine::Mesh::RoundedBox(size, radius, 2)
+                                                              : Engine::Mesh::Box(size));
+        m->name = name;
+        entry = std::move(m);
+    }
+    return entry;
 }
 
 Engine::GameObject& BuildBelt(Engine::World& world, Engine::GameObject* parent, TypeConveyorBelt type) {
@@ -107,8 +117,7 @@ Engine::GameObject& BuildBelt(Engine::World& world, Engine::GameObject* parent, 
         collider.size = {size.x, BeltTemplates::SurfaceHeight, size.y};
         collider.isRaycastTarget = false;
         auto& renderer = object.AddComponent<Engine::MeshRenderer>();
-        renderer.mesh = MakeMesh(Engine::Mesh::RoundedBox({size.x, BeltTemplates::SurfaceHeight, size.y}, 0.06f, 2),
-                                 "BeltStrip");
+        renderer.mesh = CachedBox({size.x, BeltTemplates::SurfaceHeight, size.y}, 0.06f, "BeltStrip");
         renderer.SetMaterials({Palette::BeltBody()});
     }
 
@@ -128,7 +137,7 @@ Engine::GameObject& BuildBelt(Engine::World& world, Engine::GameObject* parent, 
     Engine::GameObject& direction = world.CreateObject("Direction", &root);
     direction.SetLocalPosition({0.0f, BeltTemplates::SurfaceHeight + 0.01f, -0.42f});
     auto& directionLook = direction.AddComponent<Engine::MeshRenderer>();
-    directionLook.mesh = MakeMesh(Engine::Mesh::Box({0.5f, 0.02f, 0.1f}), "BeltDirection");
+    directionLook.mesh = CachedBox({0.5f, 0.02f, 0.1f}, 0.0f, "BeltDirection");
     directionLook.SetMaterials({Palette::BeltDirection()});
     belt._directionObj = &direction;
 
@@ -144,7 +153,7 @@ Engine::GameObject& BuildBelt(Engine::World& world, Engine::GameObject* parent, 
     Engine::GameObject& arrowLook = world.CreateObject("ArrowLook", &arrow);
     arrowLook.SetLocalPosition({0.0f, 0.15f, 0.0f});
     auto& arrowRenderer = arrowLook.AddComponent<Engine::MeshRenderer>();
-    arrowRenderer.mesh = MakeMesh(Engine::Mesh::RoundedBox({0.7f, 0.3f, 0.5f}, 0.1f, 3), "BeltArrow");
+    arrowRenderer.mesh = CachedBox({0.7f, 0.3f, 0.5f}, 0.1f, "BeltArrow");
     arrowRenderer.SetMaterials({Palette::BeltArrow()});
     arrow.AddComponent<ClickEffect>()._object = &arrowLook;
     return root;

@@ -66,7 +66,7 @@ WaitingSlot& BuildWaitingSlot(Engine::World& world, int index) {
     GameObject& bar = world.CreateObject("Bar", &object);
     bar.SetLocalPosition({0.0f, 0.05f, 0.0f});
     auto& renderer = bar.AddComponent<Engine::MeshRenderer>();
-    auto mesh = std::make_shared<Engine::Mesh>(Engine::Mesh::RoundedBox({span + 0.7f, 0.1f, 0.75f}, 0.05f, 2));
+    auto mesh = std::make_shared<Engine::Mesh>(Engine::Mesh::RoundedBox({span + 0.7f, 0.1f, 0.75f}, 0.03f, 2));
     mesh->name = "WaitingSlotBar";
     renderer.mesh = std::move(mesh);
     renderer.SetMaterials({Palette::SlotBar()});

@@ -1,7 +1,10 @@
 #include "content/TrayTemplates.h"
 
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "content/Palette.h"
@@ -38,10 +41,17 @@ Grid GridOf(TypeTray trayType) {
     return {3, 1};
 }
 
+// Trays are made again for every level; their few box sizes are built once and shared.
 Engine::MeshPtr BoxMesh(const glm::vec3& size, const std::string& name) {
-    auto m = std::make_shared<Engine::Mesh>(Engine::Mesh::RoundedBox(size, 0.05f, 2));
-    m->name = name;
-    return m;
+    static std::map<std::tuple<std::string, float, float, float>, Engine::MeshPtr> cache;
+    auto& entry = cache[{name, size.x, size.y, size.z}];
+    if (!entry) {
+        const float radius = std::min(0.05f, std::min({size.x, size.y, size.z}) * 0.5f - 0.005f);
+        auto m = std::make_shared<Engine::Mesh>(Engine::Mesh::RoundedBox(size, radius, 2));
+        m->name = name;
+        entry = std::move(m);
+    }
+    return entry;
 }
 
 Engine::MeshRenderer& AddBox(Engine::World& world, Engine::GameObject& parent, const std::string& name,

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/BeltTemplates.h"
+#include "engine/core/World.h"
+#include "game/board/ConveyorBelt.h"
+
+using namespace Sortwell;
+
+namespace {
+
+constexpr TypeConveyorBelt Straight = TypeConveyorBelt::ConveyorBelt1;
+constexpr TypeConveyorBelt LShape = TypeConveyorBelt::ConveyorBelt3;
+constexpr TypeConveyorBelt UShape = TypeConveyorBelt::ConveyorBelt4;
+
+class BeltCoverTest : public ::testing::Test {
+protected:
+    ConveyorBelt& Place(TypeConveyorBelt type, glm::vec3 position, float yaw = 0.0f) {
+        Engine::GameObject* object = world.Instantiate(BeltTemplates::For(type), position, {0.0f, yaw, 0.0f});
+        return *object->GetComponent<ConveyorBelt>();
+    }
+    // The overlap watch runs in the physics phase of each frame.
+    void Settle() { world.RunFrames(2); }
+
+    Engine::World world;
+};
+
+struct PairCase {
+    std::string name;
+    TypeConveyorBelt lowerType;
+    glm::vec3 lowerPosition;
+    float lowerYaw;
+    TypeConveyorBelt upperType;
+    glm::vec3 upperPosition;
+    float upperYaw;
+    bool isLowerCovered;
+};
+
+TEST_F(BeltCoverTest, ABeltLyingOverAnotherBlocksItAndNeverTheReverse) {
+    const std::vector<PairCase> cases{
+        {"same footprint, one layer up", Straight, {0, 0, 0}, 0, Straight, {0, 0.8f, 0}, 0, true},
+        {"barely higher", Straight, {0, 0, 0}, 0, Straight, {0, 0.4f, 0}, 0, true},
+        {"far higher", Straight, {0, 0, 0}, 0, Straight, {0, 3.6f, 0}, 0, true},
+        {"crossing at right angles", Straight, {0, 0, 0}, 0, Straight, {-2.0f, 0.8f, 2.0f}, 90, true},
+        {"lying over the end of the row", Straight, {0, 0, 0}, 0, Straight, {0.3f, 0.8f, 4.4f}, 0, true},
+        {"higher but only edge to edge", Straight, {0, 0, 0}, 0, Straight, {0.8f, 0.8f, 0}, 0, false},
+        {"higher, footprints grazing", Straight, {0, 0, 0}, 0, Straight, {0.75f, 0.8f, 0}, 0, false},
+        {"same height, overlapping", Straight, {0, 0, 0}, 0, Straight, {0.4f, 0, 0}, 0, false},
+        {"same height, side by side", Straight, {0, 0, 0}, 0, Straight, {1.2f, 0, 0}, 0, false},
+        {"over the empty corner of an L", LShape, {0, 0, 0}, 0, Straight, {1.0f, 0.8f, 0.5f}, 90, false},
+        {"over the arm of an L", LShape, {0, 0, 0}, 0, Straight, {1.0f, 0.8f, 2.4f}, 90, true},
+        {"over the inside of a U", UShape, {0, 0, 0}, 0, Straight, {0.9f, 0.8f, -0.9f}, 0, true},
+        {"over the far arm of a U", UShape, {0, 0, 0}, 0, Straight, {1.8f, 0.8f, -0.2f}, 0, true},
+        {"turned U over a straight", Straight, {0, 0, 0}, 0, UShape, {-1.0f, 0.8f, 3.0f}, 90, true},
+    };
+    for (const PairCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine::World fresh;
+        ConveyorBelt* lower = fresh.Instantiate(BeltTemplates::For(c.lowerType), c.lowerPosition, {0, c.lowerYaw, 0})
+                                  ->GetComponent<ConveyorBelt>();
+        ConveyorBelt* upper = fresh.Instantiate(BeltTemplates::For(c.upperType), c.upperPosition, {0, c.upperYaw, 0})
+                                  ->GetComponent<ConveyorBelt>();
+        fresh.RunFrames(2);
+        EXPECT_EQ(lower->isActiveStart, !c.isLowerCovered);
+        EXPECT_TRUE(upper->isActiveStart) << "a belt is never blocked by one below it";
+        EXPECT_EQ(lower->_directionObj->IsActiveSelf(), !c.isLowerCovered);
+    }
+}
+
+TEST_F(BeltCoverTest, EveryKindCoversAndIsCoveredByABeltAcrossItsMiddle) {
+    for (int kind = 0; kind < ConveyorBeltKindCount; ++kind) {
+        const BeltTemplates::Shape& shape = BeltTemplates::ShapeOf(TypeConveyorBelt(kind));
+        const glm::vec2 middle = shape.places[shape.places.size() / 2];
+        for (bool isKindBelow : {true, false}) {
+            SCOPED_TRACE(shape.name + (isKindBelow ? " below" : " above"));
+            Engine::World fresh;
+            // A straight belt turned to run along x, passing over the kind's middle place.
+            const glm::vec3 crossing{middle.x - 2.0f, isKindBelow ? 0.8f : 0.0f, middle.y};
+            const glm::vec3 kindPosition{0.0f, isKindBelow ? 0.0f : 0.8f, 0.0f};
+            ConveyorBelt* belt = fresh.Instantiate(BeltTemplates::For(TypeConveyorBelt(kind)), kindPosition, {0, 0, 0})
+                                     ->GetComponent<ConveyorBelt>();
+            ConveyorBelt* cross = fresh.Instantiate(BeltTemplates::For(Straight), crossing, {0, 90, 0})
+                                      ->GetComponent<ConveyorBelt>();
+            fresh.RunFrames(2);
+            EXPECT_EQ(belt->isActiveStart, !isKindBelow);
+            EXPECT_EQ(cross->isActiveStart, isKindBelow);
+        }
+    }
+}
+
+TEST_F(BeltCoverTest, AStackFreesOneLayerAtATimeAsTheBeltsAboveGo) {
+    ConveyorBelt& bottom = Place(Straight, {0, 0, 0});
+    ConveyorBelt& middle = Place(LShape, {0, 0.8f, 1.0f});
+    ConveyorBelt& top = Place(Straight, {0.2f, 1.6f, 2.0f});
+    Settle();
+    EXPECT_FALSE(bottom.isActiveStart);
+    EXPECT_FALSE(middle.isActiveStart);
+    EXPECT_TRUE(top.isActiveStart);
+
+    // An emptied belt is deactivated at the end of its vanish; the sweep frees what it covered.
+    top.GetGameObject().SetActive(false);
+    Settle();
+    EXPECT_TRUE(middle.isActiveStart);
+    EXPECT_FALSE(bottom.isActiveStart) << "the top belt reached past the middle one, but the middle one still covers";
+
+    middle.GetGameObject().SetActive(false);
+    Settle();
+    EXPECT_TRUE(bottom.isActiveStart);
+}
+
+} // namespace
