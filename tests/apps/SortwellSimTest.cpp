@@ -225,15 +225,33 @@ TEST_F(SortwellSimTest, LosingTapsEndInGameOverAndRetryRebuildsTheSameLevel) {
     EXPECT_EQ(retried.Of("state").back()["value"], "GAME");
 }
 
-TEST_F(SortwellSimTest, AutoplayWinsTheFirstShippedLevel) {
-    SimProcess run = SimProcess::Run({"--autoplay", "--until", "60"});
-    ExpectWellFormed(run);
-    std::optional<double> complete = run.FirstTime("state", "value", "LEVELCOMPLETE");
-    ASSERT_TRUE(complete) << run.output;
-    std::vector<Json> saves = run.Matching("save", "key", "LEVEL");
-    ASSERT_FALSE(saves.empty());
+// The whole loop on the shipped levels: the first level's tutorial is closed, the autoplayer wins
+// the level, and the next-level button builds the second one.
+TEST_F(SortwellSimTest, AutoplayWinsTheFirstShippedLevelAndNextLevelButtonBuildsTheSecond) {
+    const std::vector<std::string> play = {"--autoplay", "--click", "0.6:CloseTutorialButton"};
+    std::vector<std::string> args = play;
+    args.insert(args.end(), {"--until", "60"});
+    SimProcess won = SimProcess::Run(args);
+    ExpectWellFormed(won);
+    std::optional<double> complete = won.FirstTime("state", "value", "LEVELCOMPLETE");
+    ASSERT_TRUE(complete) << won.output;
+    EXPECT_FALSE(won.FirstTime("state", "value", "GAMEOVER"));
+    std::vector<Json> saves = won.Matching("save", "key", "LEVEL");
+    ASSERT_EQ(saves.size(), 1u);
     EXPECT_EQ(saves[0]["value"], 1);
-    EXPECT_FALSE(run.FirstTime("state", "value", "GAMEOVER"));
+    EXPECT_GE(saves[0]["t"].get<double>(), *complete);
+
+    double click = *complete + 1.0;
+    args = play;
+    args.insert(args.end(), {"--click", At(click) + ":NextLevelButton", "--until", At(click + 1.0)});
+    SimProcess next = SimProcess::Run(args);
+    ExpectWellFormed(next);
+    ASSERT_EQ(next.Of("scene").size(), 2u) << next.output;
+    EXPECT_FALSE(next.Matching("log", "text", "NextLevel").empty());
+    Json board = next.Board();
+    EXPECT_EQ(board["level"], 1);
+    EXPECT_FALSE(board["belts"].empty());
+    EXPECT_EQ(board["ui"]["LevelText"], "Level 2");
 }
 
 TEST_F(SortwellSimTest, PrefsFileKeepsWhatARunSaved) {
