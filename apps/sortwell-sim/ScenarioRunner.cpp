@@ -72,7 +72,8 @@ ScenarioRunner::~ScenarioRunner() { Unhook(); }
 void ScenarioRunner::Hook() {
     isHooked = true;
     logSink = Engine::Log::AddSink([this](Engine::LogLevel level, std::string_view text) {
-        trace.Write("log", Json{{"level", level == Engine::LogLevel::Error ? "error" : "info"}, {"text", std::string(text)}});
+        const char* levelName = level == Engine::LogLevel::Error ? "error" : "info";
+        trace.Write("log", Json{{"level", levelName}, {"text", std::string(text)}});
     });
     connections.push_back(world.Service<Engine::AudioSystem>().onPlay.Add(
         [this](const Engine::AudioClip& clip, bool) { trace.Write("sound", Json{{"name", SoundName(clip)}}); }));

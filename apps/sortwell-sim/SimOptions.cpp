@@ -42,7 +42,8 @@ bool ParsePress(const std::string& option, const std::string& value, SimOptions:
     press.spec = value;
     size_t colon = value.find(':');
     if (colon == std::string::npos) {
-        error = option + " " + value + ": expected SECONDS:" + (option == "--click" ? "OBJECT_NAME" : "belt=I or SECONDS:X,Y");
+        const char* shape = option == "--click" ? "OBJECT_NAME" : "belt=I or SECONDS:X,Y";
+        error = option + " " + value + ": expected SECONDS:" + shape;
         return false;
     }
     std::string_view seconds(value.data(), colon);
