@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/store/KeyValueStore.h"
+#include "engine/store/StoreService.h"
 #include "game/state/PlayerPrefsManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiTestKit.h"
@@ -119,6 +122,26 @@ TEST_F(UIManagerTest, ASavedBalanceIsLoadedAndFormatted) {
     Screens s = Build();
     EXPECT_EQ(UIManager::COINS, 123456);
     EXPECT_EQ(s.menuCoins->text, "123 456");
+}
+
+// A device store that loses every write (full or read-only storage).
+class ForgetfulStore : public Engine::KeyValueStore {
+public:
+    int GetInt(const std::string&, int defaultValue) const override { return defaultValue; }
+    bool HasKey(const std::string&) const override { return false; }
+    void DeleteKey(const std::string&) override {}
+
+protected:
+    void WriteInt(const std::string&, int) override {}
+};
+
+TEST_F(UIManagerTest, AStoreThatKeepsNothingStillGivesANewPlayerTenCoins) {
+    world.Service<Engine::StoreService>().SetStore(std::make_unique<ForgetfulStore>());
+    Engine::LogCapture log;
+    Screens s = Build();
+    EXPECT_EQ(UIManager::COINS, 10);
+    EXPECT_EQ(s.menuCoins->text, "10");
+    EXPECT_TRUE(log.Contains("\"COINS\""));
 }
 
 // --- coins ---
