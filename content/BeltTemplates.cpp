@@ -112,12 +112,12 @@ Engine::GameObject& BuildBelt(Engine::World& world, Engine::GameObject* parent, 
         const glm::vec2 size = SizeOf(strip);
         Engine::GameObject& object = world.CreateObject("Strip" + std::to_string(k), &body);
         object.tag = "ConveyorBelt";
-        object.SetLocalPosition(CentreOf(strip, BeltTemplates::SurfaceHeight * 0.5f));
+        object.SetLocalPosition(CentreOf(strip, BeltTemplates::SurfaceHeight - BeltTemplates::BodyDepth * 0.5f));
         auto& collider = object.AddComponent<Engine::BoxCollider>();
-        collider.size = {size.x, BeltTemplates::SurfaceHeight, size.y};
+        collider.size = {size.x, BeltTemplates::BodyDepth, size.y};
         collider.isRaycastTarget = false;
         auto& renderer = object.AddComponent<Engine::MeshRenderer>();
-        renderer.mesh = CachedBox({size.x, BeltTemplates::SurfaceHeight, size.y}, 0.06f, "BeltStrip");
+        renderer.mesh = CachedBox({size.x, BeltTemplates::BodyDepth, size.y}, 0.06f, "BeltStrip");
         renderer.SetMaterials({Palette::BeltBody()});
     }
 

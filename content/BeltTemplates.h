@@ -37,14 +37,17 @@ public:
         std::vector<Strip> cover;      // where a belt above must reach to cover this one
     };
 
-    // The top of the belt, where the cups stand.
-    static constexpr float SurfaceHeight = 0.2f;
+    // The cups stand on the belt object's own height; the body hangs below it.
+    static constexpr float SurfaceHeight = 0.0f;
+    static constexpr float BodyDepth = 0.2f;
     // The cover volume of a belt spans these heights above the belt object: a belt whose body
-    // (0 to SurfaceHeight above its own object) reaches into it lies over this one.
-    static constexpr float CoverBottom = 0.3f;
+    // reaches into it lies over this one. It starts above the surface, and a shrinking belt
+    // scales it towards its own surface, never below: so neither a belt at the same height nor
+    // one below can ever reach it, even while it vanishes.
+    static constexpr float CoverBottom = 0.1f;
     static constexpr float CoverTop = 4.0f;
     // The arrow's collider: centre and size in the belt's coordinates.
-    static inline const glm::vec3 ArrowCentre{0.0f, 0.45f, -0.8f};
+    static inline const glm::vec3 ArrowCentre{0.0f, 0.25f, -0.8f};
     static inline const glm::vec3 ArrowSize{0.8f, 0.5f, 0.6f};
 
     static const Shape& ShapeOf(TypeConveyorBelt type);

@@ -13,7 +13,7 @@ public:
     // --- camera: looks down at the board from the near side ---
     static inline const glm::vec3 CameraLookAt{0.0f, 0.0f, -1.0f};
     static constexpr float CameraPitchDegrees = 60.0f;
-    static constexpr float CameraDistance = 80.0f;
+    static constexpr float CameraDistance = 92.0f;
     // The fit of the field of view to the screen lands between 13.2 (3:4) and 15 (9:19.5)
     // degrees; start at the 9:16 value so a portrait phone sees no zoom at load.
     static constexpr float CameraFieldOfView = 14.23f;

@@ -49,7 +49,7 @@ void BuildStage(Engine::World& world) {
     sun.AddComponent<Engine::Light>();
 
     GameObject& floor = world.CreateObject("Floor");
-    floor.SetPosition({0.0f, -0.02f, 0.0f});
+    floor.SetPosition({0.0f, -0.21f, 0.0f});
     auto& renderer = floor.AddComponent<Engine::MeshRenderer>();
     auto mesh = std::make_shared<Engine::Mesh>(Engine::Mesh::Plane(16.0f, 36.0f));
     mesh->name = "Floor";

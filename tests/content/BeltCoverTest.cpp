@@ -90,6 +90,27 @@ TEST_F(BeltCoverTest, EveryKindCoversAndIsCoveredByABeltAcrossItsMiddle) {
     }
 }
 
+// An emptied belt shrinks to nothing before it is switched off; its cover shrinks with it and
+// must not find the neighbours it was built beside.
+TEST_F(BeltCoverTest, AShrinkingBeltIsNotCoveredByTheBeltsBesideIt) {
+    for (int kind = 0; kind < ConveyorBeltKindCount; ++kind) {
+        SCOPED_TRACE(BeltTemplates::ShapeOf(TypeConveyorBelt(kind)).name);
+        Engine::World fresh;
+        ConveyorBelt* shrinking = fresh.Instantiate(BeltTemplates::For(TypeConveyorBelt(kind)), {0, 0, 0}, {0, 0, 0})
+                                      ->GetComponent<ConveyorBelt>();
+        // Neighbours at the same height, overlapping its footprint on either side and in front.
+        fresh.Instantiate(BeltTemplates::For(Straight), {0.5f, 0, -0.2f}, {0, 0, 0});
+        fresh.Instantiate(BeltTemplates::For(Straight), {-0.5f, 0, -0.2f}, {0, 0, 0});
+        fresh.Instantiate(BeltTemplates::For(Straight), {-2.0f, 0, 0.3f}, {0, 90, 0});
+        fresh.RunFrames(2);
+        for (float scale = 1.0f; scale > 0.0f; scale -= 0.05f) {
+            shrinking->GetGameObject().SetLocalScale(glm::vec3(scale));
+            fresh.RunFrames(1);
+            ASSERT_TRUE(shrinking->isActiveStart) << "at scale " << scale;
+        }
+    }
+}
+
 TEST_F(BeltCoverTest, AStackFreesOneLayerAtATimeAsTheBeltsAboveGo) {
     ConveyorBelt& bottom = Place(Straight, {0, 0, 0});
     ConveyorBelt& middle = Place(LShape, {0, 0.8f, 1.0f});
