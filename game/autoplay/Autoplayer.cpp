@@ -103,15 +103,32 @@ bool Autoplayer::PressArrow(SortwellGameManager& manager, int belt) {
     return true;
 }
 
+void Autoplayer::DismissTutorial() {
+    Engine::World& world = GetWorld();
+    const glm::vec2 centre(static_cast<float>(world.ScreenWidth()) * 0.5f, static_cast<float>(world.ScreenHeight()) * 0.5f);
+    Engine::Input& input = world.Service<Engine::Input>();
+    input.FeedPointerDown(centre);
+    input.FeedPointerUp(centre);
+}
+
 void Autoplayer::Update() {
     if (!IsEnabled) return;
     SortwellGameManager* manager = SortwellGameManager::instance.Get();
-    if (!manager || UISystems::UIManager::gameState != UISystems::GameState::GAME || !IsBoardQuiet(*manager)) {
+    const UISystems::GameState state = UISystems::UIManager::gameState;
+    const bool isPlaying = state == UISystems::GameState::GAME || state == UISystems::GameState::TUTORIAL;
+    if (!manager || !isPlaying || !IsBoardQuiet(*manager)) {
         quietSeconds = 0.0f;
         return;
     }
     quietSeconds += GetWorld().GetTime().DeltaTime();
     if (quietSeconds < requiredSeconds) return;
+
+    if (state == UISystems::GameState::TUTORIAL) {
+        // The hint covers the screen and goes at the first press anywhere.
+        DismissTutorial();
+        quietSeconds = 0.0f;
+        return;
+    }
 
     BoardModel board = BoardModel::FromBoard(*manager);
     if (board.Moves().empty()) return;

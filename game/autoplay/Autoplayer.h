@@ -14,7 +14,8 @@ class SortwellGameManager;
 // Plays the level on the board the way a patient player would: it waits until nothing on the
 // board moves, reads the board, picks the next belt from a winning line of presses (or, when
 // none is found, the best-looking single press) and presses that belt's arrow through the
-// pointer, so the press takes the same road as a finger. Add it to any object of the game scene.
+// pointer, so the press takes the same road as a finger. A tutorial hint is tapped away first.
+// Add it to any object of the game scene.
 class Autoplayer : public Engine::Component {
 public:
     bool IsEnabled = true;
@@ -42,6 +43,7 @@ private:
     // plan expected it to be.
     std::optional<int> NextBelt(const BoardModel& board);
     bool PressArrow(SortwellGameManager& manager, int belt);
+    void DismissTutorial();
 
     float quietSeconds = 0.0f;
     float requiredSeconds = 0.6f;

@@ -115,6 +115,11 @@ BoardModel BoardModel::FromBoard(const SortwellGameManager& manager) {
                                  manager.listCupAnim.end();
             belt.cups.push_back({cup->cupColor, isStale});
         }
+        // What lies over an emptied belt no longer matters, and a vanished belt's watch is frozen.
+        if (belt.cups.empty()) {
+            model.belts.push_back(std::move(belt));
+            continue;
+        }
         bool seesCover = false;
         for (const CheckTrigger* trigger :
              live->GetGameObject().GetComponentsInChildren<CheckTrigger>(/*includeInactive=*/true)) {
@@ -287,6 +292,13 @@ BoardModel::Outcome BoardModel::Press(int belt) {
     const bool jams = lastPlaced + 1 != static_cast<size_t>(placed);
     for (int k = placed; k < count; ++k) cups[group[static_cast<size_t>(k)]].isStale = true;
     for (int k = placed - 1; k >= 0; --k) cups.erase(cups.begin() + static_cast<std::ptrdiff_t>(group[static_cast<size_t>(k)]));
+
+    // An emptied belt vanishes and stops covering anything.
+    if (cups.empty()) {
+        for (Belt& other : belts) std::erase(other.coveredBy, belt);
+        belts[static_cast<size_t>(belt)].coveredBy.clear();
+        belts[static_cast<size_t>(belt)].isBlocked = false;
+    }
 
     Settle();
     if (jams) {

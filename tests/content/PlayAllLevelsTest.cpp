@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ContentTestKit.h"
+#include "content/BeltTemplates.h"
+#include "content/BoardGeometry.h"
+#include "content/ShippedLevels.h"
+#include "engine/store/StoreService.h"
+#include "game/autoplay/ArrowLocator.h"
+#include "game/autoplay/Autoplayer.h"
+#include "game/autoplay/BoardModel.h"
+#include "game/autoplay/Solver.h"
+#include "game/level/LevelChecks.h"
+#include "game/level/LevelLoader.h"
+
+using namespace Sortwell;
+using UISystems::GameState;
+using UISystems::UIManager;
+
+namespace {
+
+constexpr float FrameSeconds = 1.0f / 60.0f;
+// How long the board must stay still before the next press, and the longest wait for it.
+constexpr float SettleSeconds = 0.6f;
+constexpr float MaxWaitSeconds = 30.0f;
+
+std::shared_ptr<const LevelsDatabase> Shipped() {
+    static const std::shared_ptr<const LevelsDatabase> database = [] {
+        const LoadResult result = LevelLoader::LoadFromFile(ShippedLevels::DefaultPath());
+        return result.ok ? std::make_shared<const LevelsDatabase>(result.database) : nullptr;
+    }();
+    return database;
+}
+
+std::vector<int> ShippedIndexes() {
+    std::vector<int> indexes;
+    if (const auto database = Shipped())
+        for (int i = 0; i < static_cast<int>(database->levels.size()); ++i) indexes.push_back(i);
+    return indexes;
+}
+
+class ShippedLevel : public ContentKit::SceneTest {
+protected:
+    // The game on a device that has played before up to `index`: the saved counter selects
+    // the level and the first-launch flag sends the interface straight into the game.
+    void LoadLevel(int index) {
+        Engine::KeyValueStore& store = world->Service<Engine::StoreService>().Store();
+        store.SetInt("LEVEL", index);
+        store.SetInt("First", 0);
+        Load(Shipped());
+    }
+
+    int SavedLevel() { return world->Service<Engine::StoreService>().Store().GetInt("LEVEL", -1); }
+
+    bool IsOver() const {
+        return UIManager::gameState == GameState::LEVELCOMPLETE || UIManager::gameState == GameState::GAMEOVER;
+    }
+
+    // Steps frames until the board has been still for SettleSeconds (or the level ended); false
+    // if that never happens.
+    bool WaitForRest() {
+        float still = 0.0f;
+        for (float waited = 0.0f; waited < MaxWaitSeconds; waited += FrameSeconds) {
+            if (IsOver()) return true;
+            still = Autoplayer::IsBoardQuiet(Manager()) ? still + FrameSeconds : 0.0f;
+            if (still >= SettleSeconds) return true;
+            world->Step(FrameSeconds);
+        }
+        return false;
+    }
+};
+
+std::string Where(int level, int step) {
+    std::ostringstream text;
+    text << "level " << level << ", press " << step << ": ";
+    return text.str();
+}
+
+class PlayShippedLevel : public ShippedLevel, public ::testing::WithParamInterface<int> {};
+
+} // namespace
+
+TEST(ShippedLevels, LoadAndKeepTheRulesOfTheContent) {
+    const LoadResult result = LevelLoader::LoadFromFile(ShippedLevels::DefaultPath());
+    ASSERT_TRUE(result.ok) << result.error;
+    const LevelsDatabase& database = result.database;
+    // Past the last level the game cycles through the levels after the first ten.
+    EXPECT_GE(database.levels.size(), 12u);
+
+    EXPECT_EQ(CheckColourBalance(database, "levels.json"), std::vector<std::string>{});
+    CapacityTable capacities;
+    for (int kind = 0; kind < ConveyorBeltKindCount; ++kind)
+        capacities.cupPlaces[static_cast<size_t>(kind)] =
+            static_cast<int>(BeltTemplates::ShapeOf(static_cast<TypeConveyorBelt>(kind)).places.size());
+    capacities.trayPlaces = BoardGeometry::TrayPlacesPerLine;
+    const ValidationResult fits = ValidateCapacities(database, capacities, "levels.json");
+    EXPECT_TRUE(fits.ok) << fits.error;
+
+    std::set<TypeTray> trayKinds;
+    std::set<TypeConveyorBelt> beltKinds;
+    bool hasHiddenCup = false;
+    bool hasHiddenTray = false;
+    for (const LevelData& level : database.levels) {
+        for (const TrayLineData& line : level.trayLines)
+            for (const TrayData& tray : line.trays) {
+                trayKinds.insert(tray.trayType);
+                hasHiddenTray = hasHiddenTray || tray.hide;
+            }
+        for (const ConveyorBeltData& belt : level.conveyorBelts) {
+            beltKinds.insert(belt.type);
+            for (const CupData& cup : belt.cups) hasHiddenCup = hasHiddenCup || cup.hide;
+        }
+    }
+    EXPECT_EQ(trayKinds.size(), static_cast<size_t>(TrayKindCount));
+    EXPECT_EQ(beltKinds.size(), static_cast<size_t>(ConveyorBeltKindCount));
+    EXPECT_TRUE(hasHiddenCup);
+    EXPECT_TRUE(hasHiddenTray);
+}
+
+// Which belts each level lays over which, as designed: the geometry of the templates and the
+// positions in the file must keep producing exactly these covers.
+TEST_F(ShippedLevel, BeltsLieOverTheBeltsTheyAreMeantTo) {
+    const std::vector<std::vector<std::vector<int>>> designed{
+        {{}},                                      // 0
+        {{}},                                      // 1
+        {{}, {}},                                  // 2
+        {{}, {}, {}},                              // 3
+        {{}, {}},                                  // 4
+        {{2}, {2}, {}, {}},                        // 5
+        {{}, {}, {}, {}},                          // 6
+        {{}, {}, {}, {}},                          // 7
+        {{3}, {3}, {3}, {}, {}},                   // 8
+        {{3}, {3, 4}, {4}, {4}, {}, {}},           // 9
+        {{4}, {4}, {5}, {5}, {}, {}},              // 10
+        {{}, {}, {}, {}},                          // 11
+        {{2}, {2}, {}, {}, {}},                    // 12
+        {{3}, {3, 4}, {4}, {4}, {}},               // 13
+        {{3}, {3}, {3}, {}, {}},                   // 14
+        {{4}, {4, 6}, {5, 6}, {5}, {}, {6}, {}},   // 15
+        {{4}, {4}, {4}, {5}, {}, {}},              // 16
+        {{4}, {4, 6}, {5, 6}, {5}, {}, {}, {}},    // 17
+    };
+    ASSERT_NE(Shipped(), nullptr);
+    ASSERT_EQ(Shipped()->levels.size(), designed.size());
+    for (size_t index = 0; index < designed.size(); ++index) {
+        SCOPED_TRACE("level " + std::to_string(index));
+        TearDown();
+        world = std::make_unique<Engine::World>();
+        LoadLevel(static_cast<int>(index));
+        const BoardModel board = BoardModel::FromBoard(Manager());
+        std::vector<std::vector<int>> found;
+        for (const BoardModel::Belt& belt : board.belts) {
+            EXPECT_FALSE(belt.isBlocked);
+            std::vector<int> over = belt.coveredBy;
+            std::sort(over.begin(), over.end());
+            found.push_back(over);
+        }
+        EXPECT_EQ(found, designed[index]);
+        for (size_t b = 0; b < found.size(); ++b)
+            EXPECT_EQ(Manager().conveyorBelts[b]->isActiveStart, found[b].empty()) << "belt " << b;
+    }
+}
+
+// Every shipped level, played in the real game scene: the board is read, a winning line of
+// presses is worked out, and each press is a pointer press at the belt's arrow. After every
+// press the board must look the way the model said it would.
+TEST_P(PlayShippedLevel, IsWonThroughArrowPresses) {
+    const int index = GetParam();
+    LoadLevel(index);
+    SortwellGameManager& manager = Manager();
+    ASSERT_EQ(manager.currentLevelIndex, index);
+    ASSERT_FALSE(manager.conveyorBelts.empty()) << "level " << index << " built no belts";
+
+    std::vector<int> plan;
+    size_t next = 0;
+    std::optional<BoardModel> expected;
+    for (int step = 0; !IsOver(); ++step) {
+        ASSERT_LT(step, 400) << Where(index, step) << "too many presses";
+        ASSERT_TRUE(WaitForRest()) << Where(index, step) << "the board never came to rest";
+        if (IsOver()) break;
+        if (UIManager::gameState == GameState::TUTORIAL) {
+            Tap({world->ScreenWidth() * 0.5f, world->ScreenHeight() * 0.5f});  // the hint goes at a press
+            ASSERT_EQ(UIManager::gameState, GameState::GAME) << Where(index, step) << "the tutorial hint stayed";
+            ASSERT_TRUE(WaitForRest()) << Where(index, step) << "the board never came to rest";
+        }
+        ASSERT_EQ(UIManager::gameState, GameState::GAME) << Where(index, step) << "not in play";
+
+        const BoardModel board = BoardModel::FromBoard(manager);
+        if (expected && !(board == *expected)) {
+            ADD_FAILURE() << Where(index, step) << "the board is not where the model said\nexpected:\n"
+                          << expected->Describe() << "found:\n"
+                          << board.Describe();
+            plan.clear();
+        }
+        if (next >= plan.size()) {
+            const Solver::Result result = Solver::Solve(board);
+            ASSERT_TRUE(result.isSolved) << Where(index, step) << "no winning presses (searched " << result.nodes
+                                         << " boards)\n"
+                                         << board.Describe();
+            plan = result.presses;
+            next = 0;
+        }
+        const int belt = plan[next++];
+
+        const ConveyorBelt* live = manager.conveyorBelts[static_cast<size_t>(belt)].Get();
+        ASSERT_NE(live, nullptr) << Where(index, step) << "belt " << belt << " is gone";
+        const std::optional<glm::vec2> pixel = ArrowLocator::ArrowPixel(*live, MainCamera());
+        ASSERT_TRUE(pixel.has_value()) << Where(index, step) << "belt " << belt << " has no arrow on screen";
+        ASSERT_TRUE(pixel->x >= 0 && pixel->y >= 0 && pixel->x <= world->ScreenWidth() && pixel->y <= world->ScreenHeight())
+            << Where(index, step) << "the arrow of belt " << belt << " is off screen at " << pixel->x << ", " << pixel->y;
+        const Engine::GameObject* hit = HitAt(*pixel);
+        ASSERT_TRUE(hit && hit->tag == "Arrow" && hit->GetComponentInParent<ConveyorBelt>() == live)
+            << Where(index, step) << "a press at the arrow of belt " << belt << " reaches "
+            << (hit ? hit->name + " (" + hit->tag + ")" : std::string("nothing"));
+
+        expected = board;
+        ASSERT_EQ(expected->Press(belt), BoardModel::Outcome::Placed) << Where(index, step);
+        Tap(*pixel);
+    }
+    ASSERT_EQ(UIManager::gameState, GameState::LEVELCOMPLETE) << "level " << index << " was lost";
+    world->RunFor(1.0);
+    EXPECT_EQ(SavedLevel(), index + 1) << "level " << index;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, PlayShippedLevel, ::testing::ValuesIn(ShippedIndexes()),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PlayShippedLevel);
+
+// The component on its own: added to the scene, it plays the level through real presses.
+class AutoplayShippedLevel : public ShippedLevel {
+protected:
+    Autoplayer& PlayOnItsOwn(int index) {
+        LoadLevel(index);
+        Autoplayer& autoplayer = world->CreateObject("Autoplayer").AddComponent<Autoplayer>();
+        for (float t = 0.0f; t < 400.0f && !IsOver(); t += FrameSeconds) world->Step(FrameSeconds);
+        return autoplayer;
+    }
+};
+
+TEST_F(AutoplayShippedLevel, TapsTheHintAwayAndWins) {
+    ASSERT_NE(Shipped(), nullptr);
+    const Autoplayer& autoplayer = PlayOnItsOwn(1);  // a level that opens with a tutorial hint
+    EXPECT_EQ(UIManager::gameState, GameState::LEVELCOMPLETE);
+    EXPECT_TRUE(autoplayer.IsEnabled);
+    EXPECT_FALSE(autoplayer.presses.empty());
+}
+
+TEST_F(AutoplayShippedLevel, WinsALevelThatNeedsLookingAhead) {
+    ASSERT_NE(Shipped(), nullptr);
+    // Pressing the best-looking belt every time loses this one.
+    const LevelData& level = Shipped()->levels.at(11);
+    BoardModel greedy = BoardModel::FromLevel(level, {}, {4, 4, 4});
+    while (greedy.GetStatus() == BoardModel::Status::Playing) greedy.Press(*Solver::Greedy(greedy));
+    ASSERT_FALSE(greedy.IsWon());
+
+    const Autoplayer& autoplayer = PlayOnItsOwn(11);
+    EXPECT_EQ(UIManager::gameState, GameState::LEVELCOMPLETE);
+    EXPECT_EQ(autoplayer.greedyPresses, 0);
+    EXPECT_TRUE(autoplayer.IsEnabled);
+}
