@@ -259,7 +259,9 @@ TEST_F(GameSceneTest, ALostLevelIsPlayedAgainThroughTheRetryButton) {
 // 9:20 phone, the whole belt area (two layers high), the first three trays of three lines and
 // every waiting place are on screen and clear of the top bar.
 TEST_F(GameSceneTest, TheCameraShowsTheBoardAreaOnEveryScreenShape) {
-    for (auto [width, height] : {std::pair{768, 1024}, std::pair{1080, 1920}, std::pair{1080, 2400}}) {
+    for (const auto& screen : {std::pair{768, 1024}, std::pair{1080, 1920}, std::pair{1080, 2400}}) {
+        const int width = screen.first;
+        const int height = screen.second;
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
         TearDown();
         SetUp();
