@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ContentTestKit.h"
@@ -50,11 +51,11 @@ class ShippedLevel : public ContentKit::SceneTest {
 protected:
     // The game on a device that has played before up to `index`: the saved counter selects
     // the level and the first-launch flag sends the interface straight into the game.
-    void LoadLevel(int index) {
+    void LoadLevel(int index, int width = 1080, int height = 1920) {
         Engine::KeyValueStore& store = world->Service<Engine::StoreService>().Store();
         store.SetInt("LEVEL", index);
         store.SetInt("First", 0);
-        Load(Shipped());
+        Load(Shipped(), width, height);
     }
 
     int SavedLevel() { return world->Service<Engine::StoreService>().Store().GetInt("LEVEL", -1); }
@@ -165,6 +166,31 @@ TEST_F(ShippedLevel, BeltsLieOverTheBeltsTheyAreMeantTo) {
         EXPECT_EQ(found, designed[index]);
         for (size_t b = 0; b < found.size(); ++b)
             EXPECT_EQ(Manager().conveyorBelts[b]->isActiveStart, found[b].empty()) << "belt " << b;
+    }
+}
+
+// On a tall phone and on a tablet alike, every belt that is free at the start shows its arrow
+// on screen, and a press there reaches that arrow and nothing in front of it.
+TEST_F(ShippedLevel, FreeArrowsCanBePressedOnEveryScreenShape) {
+    ASSERT_NE(Shipped(), nullptr);
+    for (const auto& [width, height] : {std::pair{1080, 1920}, std::pair{768, 1024}, std::pair{1080, 2400}}) {
+        for (int index = 0; index < static_cast<int>(Shipped()->levels.size()); ++index) {
+            SCOPED_TRACE("level " + std::to_string(index) + " on " + std::to_string(width) + "x" + std::to_string(height));
+            TearDown();
+            world = std::make_unique<Engine::World>();
+            LoadLevel(index, width, height);
+            for (size_t b = 0; b < Manager().conveyorBelts.size(); ++b) {
+                const ConveyorBelt* belt = Manager().conveyorBelts[b].Get();
+                if (!belt || !belt->isActiveStart) continue;
+                const std::optional<glm::vec2> pixel = ArrowLocator::ArrowPixel(*belt, MainCamera());
+                ASSERT_TRUE(pixel.has_value()) << "belt " << b;
+                EXPECT_TRUE(pixel->x >= 0 && pixel->y >= 0 && pixel->x <= width && pixel->y <= height)
+                    << "belt " << b << " at " << pixel->x << ", " << pixel->y;
+                const Engine::GameObject* hit = HitAt(*pixel);
+                EXPECT_TRUE(hit && hit->tag == "Arrow" && hit->GetComponentInParent<ConveyorBelt>() == belt)
+                    << "belt " << b << ": the press reaches " << (hit ? hit->name : std::string("nothing"));
+            }
+        }
     }
 }
 
