@@ -283,7 +283,7 @@ TEST_F(GameSceneTest, TheCameraShowsTheBoardAreaOnEveryScreenShape) {
             EXPECT_LT(pixel.y, barBottom) << what;
         };
         for (float x : {-4.2f, 4.2f})
-            for (float z : {-10.0f, -0.5f})
+            for (float z : {-11.0f, -0.5f})
                 for (float y : {0.0f, 2.2f}) expectOnBoard({x, y, z}, "belt area corner");
         for (const auto& line : Manager().traysCtrs)
             for (int t = 0; t < 3; ++t) {
