@@ -157,9 +157,10 @@ void ScenarioRunner::Press(const SimOptions::ScheduledPress& press, double frame
     trace.WriteAt(frameTime, "input", fields);
 }
 
-void ScenarioRunner::FeedDuePresses(double nextFrameTime) {
-    while (nextPress < options.presses.size() &&
-           options.presses[nextPress].time <= nextFrameTime + Engine::TimeTolerance)
+void ScenarioRunner::FeedDuePress(double nextFrameTime) {
+    // One press per frame: the pointer can only go down once a frame, so a second press due at
+    // the same moment goes to the next frame, and its trace line says so.
+    if (nextPress < options.presses.size() && options.presses[nextPress].time <= nextFrameTime + Engine::TimeTolerance)
         Press(options.presses[nextPress++], nextFrameTime);
 }
 
@@ -170,7 +171,7 @@ int ScenarioRunner::Run(const volatile std::sig_atomic_t& stopRequested) {
     GameScene::Register(world, levels);
     world.Service<Engine::SceneManager>().LoadScene(GameScene::Name);
     while (!stopRequested && world.GetTime().GameTime() + Engine::TimeTolerance < options.until) {
-        FeedDuePresses(world.GetTime().GameTime() + FrameSeconds);
+        FeedDuePress(world.GetTime().GameTime() + FrameSeconds);
         world.Step(FrameSeconds);
     }
     trace.Write("board", BoardSnapshot::Capture(world));

@@ -33,8 +33,8 @@ private:
     void Prepare();
     void Hook();
     void Unhook();
-    // Feeds every press due by the game time the next frame will have.
-    void FeedDuePresses(double nextFrameTime);
+    // Feeds the first press still waiting if it is due by the game time the next frame will have.
+    void FeedDuePress(double nextFrameTime);
     void Press(const SimOptions::ScheduledPress& press, double frameTime);
     void AddAutoplayer();
 
