@@ -14,6 +14,7 @@
 #include "content/BoardGeometry.h"
 #include "content/ShippedLevels.h"
 #include "engine/store/StoreService.h"
+#include "engine/ui/EventSystem.h"
 #include "game/autoplay/ArrowLocator.h"
 #include "game/autoplay/Autoplayer.h"
 #include "game/autoplay/BoardModel.h"
@@ -170,7 +171,7 @@ TEST_F(ShippedLevel, BeltsLieOverTheBeltsTheyAreMeantTo) {
 }
 
 // On a tall phone and on a tablet alike, every belt that is free at the start shows its arrow
-// on screen, and a press there reaches that arrow and nothing in front of it.
+// on screen, clear of the interface, and a press there reaches that arrow and nothing in front of it.
 TEST_F(ShippedLevel, FreeArrowsCanBePressedOnEveryScreenShape) {
     ASSERT_NE(Shipped(), nullptr);
     for (const auto& [width, height] : {std::pair{1080, 1920}, std::pair{768, 1024}, std::pair{1080, 2400}}) {
@@ -189,6 +190,8 @@ TEST_F(ShippedLevel, FreeArrowsCanBePressedOnEveryScreenShape) {
                 const Engine::GameObject* hit = HitAt(*pixel);
                 EXPECT_TRUE(hit && hit->tag == "Arrow" && hit->GetComponentInParent<ConveyorBelt>() == belt)
                     << "belt " << b << ": the press reaches " << (hit ? hit->name : std::string("nothing"));
+                EXPECT_FALSE(world->Service<Engine::EventSystem>().IsPointerOverUI(*pixel))
+                    << "belt " << b << ": the arrow lies under the interface";
             }
         }
     }
