@@ -190,6 +190,44 @@ TEST_F(SortwellSimTest, WinningTapSavesTheLevelAndNextLevelButtonBuildsTheNext) 
     EXPECT_EQ(next.Of("state").back()["value"], "GAME");
 }
 
+TEST_F(SortwellSimTest, PixelTapOnTheArrowPlaysLikeTheBeltTap) {
+    SimProcess byBelt = SimProcess::Run(Fixture({"--set", "LEVEL=2", "--tap", "1.0:belt=0", "--until", "4"}));
+    ExpectWellFormed(byBelt);
+    ASSERT_EQ(byBelt.Of("input").size(), 1u);
+    Json press = byBelt.Of("input")[0];
+    ASSERT_TRUE(press.contains("x") && press.contains("y")) << press.dump();
+    // Inside the screen, below its middle: the belts lie on the lower half of the board.
+    EXPECT_GT(press["x"].get<double>(), 0.0);
+    EXPECT_LT(press["y"].get<double>(), 960.0);
+
+    char pixel[64];
+    std::snprintf(pixel, sizeof pixel, "1.0:%.1f,%.1f", press["x"].get<double>(), press["y"].get<double>());
+    SimProcess byPixel = SimProcess::Run(Fixture({"--set", "LEVEL=2", "--tap", pixel, "--until", "4"}));
+    ExpectWellFormed(byPixel);
+    std::optional<double> complete = byBelt.FirstTime("state", "value", "LEVELCOMPLETE");
+    ASSERT_TRUE(complete);
+    EXPECT_EQ(byPixel.FirstTime("state", "value", "LEVELCOMPLETE"), complete);
+    EXPECT_EQ(byPixel.Of("sound").size(), byBelt.Of("sound").size());
+}
+
+TEST_F(SortwellSimTest, PressesWithoutATargetAreReportedAndNotMade) {
+    SimProcess run = SimProcess::Run(
+        Fixture({"--set", "LEVEL=2", "--tap", "1.0:belt=5", "--click", "1.5:NoSuchButton", "--until", "3"}));
+    ExpectWellFormed(run);
+    std::vector<Json> presses = run.Of("input");
+    ASSERT_EQ(presses.size(), 2u);
+    EXPECT_EQ(presses[0]["belt"], 5);
+    EXPECT_EQ(presses[1]["name"], "NoSuchButton");
+    for (const Json& press : presses) {
+        EXPECT_TRUE(press.contains("missing")) << press.dump();
+        EXPECT_FALSE(press.contains("x")) << press.dump();
+    }
+    // Nothing was pressed, so nothing answered.
+    EXPECT_TRUE(run.Of("haptic").empty());
+    EXPECT_TRUE(run.Of("sound").empty());
+    EXPECT_EQ(run.Board()["belts"], Json::parse(R"([["Red","Red","Red"]])"));
+}
+
 TEST_F(SortwellSimTest, LosingTapsEndInGameOverAndRetryRebuildsTheSameLevel) {
     std::vector<std::string> taps = {"--set", "LEVEL=3"};
     for (double t : {1.0, 2.0, 3.0, 4.0}) taps.insert(taps.end(), {"--tap", At(t) + ":belt=0"});
