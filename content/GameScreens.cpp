@@ -12,6 +12,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/state/PlayerPrefsManager.h"
+#include "game/ui/PopOut.h"
 
 namespace Sortwell {
 
@@ -82,6 +83,14 @@ std::function<void()> Call(UIManager& ui, void (UIManager::*operation)()) {
     };
 }
 
+// Grows in place each time its screen is shown. Not for the in-game overlay: a reloaded scene
+// comes up showing it without showing it anew, and the element would stay shrunk to nothing.
+void PopIn(GameObject& object, float delay) {
+    auto& popOut = object.AddComponent<PopOut>();
+    popOut.inplace = true;
+    popOut.delay = delay;
+}
+
 Engine::CanvasGroup& Group(Engine::World& world, GameObject& canvas, const std::string& name) {
     GameObject& object = Stretched(world, canvas, name);
     return object.AddComponent<Engine::CanvasGroup>();
@@ -94,9 +103,11 @@ constexpr glm::vec2 Centre{0.5f, 0.5f};
 
 void BuildMenu(Engine::World& world, GameObject& group, UIManager& ui) {
     Backdrop(world, group, Dim);
-    Label(world, group, "Title", "Sortwell", Centre, {0.0f, 420.0f}, {900.0f, 200.0f}, 130.0f);
-    MakeButton(world, group, "PlayButton", "Play", Centre, {0.0f, -120.0f}, {560.0f, 180.0f},
-               Call(ui, &UIManager::CloseMenu));
+    PopIn(Label(world, group, "Title", "Sortwell", Centre, {0.0f, 420.0f}, {900.0f, 200.0f}, 130.0f).GetGameObject(), 0.0f);
+    PopIn(MakeButton(world, group, "PlayButton", "Play", Centre, {0.0f, -120.0f}, {560.0f, 180.0f},
+                     Call(ui, &UIManager::CloseMenu))
+              .GetGameObject(),
+          0.0f);
     MakeButton(world, group, "MenuSettingsButton", "", TopRight, {-100.0f, -100.0f}, {130.0f, 130.0f},
                Call(ui, &UIManager::SetSettingsOnMenu));
     ui.menuCoinsText = &Label(world, group, "MenuCoinsText", "", TopLeft, {190.0f, -100.0f}, {300.0f, 100.0f}, 60.0f);
@@ -128,7 +139,9 @@ void BuildGame(Engine::World& world, GameObject& group, UIManager& ui) {
 
 void BuildLevelComplete(Engine::World& world, GameObject& group, UIManager& ui) {
     Backdrop(world, group, Dim);
-    Label(world, group, "LevelCompleteText", "Level Complete!", Centre, {0.0f, 420.0f}, {960.0f, 180.0f}, 100.0f);
+    PopIn(Label(world, group, "LevelCompleteText", "Level Complete!", Centre, {0.0f, 420.0f}, {960.0f, 180.0f}, 100.0f)
+              .GetGameObject(),
+          0.0f);
     GameObject& stars = world.CreateObject("Stars", &group);
     Rect(stars, Centre, {0.0f, 160.0f}, {720.0f, 220.0f});
     for (int i = 0; i < 3; ++i) {
@@ -142,15 +155,21 @@ void BuildLevelComplete(Engine::World& world, GameObject& group, UIManager& ui) 
     }
     ui.levelCompleteCoinsText =
         &Label(world, group, "LevelCompleteCoinsText", "", Centre, {0.0f, -60.0f}, {500.0f, 100.0f}, 70.0f);
-    MakeButton(world, group, "NextLevelButton", "Next", Centre, {0.0f, -300.0f}, {560.0f, 180.0f},
-               Call(ui, &UIManager::NextLevelButtonCallback));
+    PopIn(MakeButton(world, group, "NextLevelButton", "Next", Centre, {0.0f, -300.0f}, {560.0f, 180.0f},
+                     Call(ui, &UIManager::NextLevelButtonCallback))
+              .GetGameObject(),
+          0.0f);
 }
 
 void BuildGameOver(Engine::World& world, GameObject& group, UIManager& ui) {
     Backdrop(world, group, Dim);
-    Label(world, group, "GameOverText", "Out of moves", Centre, {0.0f, 300.0f}, {960.0f, 180.0f}, 100.0f);
-    MakeButton(world, group, "RetryButton", "Retry", Centre, {0.0f, -200.0f}, {560.0f, 180.0f},
-               Call(ui, &UIManager::RetryButtonCallback));
+    PopIn(Label(world, group, "GameOverText", "Out of moves", Centre, {0.0f, 300.0f}, {960.0f, 180.0f}, 100.0f)
+              .GetGameObject(),
+          0.0f);
+    PopIn(MakeButton(world, group, "RetryButton", "Retry", Centre, {0.0f, -200.0f}, {560.0f, 180.0f},
+                     Call(ui, &UIManager::RetryButtonCallback))
+              .GetGameObject(),
+          0.0f);
 }
 
 void BuildSettings(Engine::World& world, GameObject& group, UIManager& ui) {
@@ -158,6 +177,7 @@ void BuildSettings(Engine::World& world, GameObject& group, UIManager& ui) {
     GameObject& panel = world.CreateObject("Panel", &group);
     Rect(panel, Centre, {0.0f, 0.0f}, {860.0f, 900.0f});
     panel.AddComponent<Engine::Image>().color = Panel;
+    PopIn(panel, 0.0f);
     Label(world, panel, "SettingsTitle", "Settings", Top, {0.0f, -110.0f}, {700.0f, 140.0f}, 90.0f);
     MakeButton(world, panel, "CloseSettingsButton", "Close", {0.5f, 0.0f}, {0.0f, 140.0f}, {460.0f, 160.0f},
                Call(ui, &UIManager::CloseSettings));
