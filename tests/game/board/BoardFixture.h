@@ -96,7 +96,7 @@ struct BoardOptions {
 };
 
 class BoardFixture : public ::testing::Test {
-protected:
+public:  // cases in tables of tests reach the board through the fixture
     void SetUp() override {
         UIManager::ResetProcessState();
         UIManager::gameState = GameState::GAME;
