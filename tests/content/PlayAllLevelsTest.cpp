@@ -180,6 +180,8 @@ TEST_F(ShippedLevel, FreeArrowsCanBePressedOnEveryScreenShape) {
             TearDown();
             world = std::make_unique<Engine::World>();
             LoadLevel(index, width, height);
+            if (UIManager::gameState == GameState::TUTORIAL) Tap({width * 0.5f, height * 0.5f});  // the hint goes
+            ASSERT_EQ(UIManager::gameState, GameState::GAME);
             for (size_t b = 0; b < Manager().conveyorBelts.size(); ++b) {
                 const ConveyorBelt* belt = Manager().conveyorBelts[b].Get();
                 if (!belt || !belt->isActiveStart) continue;
