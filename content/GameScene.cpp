@@ -79,9 +79,9 @@ WaitingSlot& BuildWaitingSlot(Engine::World& world, int index) {
     return slot;
 }
 
-Engine::ParticleEffect& BuildComboEffect(Engine::World& world, const std::string& name, int burst) {
+Engine::ParticleEffect& BuildBurst(Engine::World& world, const std::string& name, int burst, glm::vec3 position) {
     GameObject& object = world.CreateObject(name);
-    object.SetPosition({0.0f, 1.5f, BoardGeometry::TrayLineAnchor.z});
+    object.SetPosition(position);
     auto& effect = object.AddComponent<Engine::ParticleEffect>();
     effect.burstCount = burst;
     effect.lifetime = 0.9f;
@@ -109,8 +109,9 @@ void BuildGameManager(Engine::World& world, std::shared_ptr<const LevelsDatabase
     GameObject& lineAnchor = world.CreateObject("TrayLines");
     lineAnchor.SetPosition(BoardGeometry::TrayLineAnchor);
 
-    Engine::ParticleEffect& combo1 = BuildComboEffect(world, "EffectCombo1", 30);
-    Engine::ParticleEffect& combo2 = BuildComboEffect(world, "EffectCombo2", 60);
+    const glm::vec3 overTrays{0.0f, 1.5f, BoardGeometry::TrayLineAnchor.z};
+    Engine::ParticleEffect& combo1 = BuildBurst(world, "EffectCombo1", 30, overTrays);
+    Engine::ParticleEffect& combo2 = BuildBurst(world, "EffectCombo2", 60, overTrays);
 
     GameObject& object = world.CreateObject("SortwellGameManager");
     auto& manager = object.AddComponent<SortwellGameManager>();
@@ -141,6 +142,9 @@ void GameScene::Build(Engine::World& world, std::shared_ptr<const LevelsDatabase
         GameObject& uiObject = world.CreateObject("UIManager");
         auto& ui = uiObject.AddComponent<UISystems::UIManager>();
         GameScreens::Build(world, ui);
+        // Confetti from both sides of the board when a level is won.
+        ui.effectCompletes = {&BuildBurst(world, "EffectCompleteLeft", 80, {-4.0f, 1.0f, 2.0f}),
+                              &BuildBurst(world, "EffectCompleteRight", 80, {4.0f, 1.0f, 2.0f})};
 
         std::vector<Engine::Ref<WaitingSlot>> slots;
         for (int i = 0; i < BoardGeometry::WaitingSlotCount; ++i) slots.emplace_back(&BuildWaitingSlot(world, i));

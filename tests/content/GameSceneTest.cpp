@@ -111,6 +111,8 @@ TEST_F(GameSceneTest, TheSceneHoldsTheCameraAnchorsTablesServicesAndWaitingSlots
 
     ASSERT_TRUE(Vibration_Manager::instance);
     ASSERT_TRUE(UIManager::instance);
+    ASSERT_FALSE(UIManager::instance->effectCompletes.empty());
+    for (const auto& effect : UIManager::instance->effectCompletes) EXPECT_TRUE(effect);
 }
 
 TEST_F(GameSceneTest, TheSoundTableCarriesEveryNameTheGameAsksForAndOneLoopingMusic) {
