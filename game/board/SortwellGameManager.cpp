@@ -358,7 +358,6 @@ void SortwellGameManager::UpdateCamera() {
     Engine::Camera* camera = _camera.Get();
     if (!camera) return;
     const Engine::World& world = GetWorld();
-    if (world.ScreenWidth() <= 0 || world.ScreenHeight() <= 0) return;
     // Taller screens need a wider view to show the whole board; 4:3 and wider keep the narrowest.
     const double aspect = static_cast<double>(world.ScreenHeight()) / static_cast<double>(world.ScreenWidth());
     const double t = std::clamp((aspect - 1.33) / 0.78, 0.0, 1.0);
