@@ -137,6 +137,7 @@ public:
     }
 
     int ObjectCount() const { return world->ObjectCount(); }
+    BoardModel Model() { return BoardModel::FromBoard(Manager()); }
 
 private:
     static void ResetProcessState() {
@@ -236,5 +237,40 @@ void BM_FrameStressBoardCupsFlying(benchmark::State& state) {
     MeasureFlyingFrames(state, board);
 }
 BENCHMARK(BM_FrameStressBoardCupsFlying)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// What the autoplayer pays to plan a level from its opening board.
+void BM_SolveLargestShippedLevel(benchmark::State& state) {
+    const auto database = ShippedDatabase();
+    if (!database || database->levels.empty()) {
+        state.SkipWithError("the shipped levels do not load");
+        return;
+    }
+    BusyBoard board(database, LargestLevel(*database), /*usesPlan=*/false);
+    const BoardModel start = board.Model();
+    std::size_t nodes = 0;
+    for (auto _ : state) {
+        const Solver::Result result = Solver::Solve(start);
+        nodes = result.nodes;
+        benchmark::DoNotOptimize(result.presses.data());
+    }
+    state.counters["nodes"] = static_cast<double>(nodes);
+}
+BENCHMARK(BM_SolveLargestShippedLevel)->Unit(benchmark::kMicrosecond);
+
+// The stress board, and the same board made hopeless (its last tray takes a colour no cup has):
+// the search then runs to its limit of boards, the most one plan can cost.
+void BM_SolveStressBoard(benchmark::State& state) {
+    BusyBoard board(StressDatabase(), 11, /*usesPlan=*/false);
+    BoardModel start = board.Model();
+    if (state.range(0) == 1) start.lines.back().trays.back().color = TypeColor::none;
+    Solver::Result result;
+    for (auto _ : state) {
+        result = Solver::Solve(start);
+        benchmark::DoNotOptimize(result.presses.data());
+    }
+    state.counters["nodes"] = static_cast<double>(result.nodes);
+    state.counters["solved"] = result.isSolved ? 1.0 : 0.0;
+}
+BENCHMARK(BM_SolveStressBoard)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

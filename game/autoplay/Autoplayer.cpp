@@ -67,8 +67,16 @@ bool Autoplayer::IsBoardQuiet(const SortwellGameManager& manager) {
 std::optional<int> Autoplayer::NextBelt(const BoardModel& board) {
     if (plan.empty() || !expected || !(*expected == board)) {
         plan.clear();
-        const Solver::Result result = Solver::Solve(board, nodeLimit);
-        if (result.isSolved) plan = result.presses;
+        const int cups = board.CupsOnBelts();
+        if (searchAgainAtCups < 0 || cups <= searchAgainAtCups) {
+            const Solver::Result result = Solver::Solve(board, nodeLimit);
+            if (result.isSolved) {
+                plan = result.presses;
+                searchAgainAtCups = -1;
+            } else {
+                searchAgainAtCups = cups * 3 / 4;
+            }
+        }
     }
     if (!plan.empty()) {
         const int belt = plan.front();

@@ -24,7 +24,8 @@ public:
     float settleSeconds = 0.6f;
     // After a send that left cups behind: the board sends those again by itself two seconds on.
     float partialSettleSeconds = 2.6f;
-    std::size_t nodeLimit = Solver::DefaultNodeLimit;
+    // Work allowed for one plan; a board that cannot be won costs the whole of it, in one frame.
+    std::size_t nodeLimit = 20000;
 
     // Belts pressed so far, in order.
     std::vector<int> presses;
@@ -52,6 +53,9 @@ private:
     // Presses in a row after which the board looked just as before: the press did not arrive.
     int unansweredPresses = 0;
     std::optional<BoardModel> beforeLastPress;
+    // After a search that found nothing the next ones would most likely fail too: single presses
+    // until this few cups are left on the belts.
+    int searchAgainAtCups = -1;
 };
 
 } // namespace Sortwell

@@ -265,17 +265,55 @@ INSTANTIATE_TEST_SUITE_P(Shipped, PlayShippedLevel, ::testing::ValuesIn(ShippedI
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PlayShippedLevel);
 
 // The component on its own: added to the scene, it plays the level through real presses.
-class AutoplayShippedLevel : public ShippedLevel {
+class AutoplayInTheGame : public ShippedLevel {
 protected:
+    Autoplayer& AddAutoplayer() { return world->CreateObject("Autoplayer").AddComponent<Autoplayer>(); }
+    void RunUntilOver(float seconds = 400.0f) {
+        for (float t = 0.0f; t < seconds && !IsOver(); t += FrameSeconds) world->Step(FrameSeconds);
+    }
     Autoplayer& PlayOnItsOwn(int index) {
         LoadLevel(index);
-        Autoplayer& autoplayer = world->CreateObject("Autoplayer").AddComponent<Autoplayer>();
-        for (float t = 0.0f; t < 400.0f && !IsOver(); t += FrameSeconds) world->Step(FrameSeconds);
+        Autoplayer& autoplayer = AddAutoplayer();
+        RunUntilOver();
         return autoplayer;
+    }
+    // A board that cannot be won: more green cups than waiting places and no green tray, and the
+    // red cups that fill the first tray queue behind greens.
+    void LoadHopeless() {
+        LevelData level;
+        level.trayLines = {ContentKit::Line({{TypeTray::Slot3, TypeColor::Red, false}, {TypeTray::Slot3, TypeColor::Blue, false}})};
+        using enum TypeColor;
+        level.conveyorBelts = {
+            ContentKit::Belt(TypeConveyorBelt::ConveyorBelt2, {0.0f, 0.0f, -8.0f}, std::vector<TypeColor>(12, Green)),
+            ContentKit::Belt(TypeConveyorBelt::ConveyorBelt1, {1.5f, 0.0f, -6.5f}, {Green, Green, Green, Green, Red, Red, Red})};
+        Engine::KeyValueStore& store = world->Service<Engine::StoreService>().Store();
+        store.SetInt("LEVEL", 11);
+        store.SetInt("First", 0);
+        Load(ContentKit::Repeated(level));
     }
 };
 
-TEST_F(AutoplayShippedLevel, TapsTheHintAwayAndWins) {
+TEST_F(AutoplayInTheGame, FallsBackToSinglePressesWhenNothingWins) {
+    LoadHopeless();
+    const Autoplayer& autoplayer = AddAutoplayer();
+    RunUntilOver(60.0f);
+    // Nothing wins, so it sends what it can until the board is stuck.
+    EXPECT_EQ(UIManager::gameState, GameState::GAMEOVER);
+    EXPECT_GT(autoplayer.greedyPresses, 0);
+    EXPECT_TRUE(autoplayer.IsEnabled);
+}
+
+TEST_F(AutoplayInTheGame, PressesNothingWhileSwitchedOff) {
+    LoadHopeless();
+    Autoplayer& autoplayer = AddAutoplayer();
+    autoplayer.IsEnabled = false;
+    world->RunFor(10.0);
+    EXPECT_TRUE(autoplayer.presses.empty());
+    EXPECT_EQ(UIManager::gameState, GameState::GAME);
+    EXPECT_EQ(Manager().conveyorBelts[0]->GetTotalCups(), 12);
+}
+
+TEST_F(AutoplayInTheGame, TapsTheHintAwayAndWins) {
     ASSERT_NE(Shipped(), nullptr);
     const Autoplayer& autoplayer = PlayOnItsOwn(1);  // a level that opens with a tutorial hint
     EXPECT_EQ(UIManager::gameState, GameState::LEVELCOMPLETE);
@@ -283,7 +321,7 @@ TEST_F(AutoplayShippedLevel, TapsTheHintAwayAndWins) {
     EXPECT_FALSE(autoplayer.presses.empty());
 }
 
-TEST_F(AutoplayShippedLevel, WinsALevelThatNeedsLookingAhead) {
+TEST_F(AutoplayInTheGame, WinsALevelThatNeedsLookingAhead) {
     ASSERT_NE(Shipped(), nullptr);
     // Pressing the best-looking belt every time loses this one.
     const LevelData& level = Shipped()->levels.at(11);
