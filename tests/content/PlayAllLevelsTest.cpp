@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -263,6 +264,81 @@ TEST_P(PlayShippedLevel, IsWonThroughArrowPresses) {
 INSTANTIATE_TEST_SUITE_P(Shipped, PlayShippedLevel, ::testing::ValuesIn(ShippedIndexes()),
                          [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(PlayShippedLevel);
+
+// Away from the winning lines too: random boards played with random presses (parking cups,
+// splitting sends over trays and waiting slots, filling and emptying slots), and after every
+// press the live board must be exactly where the model put it.
+TEST_F(ShippedLevel, ModelFollowsTheBoardUnderRandomPresses) {
+    for (unsigned seed = 1; seed <= 16; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        const auto pick = [&random](int below) { return static_cast<int>(random() % static_cast<unsigned>(below)); };
+        const TypeTray kinds[] = {TypeTray::Slot3, TypeTray::Slot4, TypeTray::Slot6, TypeTray::Slot8};
+
+        LevelData level;
+        std::vector<TypeColor> cups;
+        const int colours = 3 + pick(5);
+        const int lines = 2 + pick(2);
+        for (int l = 0; l < lines; ++l) {
+            TrayLineData line;
+            for (int t = 1 + pick(4); t > 0; --t) {
+                const TypeTray kind = kinds[pick(4)];
+                if (cups.size() + static_cast<size_t>(TrayPlaces(kind)) > 48) break;
+                const auto color = static_cast<TypeColor>(pick(colours));
+                line.trays.push_back({kind, color, pick(3) == 0});
+                cups.insert(cups.end(), static_cast<size_t>(TrayPlaces(kind)), color);
+            }
+            level.trayLines.push_back(line);
+        }
+        std::shuffle(cups.begin(), cups.end(), random);
+        // Columns of long belts; twelve places each holds every layout drawn here.
+        const int belts = std::max(2, static_cast<int>((cups.size() + 11) / 12));
+        for (int b = 0; b < belts; ++b)
+            level.conveyorBelts.push_back(ContentKit::Belt(TypeConveyorBelt::ConveyorBelt2,
+                                                           {-3.6f + 2.4f * static_cast<float>(b), 0.0f, -8.0f}, {}));
+        for (size_t c = 0; c < cups.size(); ++c)
+            level.conveyorBelts[c % static_cast<size_t>(belts)].cups.push_back({cups[c], pick(4) == 0});
+        ASSERT_LE(belts, 4);
+
+        TearDown();
+        world = std::make_unique<Engine::World>();
+        Engine::KeyValueStore& store = world->Service<Engine::StoreService>().Store();
+        store.SetInt("LEVEL", 11);
+        store.SetInt("First", 0);
+        Load(ContentKit::Repeated(level));
+
+        std::optional<BoardModel> expected;
+        for (int step = 0; step < 60 && !IsOver(); ++step) {
+            ASSERT_TRUE(WaitForRest()) << "press " << step;
+            if (IsOver()) break;
+            const BoardModel board = BoardModel::FromBoard(Manager());
+            if (expected) {
+                ASSERT_EQ(board, *expected) << "press " << step << "\nexpected:\n"
+                                            << expected->Describe() << "found:\n"
+                                            << board.Describe();
+            }
+            std::vector<int> placing;
+            for (int belt : board.Moves()) {
+                BoardModel after = board;
+                if (after.Press(belt) == BoardModel::Outcome::Placed) placing.push_back(belt);
+            }
+            if (placing.empty()) break;
+            const int belt = placing[static_cast<size_t>(pick(static_cast<int>(placing.size())))];
+            expected = board;
+            expected->Press(belt);
+            const std::optional<glm::vec2> pixel =
+                ArrowLocator::ArrowPixel(*Manager().conveyorBelts[static_cast<size_t>(belt)], MainCamera());
+            ASSERT_TRUE(pixel.has_value());
+            Tap(*pixel);
+        }
+        // The end the model comes to is the end on screen.
+        if (!expected) continue;
+        world->RunFor(3.0);
+        if (expected->GetStatus() == BoardModel::Status::Won) EXPECT_EQ(UIManager::gameState, GameState::LEVELCOMPLETE);
+        if (expected->GetStatus() == BoardModel::Status::Lost) EXPECT_EQ(UIManager::gameState, GameState::GAMEOVER);
+        if (expected->GetStatus() == BoardModel::Status::Stalled) EXPECT_EQ(UIManager::gameState, GameState::GAME);
+    }
+}
 
 // The component on its own: added to the scene, it plays the level through real presses.
 class AutoplayInTheGame : public ShippedLevel {
