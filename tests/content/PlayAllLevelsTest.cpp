@@ -334,9 +334,12 @@ TEST_F(ShippedLevel, ModelFollowsTheBoardUnderRandomPresses) {
         // The end the model comes to is the end on screen.
         if (!expected) continue;
         world->RunFor(3.0);
-        if (expected->GetStatus() == BoardModel::Status::Won) EXPECT_EQ(UIManager::gameState, GameState::LEVELCOMPLETE);
-        if (expected->GetStatus() == BoardModel::Status::Lost) EXPECT_EQ(UIManager::gameState, GameState::GAMEOVER);
-        if (expected->GetStatus() == BoardModel::Status::Stalled) EXPECT_EQ(UIManager::gameState, GameState::GAME);
+        switch (expected->GetStatus()) {
+        case BoardModel::Status::Won: EXPECT_EQ(UIManager::gameState, GameState::LEVELCOMPLETE); break;
+        case BoardModel::Status::Lost: EXPECT_EQ(UIManager::gameState, GameState::GAMEOVER); break;
+        case BoardModel::Status::Stalled: EXPECT_EQ(UIManager::gameState, GameState::GAME); break;
+        case BoardModel::Status::Playing: break;  // only partly placed sends were left
+        }
     }
 }
 
