@@ -1,4 +1,7 @@
 #include "BoardFixture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 namespace BoardTest {
 namespace {
@@ -81,6 +84,22 @@ TEST_F(TapInputTest, TheArrowOfAnEmptyBeltOnlyGivesTheHitImpact) {
     EXPECT_EQ(HapticCount(HapticKind::LightImpact), 1);
     EXPECT_EQ(haptics.size(), 1u);
     EXPECT_TRUE(ArrowOf(BeltAt(0)).GetComponent<ClickEffect>()->Isclick);
+}
+
+TEST_F(TapInputTest, APressOnAnInterfaceElementOverTheBoardIsIgnored) {
+    StartRedBoard();
+    GameObject& canvas = world.CreateObject("Canvas");
+    canvas.AddComponent<Engine::Canvas>();
+    GameObject& panel = world.CreateObject("Panel", &canvas);
+    panel.AddComponent<Engine::RectTransform>().sizeDelta = {1080.0f, 1920.0f};
+    panel.AddComponent<Engine::Image>();
+    PressArrow(BeltAt(0));
+    EXPECT_TRUE(haptics.empty());
+    EXPECT_TRUE(FrontTray(0).cups.empty());
+
+    panel.SetActive(false);
+    PressArrow(BeltAt(0));
+    EXPECT_EQ(FrontTray(0).cups.size(), 3u);
 }
 
 TEST_F(TapInputTest, RefusedSendsShakeAndGiveAMediumImpact) {
