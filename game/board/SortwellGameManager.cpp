@@ -115,6 +115,10 @@ void SortwellGameManager::InitializeGame() {
         return;
     }
     const int levelCount = static_cast<int>(database->levels.size());
+    if (levelCount == 0) {
+        Engine::Log::Error("SortwellGameManager: the level database holds no levels; the board stays empty");
+        return;
+    }
     if (currentLevelIndex < 0 || currentLevelIndex >= levelCount) return;
 
     const LevelData& level = database->levels[static_cast<size_t>(currentLevelIndex)];
@@ -142,15 +146,17 @@ void SortwellGameManager::SpawnLevel() {
 
     const std::int64_t levelCount = levelsDatabase ? static_cast<std::int64_t>(levelsDatabase->levels.size()) : 0;
     std::int64_t index = counter;
-    // Past the last level the game cycles through the levels after the first ten. The sums are
-    // wide so that a counter near the top of the int range cannot overflow them.
+    // Past the last level the game cycles through the levels after the first ten, which are
+    // played once each. The sums are wide so that a counter near the top of the int range
+    // cannot overflow them.
     if (static_cast<std::int64_t>(counter) + 1 > levelCount) {
-        const std::int64_t dividend = static_cast<std::int64_t>(counter) - 9;
-        const std::int64_t divisor = levelCount - 10;
-        // With ten levels or fewer the cycle has no length: the index stays past the end and
-        // nothing is built. The remainder keeps the dividend's sign, and one by zero is the dividend.
-        const std::int64_t remainder = divisor == 0 ? dividend : dividend % divisor;
-        index = 9 + remainder;
+        if (levelCount >= 11) {
+            index = 9 + (static_cast<std::int64_t>(counter) - 9) % (levelCount - 10);
+        } else if (levelCount > 0) {
+            // Too few levels to keep the first ten aside: start over from the first, rather than
+            // leave a finished player on an empty board that can be neither won nor lost.
+            index = counter % levelCount;
+        }
     }
     currentLevelIndex = static_cast<int>(index);
 

@@ -41,7 +41,8 @@ struct WrapCase {
 
 class LevelWrapTest : public LevelFlowTest, public ::testing::WithParamInterface<WrapCase> {};
 
-// Past the last level the game cycles through the levels after the first ten.
+// Past the last level the game cycles through the levels after the first ten; a database too
+// short for that starts over from the first level.
 TEST_P(LevelWrapTest, TheSavedCounterSelectsTheLevel) {
     const WrapCase& c = GetParam();
     StartBoard(NumberedLevels(c.levels), c.saved);
@@ -57,9 +58,17 @@ INSTANTIATE_TEST_SUITE_P(LevelFlow, LevelWrapTest,
                                            WrapCase{20, 20, 10, true, 11}, WrapCase{20, 29, 9, true, 10},
                                            WrapCase{20, 30, 10, true, 11}, WrapCase{12, 12, 10, true, 11},
                                            WrapCase{12, 13, 9, true, 10}, WrapCase{12, 14, 10, true, 11}, WrapCase{11, 11, 9, true, 10},
-                                           WrapCase{11, 10, 10, true, 11}, WrapCase{10, 10, 10, false, 11},
-                                           WrapCase{10, 9, 9, true, 10}, WrapCase{5, 7, 7, false, 8},
-                                           WrapCase{0, 0, 0, false, 1}));
+                                           WrapCase{11, 10, 10, true, 11}, WrapCase{10, 10, 0, true, 1},
+                                           WrapCase{10, 9, 9, true, 10}, WrapCase{5, 7, 2, true, 3}, WrapCase{1, 4, 0, true, 1},
+                                           WrapCase{0, 0, 0, false, 1}, WrapCase{0, 5, 5, false, 6}));
+
+TEST_F(LevelFlowTest, AnEmptyDatabaseBuildsNothingAndSaysSo) {
+    Engine::LogCapture log;
+    StartBoard({}, 3);
+    EXPECT_TRUE(manager->traysCtrs.empty());
+    EXPECT_TRUE(log.Contains("no levels"));
+    EXPECT_TRUE(manager->waitingSlotList.empty());
+}
 
 TEST_F(LevelFlowTest, ElevenLevelsAlternateBetweenTheLastTwo) {
     StartBoard(NumberedLevels(11), 11);
