@@ -74,6 +74,27 @@ TEST_F(ConveyorBeltTest, ACupAlreadyOnItsMarkerStillTakesAShortStep) {
     EXPECT_LT(glm::distance(front.GetGameObject().Position(), at), 1e-5f);
 }
 
+// Two steps close together leave a second "settled" call pending after the first has let the
+// cup go; it must not mark the cup as still while it flies.
+TEST_F(ConveyorBeltTest, ALateStepDoesNotStillACupThatHasLeft) {
+    LevelData level;
+    level.trayLines = {LineOf({TrayOf(TypeTray::Slot3, TypeColor::Red)})};
+    level.conveyorBelts = {BeltOf(Repeat(TypeColor::Red, 2))};
+    StartBoard(std::vector<LevelData>{level});
+    Cup& front = CupOn(0, 0);
+    BeltAt(0).UpdateBelt();
+    Run(0.05);
+    BeltAt(0).UpdateBelt();
+    CupList sent{&front};
+    FrontTray(0).AddCups(sent, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return front.CurrentState == CupState::Tray; }, 0.2));
+    const double left = Now();
+    Run(0.1);  // past the second step's call
+    EXPECT_TRUE(front.IsMove);
+    ASSERT_TRUE(RunUntil([&] { return !front.IsMove; }, 1.0));
+    EXPECT_NEAR(Now() - left, 0.67, Slack);
+}
+
 TEST_F(ConveyorBeltTest, TheClosestMarkerBreaksTiesTowardsTheFront) {
     LevelData level;
     level.conveyorBelts = {BeltOf({})};
