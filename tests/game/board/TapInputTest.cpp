@@ -138,6 +138,15 @@ TEST_F(TapInputTest, ToolsModeBuildsNothingAndReadsNoPointer) {
     EXPECT_TRUE(manager->conveyorBelts.empty());
     EXPECT_EQ(world.Routines().RunningCount(), 0) << "no end-of-level watch in authoring mode";
     EXPECT_EQ(UIManager::gameState, GameState::GAME);
+
+    // A board laid out by hand does not answer presses either.
+    manager->LoadTrayLines(level.trayLines);
+    manager->LoadConveyorBelts(level.conveyorBelts);
+    ClearRecords();
+    PressArrow(BeltAt(0));
+    EXPECT_TRUE(haptics.empty());
+    EXPECT_FALSE(CupOn(0, 0).IsAnim);
+    EXPECT_EQ(LineAt(0).trays[0]->CurrentState, TrayState::None);
 }
 
 } // namespace
