@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     }
 
     std::filesystem::path levelsPath = options.levelsPath.value_or(Sortwell::ShippedLevels::DefaultPath());
-    Sortwell::LoadResult loaded = Sortwell::LevelLoader::LoadFromFile(levelsPath);
+    Sortwell::LoadResult loaded = Sortwell::ShippedLevels::Load(levelsPath);
     if (!loaded.ok) {
         std::fprintf(stderr, "sortwell-sim: %s\n%s", loaded.error.c_str(), SimOptions::Usage().c_str());
         return BadArguments;
