@@ -381,6 +381,9 @@ public:  // cases in tables of tests reach the board through the fixture
 
     static constexpr glm::vec3 TrayLineAnchor{-4.0f, 0.0f, 8.0f};
 
+    // Keeps the board's own lines ("NextLevel", content reports) out of the test output; tests
+    // that look at them make a capture of their own.
+    Engine::LogCapture quietLog;
     Engine::World world;
     BoardOptions options;
     std::vector<Engine::MaterialPtr> materials;
