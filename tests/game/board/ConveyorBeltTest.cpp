@@ -95,6 +95,51 @@ TEST_F(ConveyorBeltTest, ALateStepDoesNotStillACupThatHasLeft) {
     EXPECT_NEAR(Now() - left, 0.67, Slack);
 }
 
+// The template form: cups placed in advance under the belt's cup-slot markers.
+TEST_F(ConveyorBeltTest, ABeltCanTakeTheCupsItsTemplateCarries) {
+    StartBoard(std::vector<LevelData>{LevelData{}});
+    GameObject* object = world.Instantiate(BeltTemplate(false), conveyorBeltParent);
+    ConveyorBelt& belt = *object->GetComponent<ConveyorBelt>();
+    std::vector<Cup*> placed;
+    for (int k = 0; k < 4; ++k) {
+        GameObject& slot = world.CreateObject("CupSlot" + std::to_string(k), object);
+        belt.cupSlots.emplace_back(slot);
+        if (k == 1) continue;  // an empty slot leaves no gap
+        GameObject& holder = world.CreateObject("Holder", &slot);
+        GameObject* cupObject = world.Instantiate(CupTemplate("Preset"), &holder);
+        placed.push_back(cupObject->GetComponent<Cup>());
+    }
+    belt.InitializeBelt();
+    EXPECT_EQ(Raw(belt.cupsOnBelt), placed);
+    for (size_t i = 0; i < placed.size(); ++i) {
+        EXPECT_LT(glm::distance(placed[i]->GetGameObject().Position(), belt.positions[i]->Position()), 1e-5f);
+        EXPECT_EQ(placed[i]->ConveyorBeltCrl.Get(), &belt);
+        EXPECT_EQ(placed[i]->CurrentState, i == 0 ? CupState::Active : CupState::Lock);
+    }
+
+    // The same for a tray line and the trays on its tray-slot markers.
+    GameObject* lineObject = world.Instantiate(TrayLineTemplate(), trayLineParent);
+    TraysCtr& line = *lineObject->GetComponent<TraysCtr>();
+    std::vector<Tray*> trays;
+    for (int k = 0; k < 3; ++k) {
+        GameObject* trayObject = world.Instantiate(TrayTemplate(3), lineObject);
+        trayObject->SetPosition({20.0f, 0.0f, static_cast<float>(k)});
+        line.traySlots.emplace_back(trayObject);
+        if (k == 1) {
+            world.Destroy(trayObject->GetComponent<Tray>());  // a marker without a tray
+        } else {
+            trays.push_back(trayObject->GetComponent<Tray>());
+        }
+    }
+    world.Step(Frame);
+    line.Init();
+    std::vector<Tray*> listed;
+    for (const auto& t : line.trays) listed.push_back(t.Get());
+    EXPECT_EQ(listed, trays);
+    EXPECT_LT(glm::distance(trays[1]->GetGameObject().Position(), line.positions[1]->Position()), 1e-5f);
+    EXPECT_EQ(trays[0]->CurrentState, TrayState::None) << "the template form activates nothing";
+}
+
 TEST_F(ConveyorBeltTest, TheClosestMarkerBreaksTiesTowardsTheFront) {
     LevelData level;
     level.conveyorBelts = {BeltOf({})};
