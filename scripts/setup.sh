@@ -8,7 +8,7 @@ packages=(
   build-essential cmake g++ clang pkg-config
   libsdl2-dev libgles-dev libegl-dev libglm-dev nlohmann-json3-dev libstb-dev
   libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev
-  xvfb xauth
+  xvfb xauth fonts-dejavu-core
 )
 
 missing=()
