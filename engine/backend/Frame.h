@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+namespace Engine {
+class World;
+}
+
+namespace Engine::Backend {
+
+// One drawing pass of a frame (the 3D scene, then the interface on top). The platform layer owns
+// the window and the GL context; it calls Initialize once with the context current, then Draw
+// once per frame in registration order before presenting.
+class FrameRenderer {
+public:
+    virtual ~FrameRenderer() = default;
+
+    // Compile shaders, create buffers. On failure fill `error` and return false: the platform
+    // logs it and leaves this pass out rather than stopping the game.
+    virtual bool Initialize(std::string& error) = 0;
+
+    // Draw the world's current state into the bound default framebuffer of the given size in
+    // drawable pixels (which differs from the window size on high-DPI screens).
+    virtual void Draw(Engine::World& world, int drawableWidth, int drawableHeight) = 0;
+};
+
+} // namespace Engine::Backend
