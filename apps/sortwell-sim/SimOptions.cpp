@@ -39,7 +39,7 @@ bool ParseSeconds(std::string_view text, double& out) { return ParseNumber(text,
 
 bool ParsePress(const std::string& option, const std::string& value, SimOptions::ScheduledPress& press,
                 std::string& error) {
-    press.spec = value;
+    press.argument = value;
     size_t colon = value.find(':');
     if (colon == std::string::npos) {
         const char* shape = option == "--click" ? "OBJECT_NAME" : "belt=I or SECONDS:X,Y";

@@ -21,7 +21,7 @@ public:
         int belt = -1;              // BeltArrow: index into the game manager's belts
         glm::vec2 pixel{0.0f};      // Pixel: screen point, origin bottom-left
         std::string objectName;     // UiElement: name of the UI object to press
-        std::string spec;           // the argument as written, for traces and messages
+        std::string argument;       // the argument as written, for traces and messages
     };
 
     static constexpr int ScreenWidth = 1080;
