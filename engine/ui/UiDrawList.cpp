@@ -1,5 +1,6 @@
 #include "engine/ui/UiDrawList.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/World.h"
@@ -23,6 +24,10 @@ void AddImage(std::vector<UiDrawItem>& items, const Image& image, const UiVisit&
     if (!area.rect.HasArea()) return;
     item.drawRect = area.rect;
     item.uv = area.uv;
+    if (image.sprite && image.sprite->cornerRadius > 0) {
+        glm::vec2 scale = glm::abs(visit.placement.unitScale);
+        item.cornerRadius = image.sprite->cornerRadius * std::min(scale.x, scale.y);
+    }
     if (image.type == ImageType::Sliced && image.sprite) {
         glm::vec2 scale = glm::abs(visit.placement.unitScale);
         const float* b = image.sprite->border;

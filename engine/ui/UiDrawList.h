@@ -25,6 +25,7 @@ struct UiDrawItem {
     UiRect drawRect;        // the covered part of `rect` (aspect and fill applied)
     UiRect uv{{0, 0}, {1, 1}};
     glm::vec4 border{0.0f}; // nine-slice margins on screen: left, bottom, right, top
+    float cornerRadius = 0.0f; // the sprite's rounded corners on screen, scaled like the border
 
     // Text
     std::vector<TextRun> runs; // colours already carry the tint and the group alpha

@@ -1,0 +1,138 @@
+#include "engine/backend/gl/GlUiBatch.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/backend/gl/GlFontLayout.h"
+
+namespace Engine::Backend {
+
+namespace {
+
+std::uint8_t ToByte(float channel) {
+    if (!(channel > 0.0f)) return 0; // also NaN
+    if (channel >= 1.0f) return 255;
+    return static_cast<std::uint8_t>(std::lround(channel * 255.0f));
+}
+
+// Picture coordinates for the shader: the sprite's rows are stored from the top, the UI's
+// texture coordinates count from the bottom.
+glm::vec2 PictureCoord(float u, float v) { return {u, 1.0f - v}; }
+
+// Splits one axis of a nine-slice panel: screen edges and matching texture coordinates.
+// Margins wider than the panel shrink together so the two ends meet.
+void SliceAxis(float lo, float hi, float marginLo, float marginHi, float texLo, float texHi, float* edges,
+               float* texEdges) {
+    float span = hi - lo;
+    float total = marginLo + marginHi;
+    if (total > span && total > 0.0f) {
+        marginLo *= span / total;
+        marginHi *= span / total;
+    }
+    edges[0] = lo;
+    edges[1] = lo + marginLo;
+    edges[2] = hi - marginHi;
+    edges[3] = hi;
+    texEdges[0] = 0.0f;
+    texEdges[1] = texLo;
+    texEdges[2] = 1.0f - texHi;
+    texEdges[3] = 1.0f;
+}
+
+} // namespace
+
+void GlUiBatch::Clear() {
+    vertices.clear();
+    calls.clear();
+}
+
+void GlUiBatch::UseTexture(unsigned texture) {
+    if (!calls.empty()) {
+        DrawCall& last = calls.back();
+        if (!last.isTextureFixed) {
+            last.texture = texture;
+            last.isTextureFixed = true;
+            return;
+        }
+        if (last.texture == texture) return;
+    }
+    calls.push_back({texture, true, QuadCount(), 0});
+}
+
+void GlUiBatch::AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 texMin, glm::vec2 texMax, glm::vec4 color,
+                        const Shape& shape, GlUiQuadMode mode) {
+    if (calls.empty()) calls.push_back({0, false, QuadCount(), 0});
+    GlUiVertex vertex{};
+    vertex.color[0] = ToByte(color.r);
+    vertex.color[1] = ToByte(color.g);
+    vertex.color[2] = ToByte(color.b);
+    vertex.color[3] = ToByte(color.a);
+    vertex.shapeHalfSize = shape.halfSize;
+    vertex.cornerRadius = shape.radius;
+    vertex.mode = static_cast<float>(mode);
+    const glm::vec2 corners[4] = {{min.x, min.y}, {max.x, min.y}, {max.x, max.y}, {min.x, max.y}};
+    const glm::vec2 texCorners[4] = {{texMin.x, texMin.y}, {texMax.x, texMin.y}, {texMax.x, texMax.y}, {texMin.x, texMax.y}};
+    for (int c = 0; c < 4; ++c) {
+        vertex.position = corners[c];
+        vertex.texCoord = texCorners[c];
+        vertex.shapeOffset = corners[c] - shape.center;
+        vertices.push_back(vertex);
+    }
+    ++calls.back().quadCount;
+}
+
+void GlUiBatch::AddImage(const UiDrawItem& item, unsigned texture) {
+    const UiRect& area = item.drawRect;
+    if (!area.HasArea()) return;
+    UseTexture(texture);
+
+    // A filled image shows part of its picture; the rounded outline belongs to the whole
+    // picture, so a progress bar's fill keeps square ends where it is cut.
+    UiRect outline = area;
+    glm::vec2 uvSize = item.uv.max - item.uv.min;
+    if (uvSize.x > 0.0f && uvSize.y > 0.0f) {
+        glm::vec2 full = area.Size() / uvSize;
+        outline.min = area.min - item.uv.min * full;
+        outline.max = outline.min + full;
+    }
+    Shape shape;
+    shape.center = outline.Center();
+    shape.halfSize = outline.Size() * 0.5f;
+    float radius = std::isfinite(item.cornerRadius) ? item.cornerRadius : 0.0f;
+    shape.radius = std::clamp(radius, 0.0f, std::min(shape.halfSize.x, shape.halfSize.y));
+
+    const Sprite* sprite = item.sprite.get();
+    bool isSliced = item.imageType == ImageType::Sliced && sprite && sprite->width > 0 && sprite->height > 0 &&
+                    (item.border.x > 0 || item.border.y > 0 || item.border.z > 0 || item.border.w > 0);
+    if (!isSliced) {
+        AddQuad(area.min, area.max, PictureCoord(item.uv.min.x, item.uv.min.y), PictureCoord(item.uv.max.x, item.uv.max.y),
+                item.color, shape, GlUiQuadMode::Textured);
+        return;
+    }
+
+    float x[4], u[4], y[4], v[4];
+    const float width = static_cast<float>(sprite->width);
+    const float height = static_cast<float>(sprite->height);
+    SliceAxis(area.min.x, area.max.x, item.border.x, item.border.z, sprite->border[0] / width, sprite->border[2] / width,
+              x, u);
+    SliceAxis(area.min.y, area.max.y, item.border.y, item.border.w, sprite->border[1] / height,
+              sprite->border[3] / height, y, v);
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            if (x[column + 1] <= x[column] || y[row + 1] <= y[row]) continue;
+            AddQuad({x[column], y[row]}, {x[column + 1], y[row + 1]}, PictureCoord(u[column], v[row]),
+                    PictureCoord(u[column + 1], v[row + 1]), item.color, shape, GlUiQuadMode::Textured);
+        }
+    }
+}
+
+void GlUiBatch::AddText(const GlFontLayout& layout) {
+    const Shape square{{0.0f, 0.0f}, {0.0f, 0.0f}, 0.0f};
+    for (const GlFontQuad& quad : layout.Quads()) {
+        // Atlas rows run from the top: the quad's bottom edge reads the glyph's last row.
+        AddQuad(quad.min, quad.max, {quad.atlasMin.x, quad.atlasMax.y}, {quad.atlasMax.x, quad.atlasMin.y}, quad.color,
+                square, GlUiQuadMode::Glyph);
+    }
+}
+
+} // namespace Engine::Backend

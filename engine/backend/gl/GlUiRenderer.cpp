@@ -1,0 +1,246 @@
+#include "engine/backend/gl/GlUiRenderer.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace Engine::Backend {
+
+namespace {
+
+constexpr const char* VertexSource = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aTexCoord;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aShapeOffset;
+layout(location = 4) in vec2 aShapeHalfSize;
+layout(location = 5) in vec2 aRadiusMode;
+uniform vec2 uScreenSize;
+out vec2 vTexCoord;
+out vec4 vColor;
+out vec2 vShapeOffset;
+flat out vec3 vShape;
+flat out float vMode;
+void main() {
+    vTexCoord = aTexCoord;
+    vColor = aColor;
+    vShapeOffset = aShapeOffset;
+    vShape = vec3(aShapeHalfSize, aRadiusMode.x);
+    vMode = aRadiusMode.y;
+    gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* FragmentSource = R"(#version 300 es
+precision highp float;
+uniform sampler2D uPicture;
+uniform sampler2D uAtlas;
+in vec2 vTexCoord;
+in vec4 vColor;
+in vec2 vShapeOffset;
+flat in vec3 vShape;
+flat in float vMode;
+out vec4 fragColor;
+void main() {
+    vec4 color = vColor;
+    if (vMode > 0.5) {
+        color.a *= texture(uAtlas, vTexCoord / vec2(textureSize(uAtlas, 0))).r;
+    } else {
+        color *= texture(uPicture, vTexCoord);
+        if (vShape.z > 0.0) {
+            // Distance to the rounded outline; a pixel on the edge is half covered.
+            vec2 q = abs(vShapeOffset) - vShape.xy + vShape.z;
+            float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
+            color.a *= clamp(0.5 - d, 0.0, 1.0);
+        }
+    }
+    fragColor = color;
+}
+)";
+
+// Textures whose sprites are gone are freed this often (frames), not every frame.
+constexpr int SweepInterval = 600;
+
+} // namespace
+
+GlUiRenderer::GlUiRenderer() : GlUiRenderer(Options{}) {}
+
+GlUiRenderer::GlUiRenderer(Options options) : options(std::move(options)) {}
+
+GlUiRenderer::~GlUiRenderer() {
+    if (vertexArray) glDeleteVertexArrays(1, &vertexArray);
+    if (vertexBuffer) glDeleteBuffers(1, &vertexBuffer);
+    if (indexBuffer) glDeleteBuffers(1, &indexBuffer);
+    if (atlasTexture) glDeleteTextures(1, &atlasTexture);
+}
+
+bool GlUiRenderer::Initialize(std::string& error) {
+    if (isInitialized) return true;
+    if (!shader.Build(VertexSource, FragmentSource, error)) return false;
+    glUseProgram(shader.Program());
+    glUniform1i(shader.Uniform("uPicture"), 0);
+    glUniform1i(shader.Uniform("uAtlas"), 1);
+    screenSizeUniform = shader.Uniform("uScreenSize");
+    glUseProgram(0);
+
+    textures.Initialize();
+
+    glGenVertexArrays(1, &vertexArray);
+    glGenBuffers(1, &vertexBuffer);
+    glGenBuffers(1, &indexBuffer);
+    glBindVertexArray(vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+    const auto stride = static_cast<GLsizei>(sizeof(GlUiVertex));
+    auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(GlUiVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(GlUiVertex, texCoord)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(GlUiVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(GlUiVertex, shapeOffset)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(GlUiVertex, shapeHalfSize)));
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(GlUiVertex, cornerRadius)));
+    glBindVertexArray(0);
+
+    glGenTextures(1, &atlasTexture);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    std::string fontError;
+    if (!font.Load(options.fontPath, fontError)) Log::Error("UI text is not drawn: " + fontError);
+
+    isInitialized = true;
+    return true;
+}
+
+void GlUiRenderer::Draw(Engine::World& world, int drawableWidth, int drawableHeight) {
+    DrawItems(UiDrawList::Collect(world), drawableWidth, drawableHeight);
+}
+
+void GlUiRenderer::BuildBatch(const std::vector<UiDrawItem>& items) {
+    batch.Clear();
+    for (const UiDrawItem& item : items) {
+        if (item.kind == UiDrawItem::Kind::Image) {
+            batch.AddImage(item, textures.TextureFor(item.sprite));
+        } else if (font.IsLoaded()) {
+            layout.Layout(font, item.runs, item.fontSize, item.rect, item.alignment);
+            batch.AddText(layout);
+        }
+    }
+}
+
+void GlUiRenderer::DrawItems(const std::vector<UiDrawItem>& items, int drawableWidth, int drawableHeight) {
+    lastDrawCalls = 0;
+    if (!isInitialized || drawableWidth <= 0 || drawableHeight <= 0) return;
+
+    BuildBatch(items);
+    if (font.IsAtlasFull()) {
+        // Sizes that came and went (a label pulsing in scale) filled the atlas: start it over
+        // with only what this frame shows.
+        font.ResetAtlas();
+        BuildBatch(items);
+        if (font.IsAtlasFull() && !isAtlasOverflowReported) {
+            Log::Error("UI text: the glyphs of one frame do not fit the font atlas; some letters are not drawn");
+            isAtlasOverflowReported = true;
+        }
+    }
+    if (++framesSinceSweep >= SweepInterval) {
+        framesSinceSweep = 0;
+        textures.Sweep();
+    }
+    if (batch.QuadCount() == 0) return;
+
+    UploadAtlas();
+    glBindVertexArray(vertexArray);
+    UploadGeometry();
+
+    glViewport(0, 0, drawableWidth, drawableHeight);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    // Colour blends over the scene; alpha accumulates coverage so a captured frame stays opaque.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+    glUseProgram(shader.Program());
+    glUniform2f(screenSizeUniform, static_cast<float>(drawableWidth), static_cast<float>(drawableHeight));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, font.IsLoaded() ? atlasTexture : textures.WhiteTexture());
+    glActiveTexture(GL_TEXTURE0);
+    for (const GlUiBatch::DrawCall& call : batch.DrawCalls()) {
+        if (call.quadCount == 0) continue;
+        glBindTexture(GL_TEXTURE_2D, call.texture ? call.texture : textures.WhiteTexture());
+        size_t firstIndex = static_cast<size_t>(call.firstQuad) * 6;
+        glDrawElements(GL_TRIANGLES, call.quadCount * 6, GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(firstIndex * sizeof(GLuint)));
+        ++lastDrawCalls;
+    }
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glDisable(GL_BLEND);
+}
+
+void GlUiRenderer::UploadAtlas() {
+    if (!font.IsLoaded() || font.AtlasVersion() == uploadedAtlasVersion) return;
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, atlasTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (font.AtlasWidth() != uploadedAtlasWidth || font.AtlasHeight() != uploadedAtlasHeight) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.AtlasWidth(), font.AtlasHeight(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                     font.AtlasPixels().data());
+        uploadedAtlasWidth = font.AtlasWidth();
+        uploadedAtlasHeight = font.AtlasHeight();
+    } else {
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, font.AtlasWidth(), font.AtlasHeight(), GL_RED, GL_UNSIGNED_BYTE,
+                        font.AtlasPixels().data());
+    }
+    uploadedAtlasVersion = font.AtlasVersion();
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void GlUiRenderer::UploadGeometry() {
+    const std::vector<GlUiVertex>& vertices = batch.Vertices();
+    size_t bytes = vertices.size() * sizeof(GlUiVertex);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    if (bytes > vertexCapacity) {
+        vertexCapacity = std::max(bytes, vertexCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity), nullptr, GL_STREAM_DRAW);
+    } else {
+        // Orphan last frame's storage so the driver need not wait for it.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
+
+    int quads = batch.QuadCount();
+    if (quads > indexQuadCapacity) {
+        indexQuadCapacity = std::max(quads, std::max(indexQuadCapacity * 2, 256));
+        std::vector<GLuint> indices(static_cast<size_t>(indexQuadCapacity) * 6);
+        for (int q = 0; q < indexQuadCapacity; ++q) {
+            auto base = static_cast<GLuint>(q * 4);
+            GLuint* quad = &indices[static_cast<size_t>(q) * 6];
+            quad[0] = base;
+            quad[1] = base + 1;
+            quad[2] = base + 2;
+            quad[3] = base;
+            quad[4] = base + 2;
+            quad[5] = base + 3;
+        }
+        // The element buffer is part of the vertex array's state, bound in Initialize.
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
+                     GL_STATIC_DRAW);
+    }
+}
+
+} // namespace Engine::Backend

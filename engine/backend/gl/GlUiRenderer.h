@@ -1,0 +1,78 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <GLES3/gl3.h>
+
+#include "engine/backend/Frame.h"
+#include "engine/backend/gl/GlFont.h"
+#include "engine/backend/gl/GlFontLayout.h"
+#include "engine/backend/gl/GlUiBatch.h"
+#include "engine/backend/gl/GlUiShader.h"
+#include "engine/backend/gl/GlUiTextureCache.h"
+#include "engine/ui/UiDrawList.h"
+
+namespace Engine::Backend {
+
+// Draws every canvas of the world on top of the 3D pass: plain and rounded rectangles,
+// sprites and nine-slice panels, and text from a TrueType font, blended over what is already in
+// the framebuffer, in the UI's pixel space (origin bottom-left). The whole interface goes out in
+// one vertex upload and as few draw calls as its pictures allow. Without its font the
+// interface still draws, only its text is missing (reported once).
+class GlUiRenderer : public FrameRenderer {
+public:
+    static constexpr const char* DefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+    struct Options {
+        std::string fontPath = DefaultFontPath;
+    };
+
+    GlUiRenderer();
+    explicit GlUiRenderer(Options options);
+    // Frees its GL objects: destroy it while the context it was initialised in is current.
+    ~GlUiRenderer() override;
+    GlUiRenderer(const GlUiRenderer&) = delete;
+    GlUiRenderer& operator=(const GlUiRenderer&) = delete;
+
+    bool Initialize(std::string& error) override;
+    void Draw(Engine::World& world, int drawableWidth, int drawableHeight) override;
+    // Draws an already collected list (what Draw does after collecting the world's canvases).
+    void DrawItems(const std::vector<UiDrawItem>& items, int drawableWidth, int drawableHeight);
+
+    bool HasFont() const { return font.IsLoaded(); }
+    GlFont& Font() { return font; }
+    // What the last frame cost: draw calls issued and quads drawn.
+    int LastDrawCallCount() const { return lastDrawCalls; }
+    int LastQuadCount() const { return batch.QuadCount(); }
+    const GlUiTextureCache& Textures() const { return textures; }
+
+private:
+    void BuildBatch(const std::vector<UiDrawItem>& items);
+    void UploadAtlas();
+    void UploadGeometry();
+
+    Options options;
+    GlFont font;
+    GlFontLayout layout;
+    GlUiBatch batch;
+    GlUiShader shader;
+    GlUiTextureCache textures;
+
+    bool isInitialized = false;
+    GLuint vertexArray = 0;
+    GLuint vertexBuffer = 0;
+    GLuint indexBuffer = 0;
+    GLuint atlasTexture = 0;
+    GLint screenSizeUniform = -1;
+    size_t vertexCapacity = 0; // bytes
+    int indexQuadCapacity = 0;
+    std::uint64_t uploadedAtlasVersion = 0;
+    int uploadedAtlasWidth = 0;
+    int uploadedAtlasHeight = 0;
+    int lastDrawCalls = 0;
+    int framesSinceSweep = 0;
+    bool isAtlasOverflowReported = false;
+};
+
+} // namespace Engine::Backend

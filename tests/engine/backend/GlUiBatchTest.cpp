@@ -1,0 +1,159 @@
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/backend/gl/GlFont.h"
+#include "engine/backend/gl/GlFontLayout.h"
+#include "engine/backend/gl/GlUiBatch.h"
+#include "engine/core/World.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiDrawList.h"
+
+using namespace Engine;
+using Engine::Backend::GlUiBatch;
+using Engine::Backend::GlUiVertex;
+
+namespace {
+
+UiDrawItem Rect(UiRect rect, SpritePtr sprite = nullptr) {
+    UiDrawItem item;
+    item.rect = item.drawRect = rect;
+    item.sprite = std::move(sprite);
+    item.color = {1, 0.5f, 0, 1};
+    return item;
+}
+
+// The corners of one quad: bottom-left, bottom-right, top-right, top-left.
+const GlUiVertex* Quad(const GlUiBatch& batch, int quad) { return &batch.Vertices()[static_cast<size_t>(quad) * 4]; }
+
+} // namespace
+
+TEST(GlUiBatch, DrawCallsSplitOnlyWherePicturesChange) {
+    GlUiBatch batch;
+    std::vector<GlUiBatch::DrawCall> calls;
+    struct Case {
+        std::vector<unsigned> textures; // one image each
+        std::vector<unsigned> expected; // texture of each draw call
+    };
+    const std::vector<Case> cases = {
+        {{1, 1, 1}, {1}},
+        {{1, 2, 1}, {1, 2, 1}},
+        {{1, 1, 2, 2, 3}, {1, 2, 3}},
+        {{}, {}},
+    };
+    for (const Case& c : cases) {
+        batch.Clear();
+        for (unsigned texture : c.textures) batch.AddImage(Rect({{0, 0}, {10, 10}}), texture);
+        std::vector<unsigned> used;
+        for (const auto& call : batch.DrawCalls()) used.push_back(call.texture);
+        EXPECT_EQ(used, c.expected);
+    }
+
+    // Text between images of one picture keeps them in one call, and text that comes first joins
+    // the call of the first image after it.
+    const char* fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    if (!std::filesystem::exists(fontPath)) GTEST_SKIP() << fontPath << " is not installed";
+    Backend::GlFont font;
+    std::string error;
+    ASSERT_TRUE(font.Load(fontPath, error)) << error;
+    Backend::GlFontLayout layout;
+    layout.Layout(font, {{"Play", {1, 1, 1, 1}}}, 30, {{0, 0}, {200, 50}}, Alignment::MiddleCenter);
+    batch.Clear();
+    batch.AddText(layout);
+    batch.AddImage(Rect({{0, 0}, {10, 10}}), 7);
+    batch.AddText(layout);
+    batch.AddImage(Rect({{0, 0}, {10, 10}}), 7);
+    ASSERT_EQ(batch.DrawCalls().size(), 1u);
+    EXPECT_EQ(batch.DrawCalls()[0].texture, 7u);
+    EXPECT_EQ(batch.DrawCalls()[0].quadCount, batch.QuadCount());
+    EXPECT_EQ(batch.QuadCount(), 4 + 4 + 2);
+}
+
+TEST(GlUiBatch, SpritesReadTheirRowsFromTheTop) {
+    GlUiBatch batch;
+    UiDrawItem item = Rect({{10, 20}, {50, 40}}, std::make_shared<Sprite>());
+    item.uv = {{0.25f, 0.0f}, {1.0f, 0.5f}};
+    batch.AddImage(item, 3);
+    const GlUiVertex* quad = Quad(batch, 0);
+    EXPECT_EQ(quad[0].position, glm::vec2(10, 20));
+    EXPECT_EQ(quad[2].position, glm::vec2(50, 40));
+    // The bottom of the picture is its last stored row.
+    EXPECT_EQ(quad[0].texCoord, glm::vec2(0.25f, 1.0f));
+    EXPECT_EQ(quad[2].texCoord, glm::vec2(1.0f, 0.5f));
+    EXPECT_EQ(quad[0].color[0], 255);
+    EXPECT_EQ(quad[0].color[1], 128);
+    EXPECT_EQ(quad[0].color[2], 0);
+}
+
+TEST(GlUiBatch, NineSliceKeepsItsCornersAndShrinksMarginsThatDoNotFit) {
+    auto sprite = std::make_shared<Sprite>();
+    sprite->width = 40;
+    sprite->height = 20;
+    sprite->border[0] = 10; // left
+    sprite->border[1] = 5;  // bottom
+    sprite->border[2] = 10; // right
+    sprite->border[3] = 5;  // top
+    UiDrawItem item = Rect({{0, 0}, {200, 100}}, sprite);
+    item.imageType = ImageType::Sliced;
+    item.border = {20, 10, 20, 10}; // on screen at scale 2
+
+    GlUiBatch batch;
+    batch.AddImage(item, 1);
+    ASSERT_EQ(batch.QuadCount(), 9);
+    // Bottom-left corner: its screen margins and its slice of the picture.
+    EXPECT_EQ(Quad(batch, 0)[0].position, glm::vec2(0, 0));
+    EXPECT_EQ(Quad(batch, 0)[2].position, glm::vec2(20, 10));
+    EXPECT_EQ(Quad(batch, 0)[0].texCoord, glm::vec2(0.0f, 1.0f));
+    EXPECT_EQ(Quad(batch, 0)[2].texCoord, glm::vec2(0.25f, 0.75f));
+    // Top-right corner.
+    EXPECT_EQ(Quad(batch, 8)[0].position, glm::vec2(180, 90));
+    EXPECT_EQ(Quad(batch, 8)[2].position, glm::vec2(200, 100));
+    EXPECT_EQ(Quad(batch, 8)[2].texCoord, glm::vec2(1.0f, 0.0f));
+
+    // Narrower than its two margins: they shrink to meet, and the empty middle column is dropped.
+    batch.Clear();
+    item.drawRect = item.rect = {{0, 0}, {20, 100}};
+    batch.AddImage(item, 1);
+    ASSERT_EQ(batch.QuadCount(), 6);
+    EXPECT_EQ(Quad(batch, 0)[2].position.x, 10.0f);
+    EXPECT_EQ(Quad(batch, 1)[0].position.x, 10.0f);
+    EXPECT_EQ(Quad(batch, 1)[2].position.x, 20.0f);
+}
+
+TEST(GlUiBatch, RoundedFillKeepsTheOutlineOfTheWholeBar) {
+    auto sprite = std::make_shared<Sprite>();
+    sprite->cornerRadius = 500; // more than the bar allows: clamped to half its height
+    UiDrawItem item = Rect({{0, 0}, {200, 40}}, sprite);
+    item.imageType = ImageType::Filled;
+    item.drawRect = {{0, 0}, {50, 40}};
+    item.uv = {{0, 0}, {0.25f, 1}};
+    item.cornerRadius = 500;
+    GlUiBatch batch;
+    batch.AddImage(item, 1);
+    ASSERT_EQ(batch.QuadCount(), 1);
+    const GlUiVertex* quad = Quad(batch, 0);
+    EXPECT_EQ(quad[0].shapeHalfSize, glm::vec2(100, 20));
+    EXPECT_EQ(quad[0].cornerRadius, 20.0f);
+    EXPECT_EQ(quad[0].shapeOffset, glm::vec2(-100, -20)); // the bar's own left end
+    EXPECT_EQ(quad[2].shapeOffset, glm::vec2(-50, 20));   // cut a quarter of the way along
+}
+
+TEST(GlUiBatch, CornerRadiusScalesWithTheCanvas) {
+    World world;
+    world.SetScreenSize(540, 960); // half the reference resolution
+    GameObject& canvasObject = world.CreateObject("Canvas");
+    canvasObject.AddComponent<Canvas>();
+    GameObject& panel = world.CreateObject("Panel", &canvasObject);
+    panel.AddComponent<RectTransform>().sizeDelta = {300, 100};
+    auto sprite = std::make_shared<Sprite>();
+    sprite->cornerRadius = 24;
+    panel.AddComponent<Image>().sprite = sprite;
+    std::vector<UiDrawItem> items = UiDrawList::Collect(world);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_FLOAT_EQ(items[0].cornerRadius, 12.0f);
+}
