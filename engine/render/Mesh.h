@@ -39,6 +39,14 @@ public:
     std::vector<std::uint32_t> indices;
     glm::vec3 boundsMin{0.0f};
     glm::vec3 boundsMax{0.0f};
+    // Parts of the triangle list drawn each with its own material slot: part i, the indices
+    // [firstIndex, firstIndex + indexCount), takes the renderer's slot i. Empty: the mesh is one
+    // part, drawn with slot 0.
+    struct SubMesh {
+        std::uint32_t firstIndex = 0;
+        std::uint32_t indexCount = 0;
+    };
+    std::vector<SubMesh> subMeshes;
 
     int VertexCount() const { return static_cast<int>(positions.size()); }
     int TriangleCount() const { return static_cast<int>(indices.size() / 3); }

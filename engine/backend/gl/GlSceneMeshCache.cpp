@@ -1,0 +1,102 @@
+#include "engine/backend/gl/GlSceneMeshCache.h"
+
+#include <vector>
+
+namespace Engine::Backend {
+
+namespace {
+constexpr GLsizei VertexFloats = 8; // position 3, normal 3, uv 2
+} // namespace
+
+GlSceneMeshCache::GlSceneMeshCache(GLuint firstInstanceAttribute, GLuint instanceAttributeCount)
+    : firstInstanceAttribute(firstInstanceAttribute), instanceAttributeCount(instanceAttributeCount) {}
+
+GlSceneMeshCache::~GlSceneMeshCache() { Clear(); }
+
+void GlSceneMeshCache::Clear() {
+    for (auto& [key, entry] : entries) Release(entry.gl);
+    entries.clear();
+}
+
+void GlSceneMeshCache::Release(GlSceneMesh& gl) {
+    if (gl.vertexArray) glDeleteVertexArrays(1, &gl.vertexArray);
+    if (gl.vertexBuffer) glDeleteBuffers(1, &gl.vertexBuffer);
+    if (gl.indexBuffer) glDeleteBuffers(1, &gl.indexBuffer);
+    gl = GlSceneMesh{};
+}
+
+const GlSceneMesh* GlSceneMeshCache::Acquire(const MeshPtr& mesh, std::uint64_t frame) {
+    if (!mesh || mesh->indices.empty() || mesh->positions.empty()) return nullptr;
+    auto it = entries.find(mesh.get());
+    if (it == entries.end()) {
+        it = entries.emplace(mesh.get(), Entry{}).first;
+        it->second.owner = mesh;
+        Upload(*mesh, it->second.gl);
+    } else if (it->second.owner.expired()) {
+        // Same address, different mesh: the old one died and its memory was reused.
+        Release(it->second.gl);
+        it->second.owner = mesh;
+        Upload(*mesh, it->second.gl);
+    }
+    it->second.lastUsed = frame;
+    return &it->second.gl;
+}
+
+void GlSceneMeshCache::Evict(std::uint64_t frame, std::uint64_t idleFrames) {
+    for (auto it = entries.begin(); it != entries.end();) {
+        Entry& entry = it->second;
+        bool isIdle = frame > entry.lastUsed + idleFrames;
+        if (entry.owner.expired() || isIdle) {
+            Release(entry.gl);
+            it = entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GlSceneMeshCache::Upload(const Mesh& mesh, GlSceneMesh& gl) {
+    ++uploads;
+    const size_t count = mesh.positions.size();
+    std::vector<float> vertices;
+    vertices.reserve(count * VertexFloats);
+    for (size_t i = 0; i < count; ++i) {
+        const glm::vec3& p = mesh.positions[i];
+        // A mesh edited by hand may be short of normals or uvs; fill in rather than read past.
+        glm::vec3 n = i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0.0f, 1.0f, 0.0f);
+        glm::vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.0f);
+        vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+    }
+    // Indices past the vertex list would read out of the buffer; draw them at vertex 0 instead.
+    std::vector<std::uint32_t> indices(mesh.indices);
+    for (std::uint32_t& index : indices)
+        if (index >= count) index = 0;
+
+    glGenVertexArrays(1, &gl.vertexArray);
+    glBindVertexArray(gl.vertexArray);
+    glGenBuffers(1, &gl.vertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, gl.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+                 GL_STATIC_DRAW);
+    glGenBuffers(1, &gl.indexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = VertexFloats * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+    for (GLuint i = 0; i < instanceAttributeCount; ++i) {
+        glEnableVertexAttribArray(firstInstanceAttribute + i);
+        glVertexAttribDivisor(firstInstanceAttribute + i, 1);
+    }
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    // The element buffer binding belongs to the vertex array, which is unbound already.
+    gl.indexCount = static_cast<GLsizei>(indices.size());
+}
+
+} // namespace Engine::Backend

@@ -1,0 +1,514 @@
+#include "engine/backend/gl/GlSceneRenderer.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/render/RenderRegistry.h"
+
+namespace Engine::Backend {
+
+namespace {
+
+// Locations 3..6 hold the model matrix, 7..9 the normal matrix.
+constexpr GLuint FirstInstanceAttribute = 3;
+constexpr GLuint InstanceAttributeCount = 7;
+// A mesh not drawn for this long gives its buffers back (about ten seconds at 60 frames).
+constexpr std::uint64_t IdleFramesBeforeEviction = 600;
+
+const char* const MeshVertexSource = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in mat3 aNormalMatrix;
+uniform mat4 uViewProjection;
+out vec3 vWorldPosition;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vWorldPosition = world.xyz;
+    vNormal = aNormalMatrix * aNormal;
+    // Texture rows are stored top first.
+    vUv = vec2(aUv.x, 1.0 - aUv.y);
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* const MeshFragmentSource = R"(#version 300 es
+precision highp float;
+in vec3 vWorldPosition;
+in vec3 vNormal;
+in vec2 vUv;
+uniform vec3 uCameraPosition;
+uniform vec3 uLightDirection; // towards the light
+uniform vec3 uLightColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec4 uColor;
+uniform float uShininess;
+uniform vec3 uEmission;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    vec4 albedo = uColor * texture(uTexture, vUv);
+    vec3 n = normalize(vNormal);
+    float facing = dot(n, uLightDirection);
+    // Wrapped diffuse: the terminator moves round to the back, so nothing turns pitch dark.
+    float wrapped = facing * 0.5 + 0.5;
+    float diffuse = wrapped * wrapped;
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    vec3 lit = albedo.rgb * (ambient + uLightColor * diffuse * 0.8);
+    if (uShininess > 0.0) {
+        vec3 toEye = normalize(uCameraPosition - vWorldPosition);
+        vec3 halfway = normalize(toEye + uLightDirection);
+        float highlight = pow(max(dot(n, halfway), 0.0), uShininess) * smoothstep(0.0, 0.25, facing);
+        lit += uLightColor * highlight * 0.25;
+    }
+    fragColor = vec4(lit + uEmission, albedo.a);
+}
+)";
+
+const char* const ParticleVertexSource = R"(#version 300 es
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 aPositionSize;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec4 vColor;
+out vec2 vCorner;
+void main() {
+    vec3 world = aPositionSize.xyz + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * aPositionSize.w;
+    vColor = aColor;
+    vCorner = aCorner;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* const ParticleFragmentSource = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+in vec2 vCorner;
+out vec4 fragColor;
+void main() {
+    // A square with softened corners and edges, so small flakes do not shimmer.
+    vec2 d = abs(vCorner) * 2.0;
+    float edge = length(max(d - vec2(0.55), vec2(0.0))) / 0.45;
+    float alpha = vColor.a * (1.0 - smoothstep(0.75, 1.0, edge));
+    if (alpha <= 0.0) discard;
+    fragColor = vec4(vColor.rgb, alpha);
+}
+)";
+
+const char* const BackgroundVertexSource = R"(#version 300 es
+out float vHeight;
+void main() {
+    // One triangle that covers the screen.
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vHeight = corner.y * 0.5;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const BackgroundFragmentSource = R"(#version 300 es
+precision mediump float;
+in float vHeight;
+uniform vec4 uTop;
+uniform vec4 uBottom;
+out vec4 fragColor;
+void main() { fragColor = mix(uBottom, uTop, clamp(vHeight, 0.0, 1.0)); }
+)";
+
+const Material& DefaultMaterial() {
+    static const Material material{"Default", glm::vec4(0.8f, 0.8f, 0.8f, 1.0f), nullptr, 0.0f, glm::vec3(0.0f)};
+    return material;
+}
+
+bool IsBlended(const Material& material) { return material.color.a < 0.999f; }
+
+} // namespace
+
+GlSceneRenderer::GlSceneRenderer() : meshes(FirstInstanceAttribute, InstanceAttributeCount) {}
+
+GlSceneRenderer::~GlSceneRenderer() {
+    if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
+    if (particleArray) glDeleteVertexArrays(1, &particleArray);
+    if (particleCornerBuffer) glDeleteBuffers(1, &particleCornerBuffer);
+    if (particleBuffer) glDeleteBuffers(1, &particleBuffer);
+    if (backgroundArray) glDeleteVertexArrays(1, &backgroundArray);
+    if (whiteTexture) glDeleteTextures(1, &whiteTexture);
+}
+
+bool GlSceneRenderer::Initialize(std::string& error) {
+    isReady = false;
+    if (!meshShader.Build("scene mesh", MeshVertexSource, MeshFragmentSource, error)) return false;
+    if (!particleShader.Build("scene particles", ParticleVertexSource, ParticleFragmentSource, error)) return false;
+    if (!backgroundShader.Build("scene background", BackgroundVertexSource, BackgroundFragmentSource, error))
+        return false;
+
+    GLuint m = meshShader.Program();
+    meshUniforms = {glGetUniformLocation(m, "uViewProjection"), glGetUniformLocation(m, "uCameraPosition"),
+                    glGetUniformLocation(m, "uLightDirection"), glGetUniformLocation(m, "uLightColor"),
+                    glGetUniformLocation(m, "uSkyAmbient"),     glGetUniformLocation(m, "uGroundAmbient"),
+                    glGetUniformLocation(m, "uColor"),          glGetUniformLocation(m, "uShininess"),
+                    glGetUniformLocation(m, "uEmission"),       glGetUniformLocation(m, "uTexture")};
+    particleUniforms = {particleShader.Uniform("uViewProjection"), particleShader.Uniform("uCameraRight"),
+                        particleShader.Uniform("uCameraUp")};
+    backgroundUniforms = {backgroundShader.Uniform("uTop"), backgroundShader.Uniform("uBottom")};
+
+    if (!instanceBuffer) glGenBuffers(1, &instanceBuffer);
+
+    if (!particleArray) {
+        glGenVertexArrays(1, &particleArray);
+        glBindVertexArray(particleArray);
+        const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
+        glGenBuffers(1, &particleCornerBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, particleCornerBuffer);
+        glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+        glGenBuffers(1, &particleBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, particleBuffer);
+        const GLsizei stride = sizeof(ParticleVertex);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glVertexAttribDivisor(1, 1);
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(ParticleVertex, color)));
+        glVertexAttribDivisor(2, 1);
+        glBindVertexArray(0);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+    }
+    if (!backgroundArray) glGenVertexArrays(1, &backgroundArray);
+    if (!whiteTexture) {
+        const unsigned char white[4] = {255, 255, 255, 255};
+        glGenTextures(1, &whiteTexture);
+        glBindTexture(GL_TEXTURE_2D, whiteTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    GLenum status = glGetError();
+    if (status != GL_NO_ERROR) {
+        error = "scene renderer: GL error " + std::to_string(status) + " while setting up buffers";
+        return false;
+    }
+    isReady = true;
+    return true;
+}
+
+void GlSceneRenderer::Draw(World& world, int drawableWidth, int drawableHeight) {
+    stats = Stats{};
+    if (!isReady || drawableWidth <= 0 || drawableHeight <= 0) return;
+    ++frame;
+    glViewport(0, 0, drawableWidth, drawableHeight);
+
+    Camera* camera = Camera::Main(world);
+    glm::vec4 background = camera && camera->backgroundColor ? *camera->backgroundColor : DefaultBackground;
+    glDisable(GL_SCISSOR_TEST);
+    glClearDepthf(1.0f);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    DrawBackground(background);
+
+    if (camera) {
+        glm::mat4 view = camera->ViewMatrix();
+        glm::mat4 projection = camera->ProjectionMatrix();
+        // The lens is the camera's; the shape is the drawable's, which may run ahead of the
+        // world's idea of the screen size for a frame while the window is resized.
+        float aspect = static_cast<float>(drawableWidth) / static_cast<float>(drawableHeight);
+        projection[0][0] = projection[1][1] / aspect;
+        glm::mat4 viewProjection = projection * view;
+
+        // The sun: the first directional light; ambient: the sum of the ambient lights.
+        glm::vec3 toLight(0.0f, 1.0f, 0.0f);
+        glm::vec3 lightColor(0.0f);
+        glm::vec3 ambient(0.0f);
+        bool hasAmbient = false;
+        bool hasSun = false;
+        if (RenderRegistry* registry = world.FindService<RenderRegistry>()) {
+            for (const Ref<Light>& ref : registry->Lights()) {
+                Light* light = ref.Get();
+                if (!light || !light->IsActiveAndEnabled()) continue;
+                if (light->kind == LightKind::Ambient) {
+                    ambient += light->Radiance();
+                    hasAmbient = true;
+                } else if (!hasSun) {
+                    toLight = -light->Direction();
+                    lightColor = light->Radiance();
+                    hasSun = true;
+                }
+            }
+        }
+        if (!hasAmbient) ambient = glm::vec3(0.36f, 0.38f, 0.42f);
+
+        Collect(world, view);
+        UploadInstances();
+
+        meshShader.Use();
+        glUniformMatrix4fv(meshUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glm::vec3 eye = camera->GetGameObject().Position();
+        glUniform3fv(meshUniforms.cameraPosition, 1, glm::value_ptr(eye));
+        glUniform3fv(meshUniforms.lightDirection, 1, glm::value_ptr(toLight));
+        glUniform3fv(meshUniforms.lightColor, 1, glm::value_ptr(lightColor));
+        // Surfaces facing up see the sky; those facing down get the bounce off the ground.
+        glm::vec3 sky = ambient * 1.1f;
+        glm::vec3 ground = ambient * 0.7f;
+        glUniform3fv(meshUniforms.skyAmbient, 1, glm::value_ptr(sky));
+        glUniform3fv(meshUniforms.groundAmbient, 1, glm::value_ptr(ground));
+        glUniform1i(meshUniforms.texture, 0);
+        glActiveTexture(GL_TEXTURE0);
+
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDepthMask(GL_TRUE);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        DrawOpaque();
+        DrawBlended();
+        DrawParticles(world, view, viewProjection);
+    }
+
+    meshes.Evict(frame, IdleFramesBeforeEviction);
+    textures.Evict(frame, IdleFramesBeforeEviction);
+    RestoreState();
+}
+
+void GlSceneRenderer::DrawBackground(const glm::vec4& color) {
+    // A gentle fall-off from a lighter top to a deeper bottom gives the flat colour some depth.
+    glm::vec4 top(glm::min(glm::vec3(color) * 1.08f + 0.03f, glm::vec3(1.0f)), color.a);
+    glm::vec4 bottom(glm::vec3(color) * 0.9f, color.a);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    backgroundShader.Use();
+    glUniform4fv(backgroundUniforms.top, 1, glm::value_ptr(top));
+    glUniform4fv(backgroundUniforms.bottom, 1, glm::value_ptr(bottom));
+    glBindVertexArray(backgroundArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+}
+
+void GlSceneRenderer::Collect(World& world, const glm::mat4& view) {
+    opaqueItems.clear();
+    blendedItems.clear();
+    RenderRegistry* registry = world.FindService<RenderRegistry>();
+    if (!registry) return;
+    const bool isViewMirrored = glm::determinant(glm::mat3(view)) < 0.0f;
+    for (const Ref<MeshRenderer>& ref : registry->MeshRenderers()) {
+        MeshRenderer* renderer = ref.Get();
+        if (!renderer || !renderer->isVisible || !renderer->IsActiveAndEnabled()) continue;
+        const GlSceneMesh* gpuMesh = meshes.Acquire(renderer->mesh, frame);
+        if (!gpuMesh) continue;
+        const Mesh& mesh = *renderer->mesh;
+        const glm::mat4& model = renderer->GetGameObject().LocalToWorld();
+        glm::mat3 linear(model);
+        Instance instance{model, glm::transpose(glm::inverse(linear))};
+        // The camera's view mirrors (it looks along +z with +x still to the right), so front
+        // faces reach the screen clockwise unless the object mirrors as well.
+        bool isMirrored = (glm::determinant(linear) < 0.0f) != isViewMirrored;
+        float depth = -(view * model[3]).z;
+
+        const int slots = renderer->MaterialCount();
+        const size_t parts = mesh.subMeshes.empty() ? 1 : mesh.subMeshes.size();
+        for (size_t part = 0; part < parts; ++part) {
+            std::uint32_t first = 0;
+            auto count = static_cast<std::uint32_t>(gpuMesh->indexCount);
+            if (!mesh.subMeshes.empty()) {
+                const Mesh::SubMesh& sub = mesh.subMeshes[part];
+                // A part reaching past the index list is cut to what there is.
+                first = std::min(sub.firstIndex, count);
+                count = std::min(sub.indexCount, count - first);
+            }
+            if (count == 0) continue;
+            // A part without a slot of its own, or an empty slot, gets the plain default look.
+            const Material* material = &DefaultMaterial();
+            if (static_cast<int>(part) < slots) {
+                // Held by the renderer's list for the rest of this frame.
+                if (const Material* own = renderer->GetMaterial(static_cast<int>(part)).get()) material = own;
+            }
+            GLuint texture = textures.Acquire(material->texture, frame);
+            DrawItem item{gpuMesh, material, texture ? texture : whiteTexture, first, static_cast<GLsizei>(count),
+                          isMirrored, depth, instance};
+            (IsBlended(*material) ? blendedItems : opaqueItems).push_back(item);
+            ++stats.meshesDrawn;
+        }
+    }
+    std::sort(opaqueItems.begin(), opaqueItems.end(), [](const DrawItem& a, const DrawItem& b) {
+        if (a.isMirrored != b.isMirrored) return b.isMirrored;
+        if (a.mesh != b.mesh) return std::less<const GlSceneMesh*>()(a.mesh, b.mesh);
+        if (a.firstIndex != b.firstIndex) return a.firstIndex < b.firstIndex;
+        if (a.material != b.material) return std::less<const Material*>()(a.material, b.material);
+        // Nearest first within a batch, so the depth test throws away more of what lies behind.
+        return a.depth < b.depth;
+    });
+    std::sort(blendedItems.begin(), blendedItems.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+}
+
+void GlSceneRenderer::UploadInstances() {
+    instances.clear();
+    for (const DrawItem& item : opaqueItems) instances.push_back(item.instance);
+    for (const DrawItem& item : blendedItems) instances.push_back(item.instance);
+    if (instances.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    auto bytes = static_cast<GLsizeiptr>(instances.size() * sizeof(Instance));
+    if (bytes > instanceCapacity) {
+        instanceCapacity = std::max<GLsizeiptr>(bytes, instanceCapacity * 2);
+    }
+    // A fresh store each frame lets the driver keep drawing from last frame's meanwhile.
+    glBufferData(GL_ARRAY_BUFFER, instanceCapacity, nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances.data());
+}
+
+void GlSceneRenderer::PointInstances(size_t firstInstance) {
+    // The instance buffer is bound to GL_ARRAY_BUFFER; the vertex array records the pointers.
+    const GLsizei stride = sizeof(Instance);
+    const size_t base = firstInstance * sizeof(Instance);
+    for (GLuint column = 0; column < 4; ++column)
+        glVertexAttribPointer(FirstInstanceAttribute + column, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(base + offsetof(Instance, model) +
+                                                            column * sizeof(glm::vec4)));
+    for (GLuint column = 0; column < 3; ++column)
+        glVertexAttribPointer(FirstInstanceAttribute + 4 + column, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(base + offsetof(Instance, normal) +
+                                                            column * sizeof(glm::vec3)));
+}
+
+void GlSceneRenderer::BindMaterial(const Material& material, GLuint texture) {
+    glUniform4fv(meshUniforms.color, 1, glm::value_ptr(material.color));
+    glUniform1f(meshUniforms.shininess, std::max(material.shininess, 0.0f));
+    glUniform3fv(meshUniforms.emission, 1, glm::value_ptr(material.emission));
+    glBindTexture(GL_TEXTURE_2D, texture);
+}
+
+void GlSceneRenderer::DrawOpaque() {
+    glDisable(GL_BLEND);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    const Material* boundMaterial = nullptr;
+    GLuint boundTexture = 0;
+    const GlSceneMesh* boundMesh = nullptr;
+    bool isFrontClockwise = false;
+    glFrontFace(GL_CCW);
+    size_t start = 0;
+    while (start < opaqueItems.size()) {
+        const DrawItem& head = opaqueItems[start];
+        size_t end = start + 1;
+        while (end < opaqueItems.size() && opaqueItems[end].mesh == head.mesh &&
+               opaqueItems[end].material == head.material && opaqueItems[end].firstIndex == head.firstIndex &&
+               opaqueItems[end].indexCount == head.indexCount && opaqueItems[end].isMirrored == head.isMirrored)
+            ++end;
+        if (head.mesh != boundMesh) {
+            glBindVertexArray(head.mesh->vertexArray);
+            boundMesh = head.mesh;
+        }
+        if (head.material != boundMaterial || head.texture != boundTexture) {
+            BindMaterial(*head.material, head.texture);
+            boundMaterial = head.material;
+            boundTexture = head.texture;
+        }
+        if (head.isMirrored != isFrontClockwise) {
+            // A mirroring transform turns the winding round.
+            glFrontFace(head.isMirrored ? GL_CW : GL_CCW);
+            isFrontClockwise = head.isMirrored;
+        }
+        PointInstances(start);
+        glDrawElementsInstanced(GL_TRIANGLES, head.indexCount, GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(static_cast<size_t>(head.firstIndex) *
+                                                              sizeof(std::uint32_t)),
+                                static_cast<GLsizei>(end - start));
+        ++stats.drawCalls;
+        start = end;
+    }
+    glFrontFace(GL_CCW);
+}
+
+void GlSceneRenderer::DrawBlended() {
+    if (blendedItems.empty()) return;
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    const size_t offset = opaqueItems.size();
+    for (size_t i = 0; i < blendedItems.size(); ++i) {
+        const DrawItem& item = blendedItems[i];
+        glBindVertexArray(item.mesh->vertexArray);
+        BindMaterial(*item.material, item.texture);
+        glFrontFace(item.isMirrored ? GL_CW : GL_CCW);
+        PointInstances(offset + i);
+        glDrawElementsInstanced(GL_TRIANGLES, item.indexCount, GL_UNSIGNED_INT,
+                                reinterpret_cast<const void*>(static_cast<size_t>(item.firstIndex) *
+                                                              sizeof(std::uint32_t)),
+                                1);
+        ++stats.drawCalls;
+    }
+    glFrontFace(GL_CCW);
+    glDepthMask(GL_TRUE);
+}
+
+void GlSceneRenderer::DrawParticles(World& world, const glm::mat4& view, const glm::mat4& viewProjection) {
+    particleVertices.clear();
+    RenderRegistry* registry = world.FindService<RenderRegistry>();
+    if (!registry) return;
+    for (const Ref<ParticleEffect>& ref : registry->ParticleEffects()) {
+        ParticleEffect* effect = ref.Get();
+        if (!effect || !effect->IsActiveAndEnabled()) continue;
+        for (const Particle& particle : effect->Particles()) {
+            if (particle.size <= 0.0f || particle.color.a <= 0.0f) continue;
+            particleVertices.push_back({glm::vec4(particle.position, particle.size), particle.color});
+        }
+    }
+    stats.particles = static_cast<int>(particleVertices.size());
+    if (particleVertices.empty()) return;
+
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer);
+    auto bytes = static_cast<GLsizeiptr>(particleVertices.size() * sizeof(ParticleVertex));
+    if (bytes > particleCapacity) particleCapacity = std::max<GLsizeiptr>(bytes, particleCapacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, particleCapacity, nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, particleVertices.data());
+
+    particleShader.Use();
+    glUniformMatrix4fv(particleUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    // The view's rows are the camera's axes in world space.
+    glm::vec3 right(view[0][0], view[1][0], view[2][0]);
+    glm::vec3 up(view[0][1], view[1][1], view[2][1]);
+    glUniform3fv(particleUniforms.cameraRight, 1, glm::value_ptr(right));
+    glUniform3fv(particleUniforms.cameraUp, 1, glm::value_ptr(up));
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(particleArray);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(particleVertices.size()));
+    ++stats.drawCalls;
+    glDepthMask(GL_TRUE);
+}
+
+void GlSceneRenderer::RestoreState() {
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glUseProgram(0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    glDisable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ZERO);
+}
+
+} // namespace Engine::Backend

@@ -1,0 +1,67 @@
+#include "engine/backend/gl/GlSceneTextureCache.h"
+
+#include "engine/core/Log.h"
+
+namespace Engine::Backend {
+
+GlSceneTextureCache::~GlSceneTextureCache() { Clear(); }
+
+void GlSceneTextureCache::Clear() {
+    for (auto& [key, entry] : entries)
+        if (entry.texture) glDeleteTextures(1, &entry.texture);
+    entries.clear();
+}
+
+GLuint GlSceneTextureCache::Acquire(const SpritePtr& sprite, std::uint64_t frame) {
+    if (!sprite) return 0;
+    auto it = entries.find(sprite.get());
+    if (it == entries.end()) {
+        it = entries.emplace(sprite.get(), Entry{sprite, Upload(*sprite), 0}).first;
+    } else if (it->second.owner.expired()) {
+        if (it->second.texture) glDeleteTextures(1, &it->second.texture);
+        it->second.owner = sprite;
+        it->second.texture = Upload(*sprite);
+    }
+    it->second.lastUsed = frame;
+    return it->second.texture;
+}
+
+void GlSceneTextureCache::Evict(std::uint64_t frame, std::uint64_t idleFrames) {
+    for (auto it = entries.begin(); it != entries.end();) {
+        Entry& entry = it->second;
+        if (entry.owner.expired() || frame > entry.lastUsed + idleFrames) {
+            if (entry.texture) glDeleteTextures(1, &entry.texture);
+            it = entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+GLuint GlSceneTextureCache::Upload(const Sprite& sprite) {
+    if (sprite.pixels.empty()) return 0;
+    const size_t expected = static_cast<size_t>(sprite.width) * static_cast<size_t>(sprite.height) * 4;
+    if (sprite.width <= 0 || sprite.height <= 0 || sprite.pixels.size() != expected) {
+        Log::Error("Texture '" + sprite.name + "': " + std::to_string(sprite.pixels.size()) + " bytes of pixels for " +
+                   std::to_string(sprite.width) + " x " + std::to_string(sprite.height) +
+                   " RGBA; drawn untextured");
+        return 0;
+    }
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Rows go up top first; the shader turns v round to match.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprite.width, sprite.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 sprite.pixels.data());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return texture;
+}
+
+} // namespace Engine::Backend

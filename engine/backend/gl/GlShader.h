@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+
+#include <GLES3/gl3.h>
+
+namespace Engine::Backend {
+
+// A linked GLSL ES 3.00 program. Vertex inputs are expected to carry explicit locations
+// (layout(location = n)), so no attribute binding is needed before linking. Owns the program
+// object; needs the GL context that built it to be current when destroyed.
+class GlShader {
+public:
+    GlShader() = default;
+    ~GlShader();
+    GlShader(const GlShader&) = delete;
+    GlShader& operator=(const GlShader&) = delete;
+
+    // Compiles and links; on failure fills `error` with the stage, the program's name and the
+    // driver's log, and leaves the shader unusable (IsReady false).
+    bool Build(const std::string& name, const char* vertexSource, const char* fragmentSource, std::string& error);
+    bool IsReady() const { return program != 0; }
+    GLuint Program() const { return program; }
+    void Use() const { glUseProgram(program); }
+    // -1 (which GL ignores on upload) for a uniform the program does not have.
+    GLint Uniform(const char* uniformName) const;
+
+private:
+    void Release();
+
+    GLuint program = 0;
+};
+
+} // namespace Engine::Backend

@@ -1,0 +1,343 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <GLES3/gl3.h>
+#include <SDL.h>
+
+#include "engine/backend/gl/GlSceneRenderer.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleEffect.h"
+
+using namespace Engine;
+using Engine::Backend::GlSceneRenderer;
+
+namespace {
+
+constexpr int Width = 64;
+constexpr int Height = 48;
+
+// A hidden window's GL ES 3 context drawing into an offscreen target of a known size, so the
+// pixels read back do not depend on the window being shown. One per suite; the video
+// subsystem is taken and given back by reference count, so other suites may use it too.
+class GlContext {
+public:
+    GlContext() {
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+            problem = "no display";
+            return;
+        }
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            problem = std::string("SDL video: ") + SDL_GetError();
+            return;
+        }
+        hasVideo = true;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        window = SDL_CreateWindow("scene test", 0, 0, Width, Height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (!window) {
+            problem = std::string("SDL_CreateWindow: ") + SDL_GetError();
+            return;
+        }
+        context = SDL_GL_CreateContext(window);
+        if (!context) {
+            problem = std::string("SDL_GL_CreateContext: ") + SDL_GetError();
+            return;
+        }
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glGenRenderbuffers(2, renderbuffers);
+        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[0]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, Width, Height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffers[0]);
+        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[1]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, Width, Height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, renderbuffers[1]);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            problem = "offscreen target incomplete";
+            return;
+        }
+        isReady = true;
+    }
+    ~GlContext() {
+        if (context) {
+            SDL_GL_MakeCurrent(window, context);
+            glDeleteFramebuffers(1, &framebuffer);
+            glDeleteRenderbuffers(2, renderbuffers);
+            SDL_GL_DeleteContext(context);
+        }
+        if (window) SDL_DestroyWindow(window);
+        if (hasVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+    GlContext(const GlContext&) = delete;
+    GlContext& operator=(const GlContext&) = delete;
+
+    bool IsReady() const { return isReady; }
+    const std::string& Problem() const { return problem; }
+    // Another suite may have made its own context current meanwhile.
+    void MakeCurrent() const {
+        SDL_GL_MakeCurrent(window, context);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    }
+
+private:
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    GLuint framebuffer = 0;
+    GLuint renderbuffers[2] = {0, 0};
+    bool hasVideo = false;
+    bool isReady = false;
+    std::string problem;
+};
+
+glm::vec4 ReadPixel(glm::vec2 pixel) {
+    unsigned char rgba[4] = {0, 0, 0, 0};
+    glReadPixels(static_cast<GLint>(pixel.x), static_cast<GLint>(pixel.y), 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return glm::vec4(rgba[0], rgba[1], rgba[2], rgba[3]) / 255.0f;
+}
+
+// Unlit: black under the lights, glowing with its own colour, so the pixel is exactly it.
+MaterialPtr Glowing(glm::vec3 color, float alpha = 1.0f) {
+    auto material = std::make_shared<Material>();
+    material->color = glm::vec4(0.0f, 0.0f, 0.0f, alpha);
+    material->emission = color;
+    return material;
+}
+
+MaterialPtr Lit(glm::vec4 color) {
+    auto material = std::make_shared<Material>();
+    material->color = color;
+    material->shininess = 16.0f;
+    return material;
+}
+
+void ExpectNear(glm::vec4 actual, glm::vec4 expected, float tolerance, const std::string& where) {
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(actual[c], expected[c], tolerance) << where << ", channel " << c;
+}
+
+constexpr glm::vec4 Sky{0.2f, 0.3f, 0.5f, 1.0f};
+
+class GlSceneRendererTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { gl = std::make_unique<GlContext>(); }
+    static void TearDownTestSuite() { gl.reset(); }
+
+    void SetUp() override {
+        if (!gl->IsReady()) GTEST_SKIP() << "no GL ES 3 context: " << gl->Problem();
+        gl->MakeCurrent();
+        std::string error;
+        ASSERT_TRUE(renderer.Initialize(error)) << error;
+        world.SetScreenSize(Width, Height);
+        GameObject& eye = world.CreateObject("Main Camera");
+        eye.tag = "PrimaryCamera";
+        camera = &eye.AddComponent<Camera>();
+        camera->backgroundColor = Sky;
+        GameObject& sun = world.CreateObject("Sun");
+        sun.SetEulerAngles({30.0f, 20.0f, 0.0f});
+        sun.AddComponent<Light>();
+    }
+
+    MeshRenderer& AddBox(const std::string& name, glm::vec3 position, MaterialPtr material, MeshPtr mesh = nullptr) {
+        GameObject& object = world.CreateObject(name);
+        object.SetPosition(position);
+        auto& meshRenderer = object.AddComponent<MeshRenderer>();
+        meshRenderer.mesh = mesh ? mesh : std::make_shared<Mesh>(Mesh::Box(glm::vec3(1.0f)));
+        meshRenderer.SetMaterials({std::move(material)});
+        return meshRenderer;
+    }
+
+    void DrawFrame() {
+        world.RunFrames(1);
+        renderer.Draw(world, Width, Height);
+        ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+
+    glm::vec2 PixelOf(glm::vec3 point) const { return glm::vec2(camera->WorldToPixel(point)); }
+
+    // The gradient stays within a small step of the camera's colour.
+    void ExpectBackground(glm::vec2 pixel, const std::string& where) { ExpectNear(ReadPixel(pixel), Sky, 0.08f, where); }
+
+    static inline std::unique_ptr<GlContext> gl;
+    // Made after the context and gone before it is.
+    GlSceneRenderer renderer;
+    World world;
+    Camera* camera = nullptr;
+};
+
+TEST_F(GlSceneRendererTest, BoxAppearsInItsColourWhereTheCameraProjectsIt) {
+    AddBox("Red", {0.0f, 0.0f, 5.0f}, Lit({0.9f, 0.1f, 0.1f, 1.0f}));
+    DrawFrame();
+
+    glm::vec4 centre = ReadPixel(PixelOf({0.0f, 0.0f, 5.0f}));
+    EXPECT_GT(centre.r, 0.45f);
+    EXPECT_LT(centre.g, centre.r * 0.5f);
+    EXPECT_LT(centre.b, centre.r * 0.5f);
+    ExpectBackground({2, 2}, "bottom-left corner");
+    ExpectBackground({Width - 3, Height - 3}, "top-right corner");
+}
+
+TEST_F(GlSceneRendererTest, DestroyedRendererIsNotDrawnAndItsMeshIsReleased) {
+    MeshRenderer& box = AddBox("Box", {0.0f, 0.0f, 5.0f}, Glowing({0.0f, 1.0f, 0.0f}));
+    DrawFrame();
+    ExpectNear(ReadPixel(PixelOf({0, 0, 5})), {0, 1, 0, 1}, 0.02f, "live box");
+    EXPECT_EQ(renderer.CachedMeshCount(), 1);
+
+    world.Destroy(&box.GetGameObject());
+    DrawFrame();
+    ExpectBackground(PixelOf({0, 0, 5}), "after the box is destroyed");
+    // The mesh was the destroyed renderer's alone: nothing holds it, nor its GPU copy.
+    EXPECT_EQ(renderer.CachedMeshCount(), 0);
+}
+
+TEST_F(GlSceneRendererTest, HiddenOrDisabledRenderersAreNotDrawn) {
+    MeshRenderer& invisible = AddBox("Invisible", {-1.5f, 0.0f, 6.0f}, Glowing({1, 0, 0}));
+    invisible.isVisible = false;
+    MeshRenderer& disabled = AddBox("Disabled", {0.0f, 0.0f, 6.0f}, Glowing({1, 0, 0}));
+    disabled.SetEnabled(false);
+    MeshRenderer& inactive = AddBox("Inactive", {1.5f, 0.0f, 6.0f}, Glowing({1, 0, 0}));
+    inactive.GetGameObject().SetActive(false);
+    DrawFrame();
+    ExpectBackground(PixelOf({-1.5f, 0, 6}), "invisible");
+    ExpectBackground(PixelOf({0, 0, 6}), "disabled");
+    ExpectBackground(PixelOf({1.5f, 0, 6}), "inactive");
+}
+
+TEST_F(GlSceneRendererTest, NearerBoxHidesTheOneBehind) {
+    AddBox("Far", {0.0f, 0.0f, 8.0f}, Glowing({0, 0, 1}));
+    AddBox("Near", {0.0f, 0.0f, 4.0f}, Glowing({1, 1, 0}));
+    DrawFrame();
+    ExpectNear(ReadPixel(PixelOf({0, 0, 4})), {1, 1, 0, 1}, 0.02f, "centre");
+}
+
+TEST_F(GlSceneRendererTest, EachPartOfAMeshTakesItsOwnMaterialSlot) {
+    // Two squares side by side, one part each; a third part has no slot and falls back to grey.
+    auto mesh = std::make_shared<Mesh>();
+    auto square = [&](float x) {
+        auto a = mesh->AddVertex({x - 0.5f, -0.5f, 0}, {0, 0, -1}, {0, 0});
+        auto b = mesh->AddVertex({x + 0.5f, -0.5f, 0}, {0, 0, -1}, {1, 0});
+        auto c = mesh->AddVertex({x + 0.5f, 0.5f, 0}, {0, 0, -1}, {1, 1});
+        auto d = mesh->AddVertex({x - 0.5f, 0.5f, 0}, {0, 0, -1}, {0, 1});
+        mesh->AddTriangle(a, b, c);
+        mesh->AddTriangle(a, c, d);
+    };
+    square(-1.2f);
+    square(0.0f);
+    square(1.2f);
+    mesh->subMeshes = {{0, 6}, {6, 6}, {12, 6}};
+    mesh->RecalculateBounds();
+    MeshRenderer& meshRenderer = AddBox("Parts", {0.0f, 0.0f, 5.0f}, Glowing({1, 0, 0}), mesh);
+    meshRenderer.SetMaterials({Glowing({1, 0, 0}), Glowing({0, 1, 0})});
+    DrawFrame();
+    ExpectNear(ReadPixel(PixelOf({-1.2f, 0, 5})), {1, 0, 0, 1}, 0.02f, "part 0");
+    ExpectNear(ReadPixel(PixelOf({0.0f, 0, 5})), {0, 1, 0, 1}, 0.02f, "part 1");
+    glm::vec4 third = ReadPixel(PixelOf({1.2f, 0, 5}));
+    EXPECT_GT(third.r, 0.2f) << "part 2 drawn";
+    EXPECT_NEAR(third.r, third.g, 0.03f) << "part 2 in neutral grey";
+    EXPECT_NEAR(third.g, third.b, 0.03f) << "part 2 in neutral grey";
+}
+
+TEST_F(GlSceneRendererTest, SharedMeshIsUploadedOnceAndDrawnInOneBatch) {
+    auto mesh = std::make_shared<Mesh>(Mesh::Box(glm::vec3(0.5f)));
+    MaterialPtr material = Lit({0.2f, 0.6f, 0.9f, 1.0f});
+    for (int i = 0; i < 12; ++i)
+        AddBox("Box" + std::to_string(i), {float(i % 4) - 1.5f, float(i / 4) - 1.0f, 7.0f}, material, mesh);
+    DrawFrame();
+    DrawFrame();
+    EXPECT_EQ(renderer.MeshUploadCount(), 1u);
+    EXPECT_EQ(renderer.LastFrameStats().meshesDrawn, 12);
+    // The background, then all twelve boxes at once.
+    EXPECT_EQ(renderer.LastFrameStats().drawCalls, 2);
+    glm::vec4 corner = ReadPixel(PixelOf({1.5f, 1.0f, 7.0f}));
+    EXPECT_GT(corner.b, Sky.b + 0.1f) << "last box drawn with the rest";
+}
+
+TEST_F(GlSceneRendererTest, MeshReplacedAtTheSameRendererIsUploadedAfresh) {
+    MeshRenderer& box = AddBox("Box", {0.0f, 0.0f, 5.0f}, Glowing({1, 0, 0}));
+    DrawFrame();
+    // A smaller box, moved aside: a new mesh, possibly at the old one's address.
+    box.mesh = std::make_shared<Mesh>(Mesh::Box(glm::vec3(0.5f)));
+    box.GetGameObject().SetPosition({1.0f, 0.0f, 5.0f});
+    DrawFrame();
+    ExpectBackground(PixelOf({0, 0, 5}), "where the old box was");
+    ExpectNear(ReadPixel(PixelOf({1.0f, 0, 5})), {1, 0, 0, 1}, 0.02f, "new box");
+    EXPECT_EQ(renderer.MeshUploadCount(), 2u);
+    EXPECT_EQ(renderer.CachedMeshCount(), 1);
+}
+
+TEST_F(GlSceneRendererTest, TranslucentMaterialBlendsWithWhatIsBehind) {
+    AddBox("Glass", {0.0f, 0.0f, 5.0f}, Glowing({1.0f, 1.0f, 1.0f}, 0.5f));
+    DrawFrame();
+    glm::vec4 behind = Sky;
+    glm::vec4 expected = behind * 0.5f + glm::vec4(0.5f);
+    ExpectNear(ReadPixel(PixelOf({0, 0, 5})), expected, 0.06f, "half see-through white");
+}
+
+TEST_F(GlSceneRendererTest, ParticlesAreDrawnAsCameraFacingQuadsInTheirColour) {
+    GameObject& object = world.CreateObject("Burst");
+    object.SetPosition({0.0f, 0.0f, 5.0f});
+    auto& effect = object.AddComponent<ParticleEffect>();
+    effect.burstCount = 1;
+    effect.startSpeed = 0.0f;
+    effect.speedVariation = 0.0f;
+    effect.gravity = glm::vec3(0.0f);
+    effect.startSize = 1.0f;
+    effect.lifetime = 100.0f;
+    effect.isFadingOut = false;
+    effect.colors = {glm::vec4(1.0f, 0.0f, 1.0f, 1.0f)};
+    world.RunFrames(1);
+    effect.Play();
+    DrawFrame();
+    ASSERT_EQ(effect.ParticleCount(), 1);
+    EXPECT_EQ(renderer.LastFrameStats().particles, 1);
+    ExpectNear(ReadPixel(PixelOf({0, 0, 5})), {1, 0, 1, 1}, 0.03f, "particle centre");
+    ExpectBackground(PixelOf({1.0f, 0, 5}), "beside the particle");
+}
+
+TEST_F(GlSceneRendererTest, DrawableShapeSetsTheAspect) {
+    // The world still believes in a square screen; the drawable is wider. The box must stay
+    // round, i.e. where the drawable's own aspect puts it.
+    world.SetScreenSize(Height, Height);
+    AddBox("Right", {2.0f, 0.0f, 5.0f}, Glowing({1, 0, 0}));
+    DrawFrame();
+    world.SetScreenSize(Width, Height);
+    ExpectNear(ReadPixel(PixelOf({2.0f, 0, 5})), {1, 0, 0, 1}, 0.02f, "box at the drawable's projection");
+}
+
+TEST_F(GlSceneRendererTest, WithoutACameraOnlyTheBackgroundIsDrawn) {
+    AddBox("Box", {0.0f, 0.0f, 5.0f}, Glowing({1, 0, 0}));
+    world.Destroy(&camera->GetGameObject());
+    DrawFrame();
+    ExpectNear(ReadPixel({Width / 2, Height / 2}), GlSceneRenderer::DefaultBackground, 0.08f, "centre");
+}
+
+TEST_F(GlSceneRendererTest, LeavesGlStateAtItsDefaults) {
+    AddBox("Glass", {0.0f, 0.0f, 5.0f}, Glowing({1, 1, 1}, 0.5f));
+    AddBox("Solid", {1.0f, 0.0f, 5.0f}, Glowing({1, 1, 1}));
+    DrawFrame();
+    EXPECT_FALSE(glIsEnabled(GL_BLEND));
+    EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
+    EXPECT_FALSE(glIsEnabled(GL_SCISSOR_TEST));
+    GLint value = -1;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &value);
+    EXPECT_EQ(value, 0);
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &value);
+    EXPECT_EQ(value, 0);
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &value);
+    EXPECT_EQ(value, 0);
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &value);
+    EXPECT_EQ(value, 0);
+    GLboolean depthMask = GL_FALSE;
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
+    EXPECT_EQ(depthMask, GL_TRUE);
+}
+
+} // namespace
