@@ -1,0 +1,37 @@
+#pragma once
+#include <vector>
+
+namespace Sortwell::App {
+
+// Frame times of a measured run, in milliseconds.
+class FrameStats {
+public:
+    struct Summary {
+        double median = 0;
+        double p99 = 0;
+        double max = 0;
+    };
+
+    void Add(double wallMs, double cpuMs);
+    int Count() const { return static_cast<int>(wall.size()); }
+    Summary Wall() const { return Summarize(wall); }
+    Summary Cpu() const { return Summarize(cpu); }
+
+    // Nearest-rank percentiles (p in 0..100) of the samples, so every figure is a frame that
+    // really happened; all zero for no samples.
+    static Summary Summarize(std::vector<double> samples);
+
+    // Seconds of processor time used by the whole process (every thread, the software
+    // rasteriser's included) and of the monotonic clock.
+    static double ProcessCpuSeconds();
+    static double WallSeconds();
+    // Resident memory now, and the most it has been, in megabytes.
+    static double ResidentMegabytes();
+    static double PeakResidentMegabytes();
+
+private:
+    std::vector<double> wall;
+    std::vector<double> cpu;
+};
+
+} // namespace Sortwell::App

@@ -1,0 +1,229 @@
+#include "GameApp.h"
+
+#include <GLES3/gl3.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "content/GameScene.h"
+#include "content/LoadingScene.h"
+#include "content/ShippedLevels.h"
+#include "engine/backend/sdl/PngImage.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/SceneManager.h"
+#include "game/autoplay/ArrowLocator.h"
+#include "game/board/ConveyorBelt.h"
+#include "game/board/SortwellGameManager.h"
+
+// The drawing passes are built beside this program; until one is there the frame is only cleared.
+#if __has_include("engine/backend/gl/GlSceneRenderer.h")
+#include "engine/backend/gl/GlSceneRenderer.h"
+#define SORTWELL_HAS_SCENE_RENDERER 1
+#endif
+#if __has_include("engine/backend/gl/GlUiRenderer.h")
+#include "engine/backend/gl/GlUiRenderer.h"
+#define SORTWELL_HAS_UI_RENDERER 1
+#endif
+
+namespace Sortwell::App {
+
+namespace {
+
+constexpr double FixedStep = 1.0 / 60.0;
+// A frame that stalls (a scene build, a dragged window) must not fling the game forward.
+constexpr double LongestStep = 0.1;
+
+} // namespace
+
+GameApp::GameApp(GameOptions options, double startWall) : options(std::move(options)), startWall(startWall) {}
+
+bool GameApp::LoadScenes() {
+    LoadResult loaded;
+    if (options.levelsPath) {
+        loaded = ShippedLevels::Load(*options.levelsPath);
+        if (!loaded.ok) Engine::Log::Error("levels: " + loaded.error + "; playing the shipped levels instead");
+    }
+    if (!loaded.ok) {
+        loaded = ShippedLevels::Load(ShippedLevels::DefaultPath());
+        if (!loaded.ok) {
+            std::fprintf(stderr, "sortwell: %s\n", loaded.error.c_str());
+            return false;
+        }
+    }
+    auto levels = std::make_shared<const LevelsDatabase>(std::move(loaded.database));
+    GameScene::Register(world, levels);
+    LoadingScene::Register(world);
+    world.Service<Engine::SceneManager>().LoadScene(LoadingScene::Name);
+    return true;
+}
+
+void GameApp::CreateRenderers() {
+#ifdef SORTWELL_HAS_SCENE_RENDERER
+    renderers.push_back(std::make_unique<Engine::Backend::GlSceneRenderer>());
+#endif
+#ifdef SORTWELL_HAS_UI_RENDERER
+    renderers.push_back(std::make_unique<Engine::Backend::GlUiRenderer>());
+#endif
+    std::erase_if(renderers, [](const std::unique_ptr<Engine::Backend::FrameRenderer>& renderer) {
+        std::string error;
+        if (renderer->Initialize(error)) return false;
+        Engine::Log::Error("renderer: " + error + "; drawing without it");
+        return true;
+    });
+}
+
+void GameApp::PushPress(const GameOptions::Press& press) {
+    nlohmann::ordered_json line{{"press", press.spec}};
+    std::optional<glm::vec2> pixel;
+    if (!press.isBelt) {
+        pixel = press.pixel;
+    } else {
+        const SortwellGameManager* manager = SortwellGameManager::instance.Get();
+        const Engine::Camera* camera = Engine::Camera::Main(world);
+        const ConveyorBelt* belt = nullptr;
+        if (manager && press.belt < static_cast<int>(manager->conveyorBelts.size()))
+            belt = manager->conveyorBelts[static_cast<size_t>(press.belt)].Get();
+        if (!belt) line["missing"] = "no such belt";
+        else if (!camera) line["missing"] = "no camera";
+        else if (!(pixel = ArrowLocator::ArrowPixel(*belt, *camera))) line["missing"] = "the belt shows no arrow";
+    }
+    if (pixel) {
+        line["x"] = pixel->x;
+        line["y"] = pixel->y;
+        const glm::vec2 at = platform.Pump().PixelToWindow(*pixel);
+        const Uint32 windowId = SDL_GetWindowID(platform.Window().Handle());
+        SDL_Event event{};
+        event.type = SDL_MOUSEMOTION;
+        event.motion.windowID = windowId;
+        event.motion.x = static_cast<Sint32>(at.x);
+        event.motion.y = static_cast<Sint32>(at.y);
+        SDL_PushEvent(&event);
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            event = SDL_Event{};
+            event.type = type;
+            event.button.windowID = windowId;
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            event.button.clicks = 1;
+            event.button.x = static_cast<Sint32>(at.x);
+            event.button.y = static_cast<Sint32>(at.y);
+            SDL_PushEvent(&event);
+        }
+    }
+    std::printf("%s\n", line.dump().c_str());
+    std::fflush(stdout);
+}
+
+void GameApp::PushDuePresses(double now) {
+    while (nextPress < options.presses.size() && options.presses[nextPress].time <= now + Engine::TimeTolerance)
+        PushPress(options.presses[nextPress++]);
+}
+
+void GameApp::Draw() {
+    const glm::ivec2 size = platform.DrawableSize();
+    glViewport(0, 0, size.x, size.y);
+    glClearColor(0.16f, 0.18f, 0.24f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    for (auto& renderer : renderers) renderer->Draw(world, size.x, size.y);
+}
+
+bool GameApp::TakeDueScreenshots(double now) {
+    while (nextShot < options.screenshots.size() &&
+           options.screenshots[nextShot].after <= now + Engine::TimeTolerance) {
+        const auto& shot = options.screenshots[nextShot++];
+        const glm::ivec2 size = platform.DrawableSize();
+        std::string error;
+        if (!Engine::Backend::PngImage::CaptureFramebuffer(size.x, size.y).Write(shot.path, error)) {
+            std::fprintf(stderr, "sortwell: screenshot %s\n", error.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+void GameApp::PrintStats() const {
+    auto summary = [](const FrameStats::Summary& s) {
+        return nlohmann::ordered_json{{"median", s.median}, {"p99", s.p99}, {"max", s.max}};
+    };
+    const glm::ivec2 size = platform.DrawableSize();
+    nlohmann::ordered_json line{
+        {"frames", stats.Count()},
+        {"empty", options.isEmpty},
+        {"drawable", {size.x, size.y}},
+        {"vsync", platform.Window().IsVsync()},
+        {"frameMs", {{"cpu", summary(stats.Cpu())}, {"wall", summary(stats.Wall())}}},
+        {"firstFrameMs", firstFrameMs},
+        {"residentMB", FrameStats::ResidentMegabytes()},
+        {"peakResidentMB", FrameStats::PeakResidentMegabytes()},
+        {"gl", platform.Window().GlVersion()},
+    };
+    std::printf("%s\n", line.dump().c_str());
+    std::fflush(stdout);
+}
+
+int GameApp::Run() {
+    Engine::Backend::SdlPlatform::Options platformOptions;
+    platformOptions.width = options.width;
+    platformOptions.height = options.height;
+    platformOptions.prefsPath = options.prefsPath;
+    // Measured runs show what a frame costs, not how long the display makes it wait.
+    platformOptions.isVsync = !options.isStats;
+    std::string error;
+    if (!platform.Open(platformOptions, error)) {
+        std::fprintf(stderr, "sortwell: %s\n", error.c_str());
+        return 1;
+    }
+    if (!options.isEmpty) {
+        if (!LoadScenes()) return 1;
+        CreateRenderers();
+    }
+
+    const bool isFixedStep = options.frames.has_value();
+    double clock = 0;
+    double previous = FrameStats::WallSeconds();
+    int frame = 0;
+    int status = 0;
+    const bool hasShots = !options.screenshots.empty();
+    while (true) {
+        const double frameWall = FrameStats::WallSeconds();
+        const double frameCpu = FrameStats::ProcessCpuSeconds();
+        const double now = options.isEmpty ? clock : world.GetTime().GameTime();
+        PushDuePresses(now);
+        platform.PumpEvents();
+        if (platform.IsQuitRequested()) break;
+
+        const double step = isFixedStep ? FixedStep : std::clamp(frameWall - previous, 0.0, LongestStep);
+        previous = frameWall;
+        if (!options.isEmpty) world.Step(static_cast<float>(step));
+        clock += step;
+
+        Draw();
+        const double drawn = options.isEmpty ? clock : world.GetTime().GameTime();
+        if (!TakeDueScreenshots(drawn)) {
+            status = 1;
+            break;
+        }
+        platform.Present();
+        ++frame;
+        const double endWall = FrameStats::WallSeconds();
+        if (frame == 1) firstFrameMs = (endWall - startWall) * 1000.0;
+        stats.Add((endWall - frameWall) * 1000.0, (FrameStats::ProcessCpuSeconds() - frameCpu) * 1000.0);
+
+        if (hasShots && nextShot >= options.screenshots.size()) break;
+        if (options.frames && frame >= *options.frames) break;
+        if (world.IsQuitRequested()) break;
+        // Without a display that waits for vertical blank, keep to about 60 frames a second
+        // rather than spinning.
+        if (!options.isStats && endWall - frameWall < FixedStep / 2)
+            SDL_Delay(static_cast<Uint32>((FixedStep - (endWall - frameWall)) * 1000.0));
+    }
+    if (options.isStats) PrintStats();
+    platform.Shutdown();
+    return status;
+}
+
+} // namespace Sortwell::App

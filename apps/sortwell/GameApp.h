@@ -1,0 +1,45 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "FrameStats.h"
+#include "GameOptions.h"
+#include "engine/backend/Frame.h"
+#include "engine/backend/sdl/SdlPlatform.h"
+#include "engine/core/World.h"
+
+namespace Sortwell::App {
+
+// The game in a window: the platform around one world, the drawing passes, and the loop that
+// pumps events, steps the world by the real time that passed, draws and presents.
+class GameApp {
+public:
+    // startWall: FrameStats::WallSeconds() when the process entered main.
+    GameApp(GameOptions options, double startWall);
+    // The process exit status: 0 done, 1 no display or a failed screenshot.
+    int Run();
+
+private:
+    bool LoadScenes();
+    void CreateRenderers();
+    void PushDuePresses(double now);
+    void PushPress(const GameOptions::Press& press);
+    void Draw();
+    // Writes the screenshots due at this game time; false if one could not be written.
+    bool TakeDueScreenshots(double now);
+    void PrintStats() const;
+
+    GameOptions options;
+    double startWall;
+    // Declared in this order so the drawing passes (GL objects) go first, then the platform
+    // (window, devices), then the world they served.
+    Engine::World world;
+    Engine::Backend::SdlPlatform platform{world};
+    std::vector<std::unique_ptr<Engine::Backend::FrameRenderer>> renderers;
+    FrameStats stats;
+    double firstFrameMs = 0;
+    size_t nextPress = 0;
+    size_t nextShot = 0;
+};
+
+} // namespace Sortwell::App

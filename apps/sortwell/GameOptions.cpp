@@ -1,0 +1,163 @@
+#include "GameOptions.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace Sortwell::App {
+
+namespace {
+
+bool ParseDouble(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end == text.c_str() + text.size() && std::isfinite(out);
+}
+
+bool ParseInt(const std::string& text, int& out) {
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(first, last, out);
+    return !text.empty() && ec == std::errc() && ptr == last;
+}
+
+bool ParseWindow(const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    return ParseInt(text.substr(0, x), width) && ParseInt(text.substr(x + 1), height) && width >= 64 &&
+           height >= 64 && width <= 16384 && height <= 16384;
+}
+
+bool ParsePress(const std::string& text, GameOptions::Press& press, std::string& error) {
+    press.spec = text;
+    const auto colon = text.find(':');
+    if (colon == std::string::npos || !ParseDouble(text.substr(0, colon), press.time) || press.time < 0) {
+        error = "--press " + text + ": expected SECONDS:X,Y or SECONDS:belt=I";
+        return false;
+    }
+    const std::string target = text.substr(colon + 1);
+    if (target.rfind("belt=", 0) == 0) {
+        press.isBelt = true;
+        if (!ParseInt(target.substr(5), press.belt) || press.belt < 0) {
+            error = "--press " + text + ": the belt must be an index from 0";
+            return false;
+        }
+        return true;
+    }
+    const auto comma = target.find(',');
+    double x = 0;
+    double y = 0;
+    if (comma == std::string::npos || !ParseDouble(target.substr(0, comma), x) ||
+        !ParseDouble(target.substr(comma + 1), y)) {
+        error = "--press " + text + ": expected SECONDS:X,Y or SECONDS:belt=I";
+        return false;
+    }
+    press.pixel = {static_cast<float>(x), static_cast<float>(y)};
+    return true;
+}
+
+} // namespace
+
+bool GameOptions::Parse(const std::vector<std::string>& args, GameOptions& out, std::string& error) {
+    out = GameOptions{};
+    bool hasShotWithoutTime = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= args.size()) {
+                error = arg + " needs a value";
+                return false;
+            }
+            into = args[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--help" || arg == "-h") {
+            out.isHelp = true;
+        } else if (arg == "--levels") {
+            if (!value(v)) return false;
+            out.levelsPath = v;
+        } else if (arg == "--prefs") {
+            if (!value(v)) return false;
+            out.prefsPath = v;
+        } else if (arg == "--window") {
+            if (!value(v)) return false;
+            if (!ParseWindow(v, out.width, out.height)) {
+                error = "--window " + v + ": expected WIDTHxHEIGHT, each 64 to 16384";
+                return false;
+            }
+        } else if (arg == "--screenshot") {
+            if (!value(v)) return false;
+            out.screenshots.push_back({v, 0.0});
+            hasShotWithoutTime = true;
+        } else if (arg == "--after") {
+            if (!value(v)) return false;
+            if (out.screenshots.empty() || !hasShotWithoutTime) {
+                error = "--after " + v + ": give it right after the --screenshot it times";
+                return false;
+            }
+            double seconds = 0;
+            if (!ParseDouble(v, seconds) || seconds < 0) {
+                error = "--after " + v + ": expected seconds of game time, 0 or more";
+                return false;
+            }
+            out.screenshots.back().after = seconds;
+            hasShotWithoutTime = false;
+        } else if (arg == "--frames") {
+            if (!value(v)) return false;
+            int frames = 0;
+            if (!ParseInt(v, frames) || frames < 1) {
+                error = "--frames " + v + ": expected a whole number of frames, 1 or more";
+                return false;
+            }
+            out.frames = frames;
+        } else if (arg == "--stats") {
+            out.isStats = true;
+        } else if (arg == "--empty") {
+            out.isEmpty = true;
+        } else if (arg == "--press") {
+            if (!value(v)) return false;
+            Press press;
+            if (!ParsePress(v, press, error)) return false;
+            out.presses.push_back(std::move(press));
+        } else {
+            error = "unknown option " + arg;
+            return false;
+        }
+    }
+    if (out.isStats && !out.frames) {
+        error = "--stats needs --frames N";
+        return false;
+    }
+    if (out.isEmpty && !out.isStats) {
+        error = "--empty only goes with --frames N --stats";
+        return false;
+    }
+    std::stable_sort(out.screenshots.begin(), out.screenshots.end(),
+                     [](const Screenshot& a, const Screenshot& b) { return a.after < b.after; });
+    std::stable_sort(out.presses.begin(), out.presses.end(),
+                     [](const Press& a, const Press& b) { return a.time < b.time; });
+    return true;
+}
+
+std::string GameOptions::Usage() {
+    return "usage: sortwell [options]\n"
+           "  --levels FILE        play the levels of FILE (default: the shipped levels)\n"
+           "  --prefs FILE         keep the saved values in FILE (default: the user's data folder)\n"
+           "  --window WxH         window size in window units (default 540x960)\n"
+           "  --screenshot FILE    write a PNG of the frame ...\n"
+           "  --after SECONDS      ... at this game time, then exit (repeat the pair for several)\n"
+           "  --frames N           run N frames, each advancing the game by 1/60 s, then exit\n"
+           "  --stats              with --frames: print one JSON line of frame times (ms), start-up\n"
+           "                       time and memory; vsync is off so the cost of a frame shows\n"
+           "  --empty              with --stats: only clear and present, the floor to compare with\n"
+           "  --press S:X,Y        test aid: a mouse click at game time S on pixel X,Y (from the\n"
+           "                       bottom-left of the drawable, y up)\n"
+           "  --press S:belt=I     test aid: a mouse click at game time S on belt I's arrow\n"
+           "  --help               this text\n"
+           "Exit status: 0 done, 1 no display or a screenshot could not be written, 2 bad options.\n";
+}
+
+} // namespace Sortwell::App

@@ -1,0 +1,88 @@
+#include "engine/backend/sdl/SdlAudioDevice.h"
+
+#include <algorithm>
+
+namespace Engine::Backend {
+
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& error) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_AudioSpec want{};
+    want.freq = 48000;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    // About 10 ms a buffer: short enough that a press and its sound feel like one event.
+    want.samples = 512;
+    want.callback = &SdlAudioDevice::Callback;
+    // The callback is given the device object, so the object exists before the device opens;
+    // devices open paused, so nothing is pulled before the mixer knows the real format.
+    std::unique_ptr<SdlAudioDevice> self(new SdlAudioDevice(0, want.freq, want.channels));
+    want.userdata = self.get();
+    SDL_AudioSpec have{};
+    self->device = SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                                       SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    if (self->device == 0) {
+        error = SDL_GetError();
+        self.reset();
+        return nullptr;
+    }
+    self->mixer = AudioMixer(have.freq, have.channels);
+    SDL_PauseAudioDevice(self->device, 0);
+    return self;
+}
+
+SdlAudioDevice::SdlAudioDevice(SDL_AudioDeviceID device, int rate, int channels)
+    : device(device), mixer(rate, channels) {}
+
+SdlAudioDevice::~SdlAudioDevice() {
+    if (device != 0) SDL_CloseAudioDevice(device);
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlAudioDevice::Callback(void* userdata, Uint8* stream, int length) {
+    auto* self = static_cast<SdlAudioDevice*>(userdata);
+    auto* out = reinterpret_cast<float*>(stream);
+    const int floats = length / static_cast<int>(sizeof(float));
+    if (!self) {
+        std::fill(out, out + floats, 0.0f);
+        return;
+    }
+    self->mixer.Mix(out, floats / self->mixer.OutputChannels());
+}
+
+VoiceId SdlAudioDevice::StartVoice(const VoiceParams& params) {
+    Lock lock(device);
+    return mixer.Start(params);
+}
+void SdlAudioDevice::StopVoice(VoiceId id) {
+    Lock lock(device);
+    mixer.Stop(id);
+}
+bool SdlAudioDevice::IsVoicePlaying(VoiceId id) const {
+    Lock lock(device);
+    return mixer.IsPlaying(id);
+}
+double SdlAudioDevice::VoicePosition(VoiceId id) const {
+    Lock lock(device);
+    return mixer.Position(id);
+}
+void SdlAudioDevice::SetVoicePosition(VoiceId id, double seconds) {
+    Lock lock(device);
+    mixer.SetPosition(id, seconds);
+}
+void SdlAudioDevice::SetVoiceVolume(VoiceId id, float volume) {
+    Lock lock(device);
+    mixer.SetVolume(id, volume);
+}
+void SdlAudioDevice::SetVoicePitch(VoiceId id, float pitch) {
+    Lock lock(device);
+    mixer.SetPitch(id, pitch);
+}
+void SdlAudioDevice::Update() {
+    Lock lock(device);
+    mixer.DropFinished();
+}
+
+} // namespace Engine::Backend

@@ -1,0 +1,156 @@
+#include "engine/backend/sdl/SdlPlatform.h"
+
+#include <memory>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/backend/sdl/SdlAudioDevice.h"
+#include "engine/backend/sdl/SdlHaptics.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/haptics/Haptics.h"
+#include "engine/haptics/NullHaptics.h"
+#include "engine/store/MemoryStore.h"
+#include "engine/store/SqliteStore.h"
+#include "engine/store/StoreService.h"
+
+namespace Engine::Backend {
+
+namespace {
+
+// Moves the light-impact tuning (set from the saved settings at start-up) onto a new service,
+// so attaching or pulling a controller keeps what the player chose.
+void ReplaceHaptics(World& world, std::unique_ptr<HapticsService> next) {
+    HapticsService& current = world.Service<Haptics>().Service();
+    next->SetLightImpactAmplitude(current.LightImpactAmplitude());
+    next->SetLightImpactDuration(current.LightImpactDuration());
+    world.Service<Haptics>().SetService(std::move(next));
+}
+
+} // namespace
+
+SdlPlatform::SdlPlatform(World& world) : world(world), pump(world) {}
+
+SdlPlatform::~SdlPlatform() {
+    Shutdown();
+    window.Close();
+    if (isControllerStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (isVideoStarted) SDL_Quit();
+}
+
+std::string SdlPlatform::DefaultPrefsPath() {
+    char* folder = SDL_GetPrefPath("", "sortwell");
+    if (!folder) return {};
+    std::string path = std::string(folder) + "prefs.sqlite";
+    SDL_free(folder);
+    return path;
+}
+
+bool SdlPlatform::Open(const Options& options, std::string& error) {
+    // Touches already arrive as finger events; mouse copies of them are filtered in the pump,
+    // and mouse presses must not come back a second time as touches.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // Mesa offers ES contexts most reliably through EGL, also under a plain X server.
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("no display to open the game window on (") + SDL_GetError() +
+                "); run it on a desktop session, or under xvfb-run for a virtual one";
+        return false;
+    }
+    isVideoStarted = true;
+    if (!window.Open(options.title, options.width, options.height, options.isVsync, error)) return false;
+    Log::Info("window: " + std::to_string(window.DrawableSize().x) + "x" + std::to_string(window.DrawableSize().y) +
+              " pixels, " + window.GlVersion() + (window.IsVsync() ? ", vsync" : ", no vsync"));
+    UpdateSizes();
+    InstallStore(options);
+    InstallAudio();
+    isControllerStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    return true;
+}
+
+void SdlPlatform::InstallStore(const Options& options) {
+    std::string path = options.prefsPath.value_or(DefaultPrefsPath());
+    auto& service = world.Service<StoreService>();
+    if (path.empty()) {
+        Log::Error(std::string("saved values: no data folder for the game (") + SDL_GetError() +
+                   "); progress is kept for this run only");
+        service.SetStore(std::make_unique<MemoryStore>());
+        return;
+    }
+    service.SetStore(OpenSqliteStore(path));
+}
+
+void SdlPlatform::InstallAudio() {
+    std::string error;
+    if (auto device = SdlAudioDevice::Open(error)) {
+        world.Service<AudioSystem>().SetDevice(std::move(device));
+        return;
+    }
+    Log::Info("audio: no sound device (" + error + "), playing silently");
+}
+
+void SdlPlatform::UpdateSizes() {
+    const glm::ivec2 drawable = window.DrawableSize();
+    pump.SetSizes(window.WindowSize(), drawable);
+    if (drawable.x > 0 && drawable.y > 0) world.SetScreenSize(drawable.x, drawable.y);
+}
+
+void SdlPlatform::PumpEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (pump.Handle(event)) continue;
+        switch (event.type) {
+        case SDL_QUIT:
+            if (!world.IsQuitRequested()) {
+                world.Quit();
+                world.Service<StoreService>().Store().Flush();
+            }
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || event.window.event == SDL_WINDOWEVENT_RESIZED)
+                UpdateSizes();
+            break;
+        case SDL_CONTROLLERDEVICEADDED: OnControllerAdded(event.cdevice.which); break;
+        case SDL_CONTROLLERDEVICEREMOVED: OnControllerRemoved(event.cdevice.which); break;
+        default: break;
+        }
+    }
+}
+
+bool SdlPlatform::IsQuitRequested() const { return world.IsQuitRequested(); }
+
+void SdlPlatform::OnControllerAdded(int deviceIndex) {
+    if (controller) return;
+    SDL_GameController* opened = SDL_GameControllerOpen(deviceIndex);
+    if (!opened) return;
+    if (!SDL_GameControllerHasRumble(opened)) {
+        SDL_GameControllerClose(opened);
+        return;
+    }
+    controller = opened;
+    ReplaceHaptics(world, std::make_unique<SdlHaptics>(controller));
+    Log::Info(std::string("haptics: rumble on ") + (SDL_GameControllerName(controller) ? SDL_GameControllerName(controller) : "a controller"));
+}
+
+void SdlPlatform::OnControllerRemoved(SDL_JoystickID instance) {
+    if (!controller || SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)) != instance) return;
+    ReplaceHaptics(world, std::make_unique<NullHaptics>());
+    SDL_GameControllerClose(controller);
+    controller = nullptr;
+}
+
+void SdlPlatform::Shutdown() {
+    if (isShutDown || !isVideoStarted) return;
+    isShutDown = true;
+    if (!world.IsQuitRequested()) world.Quit();
+    world.Service<StoreService>().Store().Flush();
+    // The sound device and the controller are SDL's; they go before SDL does.
+    world.Service<AudioSystem>().SetDevice(nullptr);
+    if (controller) {
+        ReplaceHaptics(world, std::make_unique<NullHaptics>());
+        SDL_GameControllerClose(controller);
+        controller = nullptr;
+    }
+}
+
+} // namespace Engine::Backend

@@ -1,0 +1,73 @@
+#pragma once
+#include <optional>
+#include <string>
+
+#include <SDL.h>
+
+#include "engine/backend/sdl/SdlEventPump.h"
+#include "engine/backend/sdl/SdlWindow.h"
+
+namespace Engine {
+class World;
+}
+
+namespace Engine::Backend {
+
+// The desktop platform: SDL's window and GL context, the event pump, and the devices the
+// engine leaves to a back end (the saved-values file, the sound output, controller rumble),
+// installed into one world.
+class SdlPlatform {
+public:
+    struct Options {
+        std::string title = "Sortwell";
+        int width = 540;
+        int height = 960;
+        bool isVsync = true;
+        // The saved-values file; unset: "prefs.sqlite" in the user's data folder for the game.
+        std::optional<std::string> prefsPath;
+    };
+
+    explicit SdlPlatform(World& world);
+    ~SdlPlatform();
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    // Opens the window and installs the store, sound and haptics into the world. False, with a
+    // message for the player, when there is no display or no usable GL context.
+    bool Open(const Options& options, std::string& error);
+
+    // Delivers every pending event. A quit request (window closed, Ctrl+C) runs the world's
+    // quit callbacks and flushes the saved values; IsQuitRequested tells the loop to stop.
+    void PumpEvents();
+    bool IsQuitRequested() const;
+    void Present() { window.Swap(); }
+
+    // Runs the quit callbacks if nobody asked to quit yet, flushes the saved values and hands
+    // the devices back before SDL goes away. Called by the destructor too; safe to repeat.
+    void Shutdown();
+
+    SdlWindow& Window() { return window; }
+    const SdlWindow& Window() const { return window; }
+    SdlEventPump& Pump() { return pump; }
+    glm::ivec2 DrawableSize() const { return window.DrawableSize(); }
+    // Where the saved values live unless a path is given; empty when the system has no
+    // writable data folder.
+    static std::string DefaultPrefsPath();
+
+private:
+    void InstallStore(const Options& options);
+    void InstallAudio();
+    void UpdateSizes();
+    void OnControllerAdded(int deviceIndex);
+    void OnControllerRemoved(SDL_JoystickID instance);
+
+    World& world;
+    SdlWindow window;
+    SdlEventPump pump;
+    bool isVideoStarted = false;
+    bool isControllerStarted = false;
+    bool isShutDown = false;
+    SDL_GameController* controller = nullptr;
+};
+
+} // namespace Engine::Backend
