@@ -1,5 +1,6 @@
 #include "content/GameScreens.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -12,7 +13,12 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/state/PlayerPrefsManager.h"
+#include "content/Palette.h"
+#include "content/UiStyle.h"
+#include "game/level/LevelTypes.h"
 #include "game/ui/PopOut.h"
+#include "game/ui/UIAnimator.h"
+#include "game/ui/UISetting.h"
 
 namespace Sortwell {
 
@@ -20,60 +26,7 @@ namespace {
 
 using Engine::GameObject;
 using UISystems::UIManager;
-
-const glm::vec4 Dim{0.05f, 0.07f, 0.14f, 0.82f};
-const glm::vec4 Panel{0.16f, 0.20f, 0.34f, 0.97f};
-const glm::vec4 Accent{0.99f, 0.74f, 0.16f, 1.0f};
-const glm::vec4 White{1.0f, 1.0f, 1.0f, 1.0f};
-
-Engine::RectTransform& Rect(GameObject& object, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
-    auto& rect = object.AddComponent<Engine::RectTransform>();
-    rect.anchorMin = anchor;
-    rect.anchorMax = anchor;
-    rect.anchoredPosition = position;
-    rect.sizeDelta = size;
-    return rect;
-}
-
-GameObject& Stretched(Engine::World& world, GameObject& parent, const std::string& name) {
-    GameObject& object = world.CreateObject(name, &parent);
-    object.AddComponent<Engine::RectTransform>().Stretch();
-    return object;
-}
-
-// A full-screen backdrop. It takes the pointer, so nothing under its screen reaches the board.
-void Backdrop(Engine::World& world, GameObject& group, glm::vec4 color) {
-    GameObject& object = Stretched(world, group, "Backdrop");
-    object.AddComponent<Engine::Image>().color = color;
-}
-
-Engine::Text& Label(Engine::World& world, GameObject& parent, const std::string& name, const std::string& text,
-                    glm::vec2 anchor, glm::vec2 position, glm::vec2 size, float fontSize) {
-    GameObject& object = world.CreateObject(name, &parent);
-    Rect(object, anchor, position, size);
-    auto& label = object.AddComponent<Engine::Text>();
-    label.text = text;
-    label.fontSize = fontSize;
-    label.alignment = Engine::Alignment::MiddleCenter;
-    label.color = White;
-    // Labels are read, not pressed: they must not swallow taps meant for the board.
-    label.isPointerTarget = false;
-    return label;
-}
-
-Engine::Button& MakeButton(Engine::World& world, GameObject& parent, const std::string& name, const std::string& caption,
-                           glm::vec2 anchor, glm::vec2 position, glm::vec2 size, std::function<void()> action) {
-    GameObject& object = world.CreateObject(name, &parent);
-    Rect(object, anchor, position, size);
-    object.AddComponent<Engine::Image>().color = Accent;
-    auto& button = object.AddComponent<Engine::Button>();
-    button.onClick.Add(std::move(action));
-    if (!caption.empty()) {
-        Engine::Text& text = Label(world, object, "Caption", caption, {0.5f, 0.5f}, {0.0f, 0.0f}, size, size.y * 0.45f);
-        text.color = glm::vec4(0.15f, 0.10f, 0.05f, 1.0f);
-    }
-    return button;
-}
+using S = UiStyle;
 
 // Calls a screen operation on the UI manager if it is still there.
 std::function<void()> Call(UIManager& ui, void (UIManager::*operation)()) {
@@ -92,7 +45,7 @@ void PopIn(GameObject& object, float delay) {
 }
 
 Engine::CanvasGroup& Group(Engine::World& world, GameObject& canvas, const std::string& name) {
-    GameObject& object = Stretched(world, canvas, name);
+    GameObject& object = S::Filling(world, canvas, name);
     return object.AddComponent<Engine::CanvasGroup>();
 }
 
@@ -101,100 +54,155 @@ constexpr glm::vec2 Top{0.5f, 1.0f};
 constexpr glm::vec2 TopRight{1.0f, 1.0f};
 constexpr glm::vec2 Centre{0.5f, 0.5f};
 
+// Labels of the top bar sit this far below the top edge.
+constexpr float BarY = -110.0f;
+constexpr float GearSize = 130.0f;
+const char* const Gear = "\u2699";
+// The seven colours a level can use (the neutral one left out).
+constexpr int PlayColours = ColorCount - 1;
+const char* const StarGlyph = "\u2605";
+
+Engine::Button& GearButton(Engine::World& world, GameObject& parent, const std::string& name, std::function<void()> action) {
+    Engine::Button& button = S::RaisedButton(world, parent, name, Gear, TopRight, {-100.0f, BarY}, glm::vec2(GearSize),
+                                             S::Tool, S::ToolEdge, std::move(action));
+    if (auto* caption = button.GetGameObject().GetComponentInChildren<Engine::Text>()) caption->fontSize = 88.0f;
+    return button;
+}
+
+// A row of the seven cup colours: the game's signature under its name.
+void ColourRow(Engine::World& world, GameObject& parent, glm::vec2 position, float pitch, glm::vec2 dot) {
+    const auto& materials = Palette::CupMaterials();
+    for (int i = 0; i < PlayColours; ++i) {
+        const glm::vec4 color = materials[static_cast<size_t>(i)]->color;
+        S::Panel(world, parent, "Dot" + std::to_string(i), Centre,
+                 position + glm::vec2((float(i) - float(PlayColours - 1) * 0.5f) * pitch, 0.0f), dot, color,
+                 std::min(dot.x, dot.y) * 0.35f);
+    }
+}
+
 void BuildMenu(Engine::World& world, GameObject& group, UIManager& ui) {
-    Backdrop(world, group, Dim);
-    PopIn(Label(world, group, "Title", "Sortwell", Centre, {0.0f, 420.0f}, {900.0f, 200.0f}, 130.0f).GetGameObject(), 0.0f);
-    PopIn(MakeButton(world, group, "PlayButton", "Play", Centre, {0.0f, -120.0f}, {560.0f, 180.0f},
-                     Call(ui, &UIManager::CloseMenu))
+    S::Backdrop(world, group, glm::vec4(S::Night.r, S::Night.g, S::Night.b, 0.86f));
+    GameObject& title = world.CreateObject("TitleBlock", &group);
+    S::Place(title, Centre, {0.0f, 430.0f}, {960.0f, 360.0f});
+    S::Label(world, title, "Title", "Sortwell", Centre, {0.0f, 40.0f}, {960.0f, 220.0f}, 170.0f);
+    ColourRow(world, title, {0.0f, -110.0f}, 112.0f, {80.0f, 100.0f});
+    PopIn(title, 0.0f);
+    S::Label(world, group, "Tagline", "Sort the cups, fill the trays", Centre, {0.0f, 150.0f}, {960.0f, 90.0f}, 54.0f,
+             glm::vec4(1.0f, 1.0f, 1.0f, 0.8f));
+    PopIn(S::RaisedButton(world, group, "PlayButton", "Play", Centre, {0.0f, -160.0f}, {580.0f, 190.0f}, S::Go,
+                          S::GoEdge, Call(ui, &UIManager::CloseMenu))
               .GetGameObject(),
           0.0f);
-    MakeButton(world, group, "MenuSettingsButton", "", TopRight, {-100.0f, -100.0f}, {130.0f, 130.0f},
-               Call(ui, &UIManager::SetSettingsOnMenu));
-    ui.menuCoinsText = &Label(world, group, "MenuCoinsText", "", TopLeft, {190.0f, -100.0f}, {300.0f, 100.0f}, 60.0f);
+    GearButton(world, group, "MenuSettingsButton", Call(ui, &UIManager::SetSettingsOnMenu));
+    ui.menuCoinsText = &S::CoinCounter(world, group, "MenuCoinsText", TopLeft, {200.0f, BarY});
 }
 
 void BuildGame(Engine::World& world, GameObject& group, UIManager& ui) {
     // No backdrop here: the board shows through, and only the small controls take the pointer.
-    ui.levelText = &Label(world, group, "LevelText", "Level 1", Top, {0.0f, -110.0f}, {600.0f, 110.0f}, 80.0f);
-    ui.gameCoinsText = &Label(world, group, "GameCoinsText", "", TopLeft, {190.0f, -110.0f}, {300.0f, 100.0f}, 60.0f);
-    MakeButton(world, group, "SettingsButton", "", TopRight, {-100.0f, -110.0f}, {130.0f, 130.0f},
-               Call(ui, &UIManager::SetSettings));
+    Engine::Image& plate = S::Panel(world, group, "LevelPlate", Top, {0.0f, BarY}, {420.0f, 120.0f}, S::Pill, 60.0f);
+    ui.levelText = &S::Label(world, plate.GetGameObject(), "LevelText", "Level 1", Centre, {0.0f, 0.0f},
+                             {420.0f, 120.0f}, 72.0f);
+    ui.gameCoinsText = &S::CoinCounter(world, group, "GameCoinsText", TopLeft, {200.0f, BarY});
+    GearButton(world, group, "SettingsButton", Call(ui, &UIManager::SetSettings));
 
-    GameObject& barObject = world.CreateObject("ProgressBar", &group);
-    Rect(barObject, Top, {0.0f, -205.0f}, {520.0f, 26.0f});
-    auto& track = barObject.AddComponent<Engine::Image>();
-    track.color = glm::vec4(1.0f, 1.0f, 1.0f, 0.25f);
-    track.isPointerTarget = false;
-    GameObject& fill = world.CreateObject("Fill", &barObject);
-    auto& fillRect = fill.AddComponent<Engine::RectTransform>();
-    fillRect.Stretch();
+    Engine::Image& track =
+        S::Panel(world, group, "ProgressBar", Top, {0.0f, -205.0f}, {520.0f, 26.0f}, S::Pill, 13.0f);
+    GameObject& barObject = track.GetGameObject();
+    GameObject& fill = S::Filling(world, barObject, "Fill");
     auto& fillImage = fill.AddComponent<Engine::Image>();
-    fillImage.color = Accent;
+    fillImage.color = S::Gold;
+    fillImage.sprite = S::Rounded(13.0f);
     fillImage.isPointerTarget = false;
     auto& slider = barObject.AddComponent<Engine::Slider>();
     slider.interactable = false;
-    slider.fillRect = &fillRect;
+    slider.fillRect = fill.GetComponent<Engine::RectTransform>();
     ui.progressBar = &slider;
 }
 
+// A star slot: the slot itself shows the empty socket, and its first child is the star that
+// the level-complete entrance grows over it.
+void StarSlot(Engine::World& world, GameObject& stars, int index, glm::vec2 position, float size) {
+    Engine::Text& socket = S::Label(world, stars, "StarSlot" + std::to_string(index), StarGlyph, Centre, position,
+                                    glm::vec2(size), size * 1.25f, S::Socket);
+    Engine::Text& star = S::Label(world, socket.GetGameObject(), "Star", StarGlyph, Centre, {0.0f, 0.0f},
+                                  glm::vec2(size), size * 1.25f, S::Gold);
+    // A pale glint in the middle of the gold.
+    S::Label(world, star.GetGameObject(), "Glint", StarGlyph, Centre, {0.0f, 4.0f}, glm::vec2(size * 0.5f),
+             size * 0.45f, glm::vec4(1.0f, 0.95f, 0.7f, 0.55f));
+}
+
 void BuildLevelComplete(Engine::World& world, GameObject& group, UIManager& ui) {
-    Backdrop(world, group, Dim);
-    PopIn(Label(world, group, "LevelCompleteText", "Level Complete!", Centre, {0.0f, 420.0f}, {960.0f, 180.0f}, 100.0f)
-              .GetGameObject(),
-          0.0f);
+    S::Backdrop(world, group, S::Dim);
+    S::Panel(world, group, "Card", Centre, {0.0f, -20.0f}, {880.0f, 1060.0f}, S::Card, 64.0f);
+
+    // The ribbon: a darker lip under a bright face, with a caption.
+    GameObject& ribbon = world.CreateObject("TopRibbon", &group);
+    S::Place(ribbon, Centre, {0.0f, 520.0f}, {1000.0f, 190.0f});
+    auto& ribbonLip = ribbon.AddComponent<Engine::Image>();
+    ribbonLip.color = S::RibbonEdge;
+    ribbonLip.sprite = S::Rounded(40.0f);
+    ribbonLip.isPointerTarget = false;
+    Engine::Image& ribbonFace = S::Panel(world, ribbon, "Face", Centre, {0.0f, 8.0f}, {1000.0f, 174.0f}, S::Ribbon, 40.0f);
+    S::Label(world, ribbonFace.GetGameObject(), "Caption", "Well done!", Centre, {0.0f, 0.0f}, {1000.0f, 174.0f}, 96.0f);
+
+    Engine::Text& title = S::Label(world, group, "LevelCompleteText", "Level Complete!", Centre, {0.0f, 330.0f},
+                                   {860.0f, 150.0f}, 100.0f, S::Ink);
+
     GameObject& stars = world.CreateObject("Stars", &group);
-    Rect(stars, Centre, {0.0f, 160.0f}, {720.0f, 220.0f});
-    for (int i = 0; i < 3; ++i) {
-        GameObject& slot = world.CreateObject("StarSlot" + std::to_string(i), &stars);
-        Rect(slot, {0.5f, 0.5f}, {float(i - 1) * 240.0f, 0.0f}, {200.0f, 200.0f});
-        GameObject& star = world.CreateObject("Star", &slot);
-        star.AddComponent<Engine::RectTransform>().Stretch();
-        auto& image = star.AddComponent<Engine::Image>();
-        image.color = Accent;
-        image.isPointerTarget = false;
-    }
-    ui.levelCompleteCoinsText =
-        &Label(world, group, "LevelCompleteCoinsText", "", Centre, {0.0f, -60.0f}, {500.0f, 100.0f}, 70.0f);
-    PopIn(MakeButton(world, group, "NextLevelButton", "Next", Centre, {0.0f, -300.0f}, {560.0f, 180.0f},
-                     Call(ui, &UIManager::NextLevelButtonCallback))
-              .GetGameObject(),
-          0.0f);
+    S::Place(stars, Centre, {0.0f, 100.0f}, {760.0f, 280.0f});
+    const glm::vec3 slots[] = {{-250.0f, -25.0f, 200.0f}, {0.0f, 20.0f, 250.0f}, {250.0f, -25.0f, 200.0f}};
+    for (int i = 0; i < 3; ++i) StarSlot(world, stars, i, {slots[i].x, slots[i].y}, slots[i].z);
+
+    ui.levelCompleteCoinsText = &S::CoinCounter(world, group, "LevelCompleteCoinsText", Centre, {0.0f, -140.0f});
+    Engine::Button& next = S::RaisedButton(world, group, "NextLevelButton", "Next", Centre, {0.0f, -360.0f},
+                                           {580.0f, 180.0f}, S::Go, S::GoEdge,
+                                           Call(ui, &UIManager::NextLevelButtonCallback));
+
+    auto& animator = group.AddComponent<UISystems::UIAnimator>();
+    animator.topRibbon = ribbon.GetComponent<Engine::RectTransform>();
+    animator.levelCompleteTextContainer = title.GetGameObject().GetComponent<Engine::RectTransform>();
+    animator.starsContainer = stars.GetComponent<Engine::RectTransform>();
+    animator.nextButton = next.GetGameObject().GetComponent<Engine::RectTransform>();
 }
 
 void BuildGameOver(Engine::World& world, GameObject& group, UIManager& ui) {
-    Backdrop(world, group, Dim);
-    PopIn(Label(world, group, "GameOverText", "Out of moves", Centre, {0.0f, 300.0f}, {960.0f, 180.0f}, 100.0f)
-              .GetGameObject(),
-          0.0f);
-    PopIn(MakeButton(world, group, "RetryButton", "Retry", Centre, {0.0f, -200.0f}, {560.0f, 180.0f},
-                     Call(ui, &UIManager::RetryButtonCallback))
-              .GetGameObject(),
-          0.0f);
+    S::Backdrop(world, group, S::Dim);
+    GameObject& card = S::Panel(world, group, "Card", Centre, {0.0f, 40.0f}, {860.0f, 780.0f}, S::Card, 64.0f).GetGameObject();
+    PopIn(card, 0.0f);
+    S::Label(world, card, "GameOverText", "Out of moves", Centre, {0.0f, 230.0f}, {800.0f, 150.0f}, 100.0f, S::Ink);
+    S::Label(world, card, "GameOverHint", "No tray or slot is left for those cups", Centre, {0.0f, 100.0f},
+             {800.0f, 90.0f}, 46.0f, glm::vec4(S::Ink.r, S::Ink.g, S::Ink.b, 0.7f));
+    ColourRow(world, card, {0.0f, -20.0f}, 96.0f, {64.0f, 80.0f});
+    S::RaisedButton(world, card, "RetryButton", "Retry", Centre, {0.0f, -220.0f}, {560.0f, 180.0f}, S::Again,
+                    S::AgainEdge, Call(ui, &UIManager::RetryButtonCallback));
 }
 
 void BuildSettings(Engine::World& world, GameObject& group, UIManager& ui) {
-    Backdrop(world, group, Dim);
-    GameObject& panel = world.CreateObject("Panel", &group);
-    Rect(panel, Centre, {0.0f, 0.0f}, {860.0f, 900.0f});
-    panel.AddComponent<Engine::Image>().color = Panel;
+    S::Backdrop(world, group, S::Dim);
+    GameObject& panel = S::Panel(world, group, "Panel", Centre, {0.0f, 0.0f}, {860.0f, 900.0f}, S::Card, 64.0f).GetGameObject();
     PopIn(panel, 0.0f);
-    Label(world, panel, "SettingsTitle", "Settings", Top, {0.0f, -110.0f}, {700.0f, 140.0f}, 90.0f);
-    MakeButton(world, panel, "CloseSettingsButton", "Close", {0.5f, 0.0f}, {0.0f, 140.0f}, {460.0f, 160.0f},
-               Call(ui, &UIManager::CloseSettings));
+    S::Label(world, panel, "SettingsTitle", "Settings", Top, {0.0f, -110.0f}, {700.0f, 140.0f}, 96.0f, S::Ink);
+    S::RaisedButton(world, panel, "CloseSettingsButton", "Close", {0.5f, 0.0f}, {0.0f, 140.0f}, {460.0f, 160.0f},
+                    S::Tool, S::ToolEdge, Call(ui, &UIManager::CloseSettings));
+    // Brings back the player's sound, music and vibration switches when the scene comes up.
+    group.AddComponent<UISystems::UISetting>();
 }
 
 void BuildTutorial(Engine::World& world, GameObject& group, UIManager& ui) {
     // The whole screen is the dismiss control: the first press after the hint shows closes it.
-    GameObject& close = Stretched(world, group, "CloseTutorialButton");
+    GameObject& close = S::Filling(world, group, "CloseTutorialButton");
     close.AddComponent<Engine::Image>().color = glm::vec4(0.0f, 0.0f, 0.0f, 0.35f);
     close.AddComponent<Engine::Button>().onClick.Add(Call(ui, &UIManager::CloseMenu));
-    Label(world, group, "TutorialText", "Tap a belt's arrow to send its front cups to a tray of their colour",
-          Centre, {0.0f, 520.0f}, {960.0f, 260.0f}, 60.0f);
+    GameObject& bubble =
+        S::Panel(world, group, "TutorialBubble", Centre, {0.0f, 520.0f}, {960.0f, 280.0f}, S::Card, 56.0f).GetGameObject();
+    S::Label(world, bubble, "TutorialText", "Tap a belt's arrow to send its front cups to a tray of their colour",
+             Centre, {0.0f, 0.0f}, {880.0f, 240.0f}, 58.0f, S::Ink);
 }
 
 void BuildLoading(Engine::World& world, GameObject& group) {
-    Backdrop(world, group, glm::vec4(0.08f, 0.10f, 0.18f, 1.0f));
-    Label(world, group, "LoadingText", "Loading...", Centre, {0.0f, 0.0f}, {800.0f, 160.0f}, 90.0f);
+    S::Backdrop(world, group, S::Night);
+    ColourRow(world, group, {0.0f, 140.0f}, 112.0f, {80.0f, 100.0f});
+    S::Label(world, group, "LoadingText", "Loading...", Centre, {0.0f, -20.0f}, {800.0f, 160.0f}, 90.0f);
 }
 
 void SetShown(Engine::CanvasGroup* group, bool shown) {
@@ -210,7 +218,7 @@ void GameScreens::Build(Engine::World& world, UIManager& ui) {
     world.Service<Engine::EventSystem>();
     GameObject& canvasObject = world.CreateObject("Canvas", &ui.GetGameObject());
     auto& canvas = canvasObject.AddComponent<Engine::Canvas>();
-    canvas.referenceResolution = {1080.0f, 1920.0f};
+    canvas.referenceResolution = UiStyle::ReferenceResolution;
     canvasObject.AddComponent<Engine::RectTransform>();
 
     // Later siblings draw over earlier ones: the in-game overlay lowest, the loading screen on top.

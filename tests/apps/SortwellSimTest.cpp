@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "SimProcess.h"
+#include "content/SoundTable.h"
 
 namespace {
 
@@ -172,8 +173,9 @@ TEST_F(SortwellSimTest, WinningTapSavesTheLevelAndNextLevelButtonBuildsTheNext) 
     EXPECT_FALSE(won.Matching("haptic", "kind", "success").empty());
     EXPECT_TRUE(won.Matching("haptic", "kind", "failure").empty());
 
-    // The same run again, pressing the next-level button once the screen is up.
-    double click = *complete + 1.0;
+    // The same run again, pressing the next-level button once the screen is up: its entrance
+    // brings the button in last, 1.4 s after the screen opens.
+    double click = *complete + 2.0;
     SimProcess next = SimProcess::Run(Fixture({"--set", "LEVEL=2", "--tap", "1.0:belt=0", "--click",
                                               At(click) + ":NextLevelButton", "--until", At(click + 2.0)}));
     ExpectWellFormed(next);
@@ -222,9 +224,9 @@ TEST_F(SortwellSimTest, PressesWithoutATargetAreReportedAndNotMade) {
         EXPECT_TRUE(press.contains("missing")) << press.dump();
         EXPECT_FALSE(press.contains("x")) << press.dump();
     }
-    // Nothing was pressed, so nothing answered.
+    // Nothing was pressed, so nothing answered; only the music plays.
     EXPECT_TRUE(run.Of("haptic").empty());
-    EXPECT_TRUE(run.Of("sound").empty());
+    for (const Json& sound : run.Of("sound")) EXPECT_EQ(sound["name"], Sortwell::SoundTable::MusicName) << sound.dump();
     EXPECT_EQ(run.Board()["belts"], Json::parse(R"([["Red","Red","Red"]])"));
 }
 
@@ -279,7 +281,7 @@ TEST_F(SortwellSimTest, AutoplayWinsTheFirstShippedLevelAndNextLevelButtonBuilds
     EXPECT_EQ(saves[0]["value"], 1);
     EXPECT_GE(saves[0]["t"].get<double>(), *complete);
 
-    double click = *complete + 1.0;
+    double click = *complete + 2.0; // the button has grown in by then
     args = play;
     args.insert(args.end(), {"--click", At(click) + ":NextLevelButton", "--until", At(click + 1.0)});
     SimProcess next = SimProcess::Run(args);
