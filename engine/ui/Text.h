@@ -28,6 +28,8 @@ public:
     float fontSize = 36.0f;
     Alignment alignment = Alignment::TopLeft;
     bool isRichText = true;
+    // Drawn in the bold face of the font (titles, buttons).
+    bool isBold = false;
 
     // The label split into runs of one colour each, in reading order; empty runs are left out.
     // A tag's colour replaces the label colour, and its alpha is multiplied by the label's, so

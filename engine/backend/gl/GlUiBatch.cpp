@@ -126,12 +126,12 @@ void GlUiBatch::AddImage(const UiDrawItem& item, unsigned texture) {
     }
 }
 
-void GlUiBatch::AddText(const GlFontLayout& layout) {
+void GlUiBatch::AddText(const GlFontLayout& layout, GlUiQuadMode mode) {
     const Shape square{{0.0f, 0.0f}, {0.0f, 0.0f}, 0.0f};
     for (const GlFontQuad& quad : layout.Quads()) {
         // Atlas rows run from the top: the quad's bottom edge reads the glyph's last row.
         AddQuad(quad.min, quad.max, {quad.atlasMin.x, quad.atlasMax.y}, {quad.atlasMax.x, quad.atlasMin.y}, quad.color,
-                square, GlUiQuadMode::Glyph);
+                square, mode);
     }
 }
 

@@ -14,6 +14,7 @@ class GlFontLayout;
 enum class GlUiQuadMode : std::uint8_t {
     Textured = 0, // the bound picture (a white texel for plain rectangles) times the colour
     Glyph = 1,    // coverage from the font atlas times the colour
+    BoldGlyph = 2, // the same from the bold face's atlas
 };
 
 // One corner of a quad, as the interface shader reads it.
@@ -43,8 +44,8 @@ public:
     void Clear();
     // An image item: a plain or rounded rectangle, a sprite, a nine-slice panel, a fill.
     void AddImage(const UiDrawItem& item, unsigned texture);
-    // The glyphs of a laid-out label.
-    void AddText(const GlFontLayout& layout);
+    // The glyphs of a laid-out label, from the regular or the bold atlas.
+    void AddText(const GlFontLayout& layout, GlUiQuadMode mode = GlUiQuadMode::Glyph);
 
     const std::vector<GlUiVertex>& Vertices() const { return vertices; }
     const std::vector<DrawCall>& DrawCalls() const { return calls; }

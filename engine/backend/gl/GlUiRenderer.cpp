@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <initializer_list>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -38,6 +39,7 @@ constexpr const char* FragmentSource = R"(#version 300 es
 precision highp float;
 uniform sampler2D uPicture;
 uniform sampler2D uAtlas;
+uniform sampler2D uBoldAtlas;
 in vec2 vTexCoord;
 in vec4 vColor;
 in vec2 vShapeOffset;
@@ -46,7 +48,9 @@ flat in float vMode;
 out vec4 fragColor;
 void main() {
     vec4 color = vColor;
-    if (vMode > 0.5) {
+    if (vMode > 1.5) {
+        color.a *= texture(uBoldAtlas, vTexCoord / vec2(textureSize(uBoldAtlas, 0))).r;
+    } else if (vMode > 0.5) {
         color.a *= texture(uAtlas, vTexCoord / vec2(textureSize(uAtlas, 0))).r;
     } else {
         color *= texture(uPicture, vTexCoord);
@@ -75,6 +79,7 @@ GlUiRenderer::~GlUiRenderer() {
     if (vertexBuffer) glDeleteBuffers(1, &vertexBuffer);
     if (indexBuffer) glDeleteBuffers(1, &indexBuffer);
     if (atlasTexture) glDeleteTextures(1, &atlasTexture);
+    if (boldAtlasTexture) glDeleteTextures(1, &boldAtlasTexture);
 }
 
 bool GlUiRenderer::Initialize(std::string& error) {
@@ -83,6 +88,7 @@ bool GlUiRenderer::Initialize(std::string& error) {
     glUseProgram(shader.Program());
     glUniform1i(shader.Uniform("uPicture"), 0);
     glUniform1i(shader.Uniform("uAtlas"), 1);
+    glUniform1i(shader.Uniform("uBoldAtlas"), 2);
     screenSizeUniform = shader.Uniform("uScreenSize");
     glUseProgram(0);
 
@@ -110,15 +116,21 @@ bool GlUiRenderer::Initialize(std::string& error) {
     glVertexAttribPointer(5, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(GlUiVertex, cornerRadius)));
     glBindVertexArray(0);
 
-    glGenTextures(1, &atlasTexture);
-    glBindTexture(GL_TEXTURE_2D, atlasTexture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    for (GLuint* texture : {&atlasTexture, &boldAtlasTexture}) {
+        glGenTextures(1, texture);
+        glBindTexture(GL_TEXTURE_2D, *texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
 
     std::string fontError;
-    if (!font.Load(options.fontPath, fontError)) Log::Error("UI text is not drawn: " + fontError);
+    if (!font.Load(options.fontPath, fontError)) {
+        Log::Error("UI text is not drawn: " + fontError);
+    } else if (!options.boldFontPath.empty() && !boldFont.Load(options.boldFontPath, fontError)) {
+        Log::Error("UI bold text is drawn in the regular face: " + fontError);
+    }
 
     isInitialized = true;
     return true;
@@ -128,14 +140,19 @@ void GlUiRenderer::Draw(Engine::World& world, int drawableWidth, int drawableHei
     DrawItems(UiDrawList::Collect(world), drawableWidth, drawableHeight);
 }
 
+GlFont* GlUiRenderer::FontFor(const UiDrawItem& item) {
+    if (item.isBold && boldFont.IsLoaded()) return &boldFont;
+    return font.IsLoaded() ? &font : nullptr;
+}
+
 void GlUiRenderer::BuildBatch(const std::vector<UiDrawItem>& items) {
     batch.Clear();
     for (const UiDrawItem& item : items) {
         if (item.kind == UiDrawItem::Kind::Image) {
             batch.AddImage(item, textures.TextureFor(item.sprite));
-        } else if (font.IsLoaded()) {
-            layout.Layout(font, item.runs, item.fontSize, item.rect, item.alignment);
-            batch.AddText(layout);
+        } else if (GlFont* face = FontFor(item)) {
+            layout.Layout(*face, item.runs, item.fontSize, item.rect, item.alignment);
+            batch.AddText(layout, face == &boldFont ? GlUiQuadMode::BoldGlyph : GlUiQuadMode::Glyph);
         }
     }
 }
@@ -145,12 +162,13 @@ void GlUiRenderer::DrawItems(const std::vector<UiDrawItem>& items, int drawableW
     if (!isInitialized || drawableWidth <= 0 || drawableHeight <= 0) return;
 
     BuildBatch(items);
-    if (font.IsAtlasFull()) {
-        // Sizes that came and went (a label pulsing in scale) filled the atlas: start it over
+    if (font.IsAtlasFull() || boldFont.IsAtlasFull()) {
+        // Sizes that came and went (a label pulsing in scale) filled an atlas: start it over
         // with only what this frame shows.
-        font.ResetAtlas();
+        if (font.IsAtlasFull()) font.ResetAtlas();
+        if (boldFont.IsAtlasFull()) boldFont.ResetAtlas();
         BuildBatch(items);
-        if (font.IsAtlasFull() && !isAtlasOverflowReported) {
+        if ((font.IsAtlasFull() || boldFont.IsAtlasFull()) && !isAtlasOverflowReported) {
             Log::Error("UI text: the glyphs of one frame do not fit the font atlas; some letters are not drawn");
             isAtlasOverflowReported = true;
         }
@@ -161,7 +179,9 @@ void GlUiRenderer::DrawItems(const std::vector<UiDrawItem>& items, int drawableW
     }
     if (batch.QuadCount() == 0) return;
 
-    UploadAtlas();
+    UploadAtlas(font, atlasTexture, GL_TEXTURE1, uploadedAtlasVersion, uploadedAtlasWidth, uploadedAtlasHeight);
+    UploadAtlas(boldFont, boldAtlasTexture, GL_TEXTURE2, uploadedBoldAtlasVersion, uploadedBoldAtlasWidth,
+                uploadedBoldAtlasHeight);
     glBindVertexArray(vertexArray);
     UploadGeometry();
 
@@ -178,6 +198,8 @@ void GlUiRenderer::DrawItems(const std::vector<UiDrawItem>& items, int drawableW
     glUniform2f(screenSizeUniform, static_cast<float>(drawableWidth), static_cast<float>(drawableHeight));
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, font.IsLoaded() ? atlasTexture : textures.WhiteTexture());
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, boldFont.IsLoaded() ? boldAtlasTexture : textures.WhiteTexture());
     glActiveTexture(GL_TEXTURE0);
     for (const GlUiBatch::DrawCall& call : batch.DrawCalls()) {
         if (call.quadCount == 0) continue;
@@ -192,21 +214,22 @@ void GlUiRenderer::DrawItems(const std::vector<UiDrawItem>& items, int drawableW
     glDisable(GL_BLEND);
 }
 
-void GlUiRenderer::UploadAtlas() {
-    if (!font.IsLoaded() || font.AtlasVersion() == uploadedAtlasVersion) return;
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, atlasTexture);
+void GlUiRenderer::UploadAtlas(GlFont& source, GLuint texture, GLenum unit, std::uint64_t& version, int& width,
+                               int& height) {
+    if (!source.IsLoaded() || source.AtlasVersion() == version) return;
+    glActiveTexture(unit);
+    glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (font.AtlasWidth() != uploadedAtlasWidth || font.AtlasHeight() != uploadedAtlasHeight) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.AtlasWidth(), font.AtlasHeight(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                     font.AtlasPixels().data());
-        uploadedAtlasWidth = font.AtlasWidth();
-        uploadedAtlasHeight = font.AtlasHeight();
+    if (source.AtlasWidth() != width || source.AtlasHeight() != height) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, source.AtlasWidth(), source.AtlasHeight(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                     source.AtlasPixels().data());
+        width = source.AtlasWidth();
+        height = source.AtlasHeight();
     } else {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, font.AtlasWidth(), font.AtlasHeight(), GL_RED, GL_UNSIGNED_BYTE,
-                        font.AtlasPixels().data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, source.AtlasWidth(), source.AtlasHeight(), GL_RED, GL_UNSIGNED_BYTE,
+                        source.AtlasPixels().data());
     }
-    uploadedAtlasVersion = font.AtlasVersion();
+    version = source.AtlasVersion();
     glActiveTexture(GL_TEXTURE0);
 }
 

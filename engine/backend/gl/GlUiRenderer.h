@@ -23,9 +23,12 @@ namespace Engine::Backend {
 class GlUiRenderer : public FrameRenderer {
 public:
     static constexpr const char* DefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static constexpr const char* DefaultBoldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
     struct Options {
         std::string fontPath = DefaultFontPath;
+        // Bold labels fall back to the regular face when this one cannot be read.
+        std::string boldFontPath = DefaultBoldFontPath;
     };
 
     GlUiRenderer();
@@ -41,6 +44,7 @@ public:
     void DrawItems(const std::vector<UiDrawItem>& items, int drawableWidth, int drawableHeight);
 
     bool HasFont() const { return font.IsLoaded(); }
+    bool HasBoldFont() const { return boldFont.IsLoaded(); }
     GlFont& Font() { return font; }
     // What the last frame cost: draw calls issued and quads drawn.
     int LastDrawCallCount() const { return lastDrawCalls; }
@@ -49,11 +53,14 @@ public:
 
 private:
     void BuildBatch(const std::vector<UiDrawItem>& items);
-    void UploadAtlas();
+    // The face a label is drawn in and the texture unit its atlas is bound to.
+    GlFont* FontFor(const UiDrawItem& item);
+    void UploadAtlas(GlFont& source, GLuint texture, GLenum unit, std::uint64_t& version, int& width, int& height);
     void UploadGeometry();
 
     Options options;
     GlFont font;
+    GlFont boldFont;
     GlFontLayout layout;
     GlUiBatch batch;
     GlUiShader shader;
@@ -64,12 +71,16 @@ private:
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
     GLuint atlasTexture = 0;
+    GLuint boldAtlasTexture = 0;
     GLint screenSizeUniform = -1;
     size_t vertexCapacity = 0; // bytes
     int indexQuadCapacity = 0;
     std::uint64_t uploadedAtlasVersion = 0;
     int uploadedAtlasWidth = 0;
     int uploadedAtlasHeight = 0;
+    std::uint64_t uploadedBoldAtlasVersion = 0;
+    int uploadedBoldAtlasWidth = 0;
+    int uploadedBoldAtlasHeight = 0;
     int lastDrawCalls = 0;
     int framesSinceSweep = 0;
     bool isAtlasOverflowReported = false;

@@ -316,3 +316,31 @@ TEST_F(GlUiRendererTest, MissingFontIsReportedOnceAndOnlyTextIsLeftOut) {
     EXPECT_EQ(covered, 100);
     EXPECT_EQ(log.Lines().size(), 1u);
 }
+
+TEST_F(GlUiRendererTest, BoldLabelsUseTheBoldFaceOrFallBackToTheRegularOne) {
+    if (!HasFontFile() || !std::filesystem::exists(GlUiRenderer::DefaultBoldFontPath))
+        GTEST_SKIP() << "the DejaVu fonts are not installed";
+    Text& label = AddText(*root, {0, 20}, {200, 80}, "Level Complete", 24);
+    auto ink = [] {
+        int sum = 0;
+        for (const Rgba& pixel : ReadAll()) sum += pixel.a;
+        return sum;
+    };
+    DrawFrame();
+    int regular = ink();
+    label.isBold = true;
+    DrawFrame();
+    ASSERT_TRUE(Renderer().HasBoldFont());
+    EXPECT_GT(ink(), regular * 11 / 10); // heavier strokes
+    EXPECT_EQ(Renderer().LastDrawCallCount(), 1);
+
+    LogCapture log;
+    GlUiRenderer::Options options;
+    options.boldFontPath = "/nonexistent/fonts/Bold.ttf";
+    GlUiRenderer withoutBold(options);
+    std::string error;
+    ASSERT_TRUE(withoutBold.Initialize(error)) << error;
+    EXPECT_EQ(log.Count("/nonexistent/fonts/Bold.ttf"), 1);
+    DrawFrame(withoutBold);
+    EXPECT_EQ(ink(), regular);
+}
