@@ -134,7 +134,7 @@ const GlFontGlyph& GlFont::Glyph(char32_t codepoint, int pixelSize) {
             glyph.offsetX = x0;
             // The box is y down from the baseline; the renderer works y up.
             glyph.offsetY = -y1;
-            ++atlasVersion;
+            MarkDirty(y, y + height);
         }
         // A glyph with no room is kept without a bitmap until the atlas is started over.
     }
@@ -177,7 +177,7 @@ bool GlFont::Grow() {
     atlas = std::move(grown);
     atlasWidth = newWidth;
     atlasHeight = newHeight;
-    ++atlasVersion;
+    MarkDirty(0, atlasHeight);
     return true;
 }
 
@@ -187,8 +187,25 @@ void GlFont::ResetAtlas() {
     atlas.assign(static_cast<size_t>(atlasWidth) * atlasHeight, 0);
     shelfX = shelfY = shelfHeight = 0;
     isAtlasFull = false;
-    ++atlasVersion;
+    MarkDirty(0, atlasHeight);
     ++atlasGeneration;
+}
+
+void GlFont::MarkDirty(int first, int end) {
+    if (dirtyFirst >= dirtyEnd) {
+        dirtyFirst = first;
+        dirtyEnd = end;
+    } else {
+        dirtyFirst = std::min(dirtyFirst, first);
+        dirtyEnd = std::max(dirtyEnd, end);
+    }
+    ++atlasVersion;
+}
+
+void GlFont::TakeDirtyRows(int& first, int& end) {
+    first = dirtyFirst;
+    end = dirtyEnd;
+    dirtyFirst = dirtyEnd = 0;
 }
 
 float GlFont::MeasureWidth(std::string_view utf8, int pixelSize) {

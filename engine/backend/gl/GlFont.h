@@ -64,6 +64,9 @@ public:
     const std::vector<std::uint8_t>& AtlasPixels() const { return atlas; }
     // Bumped whenever atlas pixels change; the renderer re-uploads when it differs from its copy.
     std::uint64_t AtlasVersion() const { return atlasVersion; }
+    // Rows of the atlas changed since the last TakeDirtyRows, [first, end); empty when first >= end.
+    // Growing or resetting the atlas marks all of it.
+    void TakeDirtyRows(int& first, int& end);
     // Bumped when the atlas was cleared, which invalidates every glyph handed out before.
     std::uint64_t AtlasGeneration() const { return atlasGeneration; }
     // Whether a glyph was refused for lack of room since the last reset.
@@ -86,6 +89,7 @@ private:
     const SizeMetrics& MetricsFor(int pixelSize) const;
     bool Place(int width, int height, int& x, int& y);
     bool Grow();
+    void MarkDirty(int first, int end);
 
     std::unique_ptr<Face> face;
     std::unordered_map<std::uint64_t, GlFontGlyph> glyphs;
@@ -100,6 +104,8 @@ private:
     int shelfY = 0;
     int shelfHeight = 0;
     std::uint64_t atlasVersion = 0;
+    int dirtyFirst = 0;
+    int dirtyEnd = 0;
     std::uint64_t atlasGeneration = 0;
     bool isAtlasFull = false;
 };

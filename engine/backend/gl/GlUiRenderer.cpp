@@ -217,6 +217,9 @@ void GlUiRenderer::DrawItems(const std::vector<UiDrawItem>& items, int drawableW
 void GlUiRenderer::UploadAtlas(GlFont& source, GLuint texture, GLenum unit, std::uint64_t& version, int& width,
                                int& height) {
     if (!source.IsLoaded() || source.AtlasVersion() == version) return;
+    int firstRow = 0;
+    int endRow = 0;
+    source.TakeDirtyRows(firstRow, endRow);
     glActiveTexture(unit);
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -225,9 +228,10 @@ void GlUiRenderer::UploadAtlas(GlFont& source, GLuint texture, GLenum unit, std:
                      source.AtlasPixels().data());
         width = source.AtlasWidth();
         height = source.AtlasHeight();
-    } else {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, source.AtlasWidth(), source.AtlasHeight(), GL_RED, GL_UNSIGNED_BYTE,
-                        source.AtlasPixels().data());
+    } else if (firstRow < endRow) {
+        // Only the rows new glyphs went into: a label growing in size must not cost the whole atlas.
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, width, endRow - firstRow, GL_RED, GL_UNSIGNED_BYTE,
+                        source.AtlasPixels().data() + static_cast<size_t>(firstRow) * static_cast<size_t>(width));
     }
     version = source.AtlasVersion();
     glActiveTexture(GL_TEXTURE0);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -102,6 +103,25 @@ TEST_F(GlFontTest, GlyphsAreRasterisedOncePerSize) {
     // A space has an advance but nothing to draw.
     EXPECT_FALSE(font.Glyph(U' ', 30).HasBitmap());
     EXPECT_GT(font.Glyph(U' ', 30).advance, 0.0f);
+}
+
+TEST_F(GlFontTest, DirtyRowsCoverWhatChangedSinceTheyWereTaken) {
+    int first = 0, end = 0;
+    font.TakeDirtyRows(first, end);
+    EXPECT_EQ(first, 0); // a fresh atlas is all new
+    EXPECT_EQ(end, font.AtlasHeight());
+    font.TakeDirtyRows(first, end);
+    EXPECT_GE(first, end);
+
+    const GlFontGlyph& a = font.Glyph(U'a', 40);
+    const GlFontGlyph& b = font.Glyph(U'b', 40);
+    font.Glyph(U'a', 40); // cached: nothing new
+    font.TakeDirtyRows(first, end);
+    EXPECT_EQ(first, std::min(a.atlasY, b.atlasY));
+    EXPECT_EQ(end, std::max(a.atlasY + a.height, b.atlasY + b.height));
+    font.Glyph(U'a', 40);
+    font.TakeDirtyRows(first, end);
+    EXPECT_GE(first, end);
 }
 
 TEST_F(GlFontTest, AtlasGrowsKeepingGlyphsThenFillsAndStartsOver) {

@@ -280,6 +280,15 @@ TEST_F(GlUiRendererTest, TextDrawsInItsColoursInsideItsRectangle) {
     // The label colour comes first, the tagged part after it.
     EXPECT_LT(redRight, red / 10);
     EXPECT_LT(greenLeft, green / 10);
+
+    // Letters and sizes first met in a later frame reach the screen too.
+    Text& later = AddText(*root, {0, 0}, {200, 30}, "", 20);
+    later.text = "<color=blue>Zyx</color>";
+    later.fontSize = 23;
+    DrawFrame();
+    int blue = 0;
+    for (const Rgba& p : ReadAll()) blue += p.b > 200 && p.r < 30 && p.g < 30 && p.a > 200;
+    EXPECT_GT(blue, 30);
 }
 
 TEST_F(GlUiRendererTest, ScreenOfLabelsAndPanelsIsOneDrawCall) {
