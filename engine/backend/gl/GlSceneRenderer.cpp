@@ -24,56 +24,74 @@ constexpr GLuint InstanceAttributeCount = 7;
 // A mesh not drawn for this long gives its buffers back (about ten seconds at 60 frames).
 constexpr std::uint64_t IdleFramesBeforeEviction = 600;
 
-const char* const MeshVertexSource = R"(#version 300 es
+// The mesh shaders come in variants (see MeshVariant): the version line and the variant's
+// defines go in front of these.
+const char* const MeshVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 aModel;
 layout(location = 7) in mat3 aNormalMatrix;
 uniform mat4 uViewProjection;
-out vec3 vWorldPosition;
 out vec3 vNormal;
+#if SHINY
+out vec3 vWorldPosition;
+#endif
+#if TEXTURED
 out vec2 vUv;
+#endif
+// Kept to the transform: the software rasteriser we are measured on shades vertices on one
+// thread but pixels on all of them, so the lighting lives in the fragment stage.
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
-    vWorldPosition = world.xyz;
     vNormal = aNormalMatrix * aNormal;
+#if SHINY
+    vWorldPosition = world.xyz;
+#endif
+#if TEXTURED
     // Texture rows are stored top first.
     vUv = vec2(aUv.x, 1.0 - aUv.y);
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
-const char* const MeshFragmentSource = R"(#version 300 es
+const char* const MeshFragmentBody = R"(
 precision highp float;
-in vec3 vWorldPosition;
 in vec3 vNormal;
-in vec2 vUv;
-uniform vec3 uCameraPosition;
 uniform vec3 uLightDirection; // towards the light
 uniform vec3 uLightColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
-uniform vec4 uColor;
+#if SHINY
+in vec3 vWorldPosition;
+uniform vec3 uCameraPosition;
 uniform float uShininess;
-uniform vec3 uEmission;
+#endif
+#if TEXTURED
+in vec2 vUv;
 uniform sampler2D uTexture;
+#endif
+uniform vec4 uColor;
+uniform vec3 uEmission;
 out vec4 fragColor;
 void main() {
-    vec4 albedo = uColor * texture(uTexture, vUv);
+    vec4 albedo = uColor;
+#if TEXTURED
+    albedo *= texture(uTexture, vUv);
+#endif
     vec3 n = normalize(vNormal);
     float facing = dot(n, uLightDirection);
     // Wrapped diffuse: the terminator moves round to the back, so nothing turns pitch dark.
     float wrapped = facing * 0.5 + 0.5;
-    float diffuse = wrapped * wrapped;
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
-    vec3 lit = albedo.rgb * (ambient + uLightColor * diffuse * 0.8);
-    if (uShininess > 0.0) {
-        vec3 toEye = normalize(uCameraPosition - vWorldPosition);
-        vec3 halfway = normalize(toEye + uLightDirection);
-        float highlight = pow(max(dot(n, halfway), 0.0), uShininess) * smoothstep(0.0, 0.25, facing);
-        lit += uLightColor * highlight * 0.25;
-    }
+    vec3 lit = albedo.rgb * (ambient + uLightColor * (wrapped * wrapped * 0.75));
+#if SHINY
+    vec3 toEye = normalize(uCameraPosition - vWorldPosition);
+    vec3 halfway = normalize(toEye + uLightDirection);
+    float highlight = pow(max(dot(n, halfway), 0.0), uShininess) * smoothstep(0.0, 0.25, facing);
+    lit += uLightColor * (highlight * 0.25);
+#endif
     fragColor = vec4(lit + uEmission, albedo.a);
 }
 )";
@@ -113,10 +131,11 @@ void main() {
 const char* const BackgroundVertexSource = R"(#version 300 es
 out float vHeight;
 void main() {
-    // One triangle that covers the screen.
+    // One triangle that covers the screen, on the far plane: drawn after the opaque meshes, it
+    // only fills what they left empty.
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     vHeight = corner.y * 0.5;
-    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = vec4(corner * 2.0 - 1.0, 1.0, 1.0);
 }
 )";
 
@@ -136,6 +155,13 @@ const Material& DefaultMaterial() {
 
 bool IsBlended(const Material& material) { return material.color.a < 0.999f; }
 
+std::string MeshSource(int variant, const char* body) {
+    std::string source = "#version 300 es\n";
+    source += (variant & GlSceneRenderer::TexturedVariant) ? "#define TEXTURED 1\n" : "#define TEXTURED 0\n";
+    source += (variant & GlSceneRenderer::ShinyVariant) ? "#define SHINY 1\n" : "#define SHINY 0\n";
+    return source + body;
+}
+
 } // namespace
 
 GlSceneRenderer::GlSceneRenderer() : meshes(FirstInstanceAttribute, InstanceAttributeCount) {}
@@ -151,17 +177,23 @@ GlSceneRenderer::~GlSceneRenderer() {
 
 bool GlSceneRenderer::Initialize(std::string& error) {
     isReady = false;
-    if (!meshShader.Build("scene mesh", MeshVertexSource, MeshFragmentSource, error)) return false;
+    for (int variant = 0; variant < MeshVariantCount; ++variant) {
+        MeshProgram& program = meshPrograms[variant];
+        std::string name = "scene mesh " + std::to_string(variant);
+        if (!program.shader.Build(name, MeshSource(variant, MeshVertexBody).c_str(),
+                                  MeshSource(variant, MeshFragmentBody).c_str(), error))
+            return false;
+        const GlShader& shader = program.shader;
+        program.uniforms = {shader.Uniform("uViewProjection"), shader.Uniform("uCameraPosition"),
+                            shader.Uniform("uLightDirection"), shader.Uniform("uLightColor"),
+                            shader.Uniform("uSkyAmbient"),     shader.Uniform("uGroundAmbient"),
+                            shader.Uniform("uColor"),          shader.Uniform("uShininess"),
+                            shader.Uniform("uEmission"),       shader.Uniform("uTexture")};
+    }
     if (!particleShader.Build("scene particles", ParticleVertexSource, ParticleFragmentSource, error)) return false;
     if (!backgroundShader.Build("scene background", BackgroundVertexSource, BackgroundFragmentSource, error))
         return false;
 
-    GLuint m = meshShader.Program();
-    meshUniforms = {glGetUniformLocation(m, "uViewProjection"), glGetUniformLocation(m, "uCameraPosition"),
-                    glGetUniformLocation(m, "uLightDirection"), glGetUniformLocation(m, "uLightColor"),
-                    glGetUniformLocation(m, "uSkyAmbient"),     glGetUniformLocation(m, "uGroundAmbient"),
-                    glGetUniformLocation(m, "uColor"),          glGetUniformLocation(m, "uShininess"),
-                    glGetUniformLocation(m, "uEmission"),       glGetUniformLocation(m, "uTexture")};
     particleUniforms = {particleShader.Uniform("uViewProjection"), particleShader.Uniform("uCameraRight"),
                         particleShader.Uniform("uCameraUp")};
     backgroundUniforms = {backgroundShader.Uniform("uTop"), backgroundShader.Uniform("uBottom")};
@@ -220,7 +252,6 @@ void GlSceneRenderer::Draw(World& world, int drawableWidth, int drawableHeight) 
     glDisable(GL_SCISSOR_TEST);
     glClearDepthf(1.0f);
     glClear(GL_DEPTH_BUFFER_BIT);
-    DrawBackground(background);
 
     if (camera) {
         glm::mat4 view = camera->ViewMatrix();
@@ -256,18 +287,21 @@ void GlSceneRenderer::Draw(World& world, int drawableWidth, int drawableHeight) 
         Collect(world, view);
         UploadInstances();
 
-        meshShader.Use();
-        glUniformMatrix4fv(meshUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
         glm::vec3 eye = camera->GetGameObject().Position();
-        glUniform3fv(meshUniforms.cameraPosition, 1, glm::value_ptr(eye));
-        glUniform3fv(meshUniforms.lightDirection, 1, glm::value_ptr(toLight));
-        glUniform3fv(meshUniforms.lightColor, 1, glm::value_ptr(lightColor));
         // Surfaces facing up see the sky; those facing down get the bounce off the ground.
         glm::vec3 sky = ambient * 1.1f;
         glm::vec3 ground = ambient * 0.7f;
-        glUniform3fv(meshUniforms.skyAmbient, 1, glm::value_ptr(sky));
-        glUniform3fv(meshUniforms.groundAmbient, 1, glm::value_ptr(ground));
-        glUniform1i(meshUniforms.texture, 0);
+        for (const MeshProgram& program : meshPrograms) {
+            const MeshUniforms& u = program.uniforms;
+            program.shader.Use();
+            glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+            glUniform3fv(u.cameraPosition, 1, glm::value_ptr(eye));
+            glUniform3fv(u.lightDirection, 1, glm::value_ptr(toLight));
+            glUniform3fv(u.lightColor, 1, glm::value_ptr(lightColor));
+            glUniform3fv(u.skyAmbient, 1, glm::value_ptr(sky));
+            glUniform3fv(u.groundAmbient, 1, glm::value_ptr(ground));
+            glUniform1i(u.texture, 0);
+        }
         glActiveTexture(GL_TEXTURE0);
 
         glEnable(GL_DEPTH_TEST);
@@ -276,8 +310,11 @@ void GlSceneRenderer::Draw(World& world, int drawableWidth, int drawableHeight) 
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
         DrawOpaque();
+        DrawBackground(background);
         DrawBlended();
         DrawParticles(world, view, viewProjection);
+    } else {
+        DrawBackground(background);
     }
 
     meshes.Evict(frame, IdleFramesBeforeEviction);
@@ -289,7 +326,9 @@ void GlSceneRenderer::DrawBackground(const glm::vec4& color) {
     // A gentle fall-off from a lighter top to a deeper bottom gives the flat colour some depth.
     glm::vec4 top(glm::min(glm::vec3(color) * 1.08f + 0.03f, glm::vec3(1.0f)), color.a);
     glm::vec4 bottom(glm::vec3(color) * 0.9f, color.a);
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     backgroundShader.Use();
@@ -298,6 +337,9 @@ void GlSceneRenderer::DrawBackground(const glm::vec4& color) {
     glBindVertexArray(backgroundArray);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
 }
 
 void GlSceneRenderer::Collect(World& world, const glm::mat4& view) {
@@ -339,14 +381,16 @@ void GlSceneRenderer::Collect(World& world, const glm::mat4& view) {
                 if (const Material* own = renderer->GetMaterial(static_cast<int>(part)).get()) material = own;
             }
             GLuint texture = textures.Acquire(material->texture, frame);
-            DrawItem item{gpuMesh, material, texture ? texture : whiteTexture, first, static_cast<GLsizei>(count),
-                          isMirrored, depth, instance};
+            int variant = (texture ? TexturedVariant : 0) | (material->shininess > 0.0f ? ShinyVariant : 0);
+            DrawItem item{gpuMesh, material, texture ? texture : whiteTexture, variant, first,
+                          static_cast<GLsizei>(count), isMirrored, depth, instance};
             (IsBlended(*material) ? blendedItems : opaqueItems).push_back(item);
             ++stats.meshesDrawn;
         }
     }
     std::sort(opaqueItems.begin(), opaqueItems.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.isMirrored != b.isMirrored) return b.isMirrored;
+        if (a.variant != b.variant) return a.variant < b.variant;
         if (a.mesh != b.mesh) return std::less<const GlSceneMesh*>()(a.mesh, b.mesh);
         if (a.firstIndex != b.firstIndex) return a.firstIndex < b.firstIndex;
         if (a.material != b.material) return std::less<const Material*>()(a.material, b.material);
@@ -364,11 +408,12 @@ void GlSceneRenderer::UploadInstances() {
     if (instances.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     auto bytes = static_cast<GLsizeiptr>(instances.size() * sizeof(Instance));
+    // The store is only made anew when it has to grow: a fresh one every frame costs the
+    // software rasteriser an allocation and page faults each time.
     if (bytes > instanceCapacity) {
         instanceCapacity = std::max<GLsizeiptr>(bytes, instanceCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, instanceCapacity, nullptr, GL_DYNAMIC_DRAW);
     }
-    // A fresh store each frame lets the driver keep drawing from last frame's meanwhile.
-    glBufferData(GL_ARRAY_BUFFER, instanceCapacity, nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances.data());
 }
 
@@ -386,10 +431,10 @@ void GlSceneRenderer::PointInstances(size_t firstInstance) {
                                                             column * sizeof(glm::vec3)));
 }
 
-void GlSceneRenderer::BindMaterial(const Material& material, GLuint texture) {
-    glUniform4fv(meshUniforms.color, 1, glm::value_ptr(material.color));
-    glUniform1f(meshUniforms.shininess, std::max(material.shininess, 0.0f));
-    glUniform3fv(meshUniforms.emission, 1, glm::value_ptr(material.emission));
+void GlSceneRenderer::BindMaterial(const MeshUniforms& uniforms, const Material& material, GLuint texture) {
+    glUniform4fv(uniforms.color, 1, glm::value_ptr(material.color));
+    glUniform1f(uniforms.shininess, std::max(material.shininess, 0.0f));
+    glUniform3fv(uniforms.emission, 1, glm::value_ptr(material.emission));
     glBindTexture(GL_TEXTURE_2D, texture);
 }
 
@@ -399,6 +444,7 @@ void GlSceneRenderer::DrawOpaque() {
     const Material* boundMaterial = nullptr;
     GLuint boundTexture = 0;
     const GlSceneMesh* boundMesh = nullptr;
+    int boundVariant = -1;
     bool isFrontClockwise = false;
     glFrontFace(GL_CCW);
     size_t start = 0;
@@ -413,8 +459,13 @@ void GlSceneRenderer::DrawOpaque() {
             glBindVertexArray(head.mesh->vertexArray);
             boundMesh = head.mesh;
         }
+        if (head.variant != boundVariant) {
+            meshPrograms[head.variant].shader.Use();
+            boundVariant = head.variant;
+            boundMaterial = nullptr;
+        }
         if (head.material != boundMaterial || head.texture != boundTexture) {
-            BindMaterial(*head.material, head.texture);
+            BindMaterial(meshPrograms[head.variant].uniforms, *head.material, head.texture);
             boundMaterial = head.material;
             boundTexture = head.texture;
         }
@@ -444,7 +495,9 @@ void GlSceneRenderer::DrawBlended() {
     for (size_t i = 0; i < blendedItems.size(); ++i) {
         const DrawItem& item = blendedItems[i];
         glBindVertexArray(item.mesh->vertexArray);
-        BindMaterial(*item.material, item.texture);
+        const MeshProgram& program = meshPrograms[item.variant];
+        program.shader.Use();
+        BindMaterial(program.uniforms, *item.material, item.texture);
         glFrontFace(item.isMirrored ? GL_CW : GL_CCW);
         PointInstances(offset + i);
         glDrawElementsInstanced(GL_TRIANGLES, item.indexCount, GL_UNSIGNED_INT,
@@ -474,8 +527,10 @@ void GlSceneRenderer::DrawParticles(World& world, const glm::mat4& view, const g
 
     glBindBuffer(GL_ARRAY_BUFFER, particleBuffer);
     auto bytes = static_cast<GLsizeiptr>(particleVertices.size() * sizeof(ParticleVertex));
-    if (bytes > particleCapacity) particleCapacity = std::max<GLsizeiptr>(bytes, particleCapacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, particleCapacity, nullptr, GL_STREAM_DRAW);
+    if (bytes > particleCapacity) {
+        particleCapacity = std::max<GLsizeiptr>(bytes, particleCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, particleCapacity, nullptr, GL_DYNAMIC_DRAW);
+    }
     glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, particleVertices.data());
 
     particleShader.Use();

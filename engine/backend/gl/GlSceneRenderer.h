@@ -52,10 +52,23 @@ public:
     std::uint64_t MeshUploadCount() const { return meshes.UploadCount(); }
     int CachedTextureCount() const { return textures.Count(); }
 
+    // Mesh shader variants: bits of what a material needs beyond plain lit colour.
+    static constexpr int TexturedVariant = 1;
+    static constexpr int ShinyVariant = 2;
+    static constexpr int MeshVariantCount = 4;
+
     // The colour cleared to when the camera sets none.
     static constexpr glm::vec4 DefaultBackground{0.62f, 0.78f, 0.93f, 1.0f};
 
 private:
+    struct MeshUniforms {
+        GLint viewProjection, cameraPosition, lightDirection, lightColor, skyAmbient, groundAmbient;
+        GLint color, shininess, emission, texture;
+    };
+    struct MeshProgram {
+        GlShader shader;
+        MeshUniforms uniforms{};
+    };
     struct Instance {
         glm::mat4 model;
         glm::mat3 normal;
@@ -64,6 +77,7 @@ private:
         const GlSceneMesh* mesh;
         const Material* material;
         GLuint texture;
+        int variant;
         std::uint32_t firstIndex;
         GLsizei indexCount;
         bool isMirrored;
@@ -80,13 +94,12 @@ private:
     void DrawOpaque();
     void DrawBlended();
     void DrawParticles(World& world, const glm::mat4& view, const glm::mat4& viewProjection);
-    void BindMaterial(const Material& material, GLuint texture);
+    void BindMaterial(const MeshUniforms& uniforms, const Material& material, GLuint texture);
     void PointInstances(size_t firstInstance);
     void UploadInstances();
     void RestoreState();
 
     bool isReady = false;
-    GlShader meshShader;
     GlShader particleShader;
     GlShader backgroundShader;
     GlSceneMeshCache meshes;
@@ -101,10 +114,7 @@ private:
     GLuint whiteTexture = 0;
     std::uint64_t frame = 0;
 
-    struct MeshUniforms {
-        GLint viewProjection, cameraPosition, lightDirection, lightColor, skyAmbient, groundAmbient;
-        GLint color, shininess, emission, texture;
-    } meshUniforms{};
+    MeshProgram meshPrograms[MeshVariantCount];
     struct ParticleUniforms {
         GLint viewProjection, cameraRight, cameraUp;
     } particleUniforms{};
