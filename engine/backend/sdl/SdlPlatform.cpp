@@ -58,6 +58,15 @@ bool SdlPlatform::Open(const Options& options, std::string& error) {
         return false;
     }
     isVideoStarted = true;
+    // With no screen at all SDL falls back to its off-screen driver; that is only wanted when
+    // asked for by name (SDL_VIDEODRIVER), not as a silent stand-in for a missing display.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy" || driver == "evdev") && !(asked && driver == asked)) {
+        error = "no display to open the game window on (set DISPLAY or WAYLAND_DISPLAY, or run it under "
+                "xvfb-run for a virtual one)";
+        return false;
+    }
     if (!window.Open(options.title, options.width, options.height, options.isVsync, error)) return false;
     Log::Info("window: " + std::to_string(window.DrawableSize().x) + "x" + std::to_string(window.DrawableSize().y) +
               " pixels, " + window.GlVersion() + (window.IsVsync() ? ", vsync" : ", no vsync"));

@@ -1,0 +1,22 @@
+#pragma once
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// One run of the game binary, seen from outside: exit status and what it printed.
+class GameProcess {
+public:
+    int exitCode = -1;
+    bool isTimedOut = false;
+    std::string output;
+    std::string errors;
+
+    // Runs the game with these arguments and waits (killing it after timeoutSeconds). The
+    // environment is the test's own with `set` applied; a value of nullopt removes the name.
+    static GameProcess Run(const std::vector<std::string>& args,
+                           const std::map<std::string, std::optional<std::string>>& set = {},
+                           double timeoutSeconds = 90);
+    // Standard output split into lines.
+    std::vector<std::string> Lines() const;
+};

@@ -1,0 +1,254 @@
+// The real game in a window on a private X server (Mesa's software renderer): start-up, a
+// press through SDL's own event queue, and what ends up on screen, read back from screenshots.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cmath>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "GameProcess.h"
+#include "VirtualDisplay.h"
+#include "content/Palette.h"
+#include "engine/backend/sdl/PngImage.h"
+#include "engine/store/SqliteStore.h"
+
+namespace {
+
+using Engine::Backend::PngImage;
+namespace fs = std::filesystem;
+
+fs::path ScreenshotDir() {
+    fs::path dir = SORTWELL_SCREENSHOT_DIR;
+    fs::create_directories(dir);
+    return dir;
+}
+
+// A fresh saved-values file: none of the previous run may leak into this one.
+std::string FreshPrefs(const std::string& name) {
+    fs::path path = ScreenshotDir() / (name + ".sqlite");
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(path.string() + suffix);
+    return path.string();
+}
+
+struct Hsv {
+    float h = 0; // degrees
+    float s = 0;
+    float v = 0;
+};
+
+Hsv ToHsv(float r, float g, float b) {
+    const float hi = std::max({r, g, b});
+    const float lo = std::min({r, g, b});
+    const float d = hi - lo;
+    Hsv out{0, hi > 0 ? d / hi : 0, hi};
+    if (d <= 0) return out;
+    if (hi == r) out.h = 60.0f * std::fmod((g - b) / d, 6.0f);
+    else if (hi == g) out.h = 60.0f * ((b - r) / d + 2.0f);
+    else out.h = 60.0f * ((r - g) / d + 4.0f);
+    if (out.h < 0) out.h += 360.0f;
+    return out;
+}
+
+float HueDistance(float a, float b) {
+    const float d = std::fabs(a - b);
+    return std::min(d, 360.0f - d);
+}
+
+// A screen rectangle in PNG rows (top-down).
+struct Area {
+    int x0, y0, x1, y1;
+};
+
+// Pixels of each cup colour in the area. Light and shade change how bright a face is, not its
+// hue, so a pixel counts for the colour whose hue it carries, when it is clearly coloured.
+std::vector<int> CupColourCounts(const PngImage& image, Area area) {
+    const auto& materials = Sortwell::Palette::CupMaterials();
+    std::vector<Hsv> colours;
+    for (size_t i = 0; i + 1 < materials.size(); ++i) // the last is the neutral grey of "none"
+        colours.push_back(ToHsv(materials[i]->color.r, materials[i]->color.g, materials[i]->color.b));
+    std::vector<int> counts(colours.size(), 0);
+    for (int y = std::max(0, area.y0); y < std::min(image.height, area.y1); ++y)
+        for (int x = std::max(0, area.x0); x < std::min(image.width, area.x1); ++x) {
+            const std::uint8_t* p = image.At(x, y);
+            const Hsv hsv = ToHsv(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f);
+            if (hsv.s < 0.35f || hsv.v < 0.2f) continue;
+            int best = -1;
+            float bestDistance = 12.0f;
+            for (size_t c = 0; c < colours.size(); ++c) {
+                const float d = HueDistance(hsv.h, colours[c].h);
+                if (d < bestDistance) {
+                    bestDistance = d;
+                    best = static_cast<int>(c);
+                }
+            }
+            if (best >= 0) ++counts[static_cast<size_t>(best)];
+        }
+    return counts;
+}
+
+// Share of the area's pixels that changed visibly between two frames.
+double ChangedShare(const PngImage& a, const PngImage& b, Area area) {
+    int changed = 0;
+    int total = 0;
+    for (int y = std::max(0, area.y0); y < std::min(a.height, area.y1); ++y)
+        for (int x = std::max(0, area.x0); x < std::min(a.width, area.x1); ++x) {
+            const std::uint8_t* p = a.At(x, y);
+            const std::uint8_t* q = b.At(x, y);
+            int d = 0;
+            for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(int(p[c]) - int(q[c])));
+            changed += d > 40;
+            ++total;
+        }
+    return total ? static_cast<double>(changed) / total : 0.0;
+}
+
+class WindowGameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!display.IsRunning()) GTEST_FAIL() << display.Problem();
+    }
+    // The game on the private display, without a sound card (one log line, then silence).
+    GameProcess Play(const std::vector<std::string>& args) {
+        return GameProcess::Run(args, {{"DISPLAY", display.Name()}, {"WAYLAND_DISPLAY", std::nullopt},
+                                       {"SDL_VIDEODRIVER", std::nullopt}});
+    }
+    VirtualDisplay display;
+};
+
+TEST_F(WindowGameTest, PressingABeltArrowMovesItsCupsOnScreenAndProgressIsSaved) {
+    const fs::path dir = ScreenshotDir();
+    const std::string before = (dir / "before-press.png").string();
+    const std::string after = (dir / "after-press.png").string();
+    fs::remove(before);
+    fs::remove(after);
+    const std::string prefs = FreshPrefs("window-play");
+
+    // A first launch goes into level 1 behind the loading screen, and its tutorial card takes
+    // the first tap; the second press is the one that sends cups.
+    GameProcess run = Play({"--prefs", prefs, "--window", "540x960", "--press", "5:belt=0", "--screenshot", before,
+                            "--after", "6", "--press", "6.5:belt=0", "--screenshot", after, "--after", "8.5"});
+    ASSERT_FALSE(run.isTimedOut) << run.errors;
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+
+    std::vector<nlohmann::json> presses;
+    for (const std::string& line : run.Lines()) {
+        auto json = nlohmann::json::parse(line, nullptr, false);
+        if (json.is_object() && json.contains("press")) presses.push_back(json);
+    }
+    ASSERT_EQ(presses.size(), 2u) << run.output;
+    ASSERT_TRUE(presses[1].contains("x")) << presses[1].dump();
+
+    PngImage first;
+    PngImage second;
+    std::string error;
+    ASSERT_TRUE(PngImage::Read(before, first, error)) << error;
+    ASSERT_TRUE(PngImage::Read(after, second, error)) << error;
+    ASSERT_EQ(first.width, 540);
+    ASSERT_EQ(first.height, 960);
+
+    // The belt runs up the screen from its arrow: a column over the arrow, in PNG rows.
+    const int arrowX = static_cast<int>(presses[1]["x"].get<double>());
+    const int arrowRow = first.height - static_cast<int>(presses[1]["y"].get<double>());
+    // Stopping short of the arrow itself, whose marker is yellow like a cup could be.
+    const Area belt{arrowX - first.width / 8, arrowRow - first.height * 3 / 10, arrowX + first.width / 8,
+                    arrowRow - first.height * 3 / 100};
+
+    const std::vector<int> counts = CupColourCounts(first, belt);
+    std::printf("cup colour pixels on the belt (red, green, blue, pink, purple, orange, yellow): %s\n",
+                ::testing::PrintToString(counts).c_str());
+    const auto colours = std::count_if(counts.begin(), counts.end(), [](int n) { return n >= 30; });
+    EXPECT_GE(colours, 2) << "fewer than two cup colours show on the belt";
+    EXPECT_GT(ChangedShare(first, second, belt), 0.02) << "the belt looks the same after the press";
+
+    // Written to the file as it happened: the first launch is over.
+    Engine::SqliteStore store(prefs);
+    EXPECT_TRUE(store.IsFileBacked());
+    EXPECT_TRUE(store.HasKey("First"));
+}
+
+TEST_F(WindowGameTest, MeasuredRunPrintsOneLineOfFrameTimes) {
+    for (bool isEmpty : {false, true}) {
+        std::vector<std::string> args{"--prefs", FreshPrefs("window-stats"), "--frames", "30", "--stats"};
+        if (isEmpty) args.push_back("--empty");
+        GameProcess run = Play(args);
+        ASSERT_EQ(run.exitCode, 0) << run.errors;
+        const auto lines = run.Lines();
+        ASSERT_EQ(lines.size(), 1u) << run.output;
+        auto stats = nlohmann::json::parse(lines[0]);
+        EXPECT_EQ(stats["frames"], 30);
+        EXPECT_EQ(stats["empty"], isEmpty);
+        for (const char* clock : {"cpu", "wall"}) {
+            const auto& s = stats["frameMs"][clock];
+            EXPECT_LE(s["median"].get<double>(), s["p99"].get<double>()) << clock;
+            EXPECT_LE(s["p99"].get<double>(), s["max"].get<double>()) << clock;
+            EXPECT_GT(s["max"].get<double>(), 0.0) << clock;
+        }
+        EXPECT_GT(stats["residentMB"].get<double>(), 0.0);
+    }
+}
+
+TEST_F(WindowGameTest, BrokenLevelFileIsNamedAndTheShippedLevelsPlay) {
+    const fs::path broken = ScreenshotDir() / "broken-levels.json";
+    { std::FILE* f = std::fopen(broken.c_str(), "w"); std::fputs("{\"levels\": [", f); std::fclose(f); }
+    const std::string shot = (ScreenshotDir() / "broken-levels.png").string();
+    GameProcess run = Play({"--prefs", FreshPrefs("window-broken"), "--levels", broken.string(), "--screenshot", shot,
+                            "--after", "0.5"});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_NE(run.errors.find(broken.string()), std::string::npos) << run.errors;
+    EXPECT_TRUE(fs::exists(shot));
+}
+
+struct BadCommandLine {
+    std::vector<std::string> args;
+    std::string message;
+};
+
+TEST(GameCommandLineTest, BadOptionsPrintUsageAndExitWithTwo) {
+    const std::vector<BadCommandLine> cases{
+        {{"--bogus"}, "unknown option --bogus"},
+        {{"--window", "540"}, "--window 540"},
+        {{"--window", "0x960"}, "--window 0x960"},
+        {{"--after", "3"}, "--after 3"},
+        {{"--screenshot", "a.png", "--after", "-1"}, "--after -1"},
+        {{"--stats"}, "--stats needs --frames"},
+        {{"--frames", "10", "--empty"}, "--empty"},
+        {{"--frames", "zero"}, "--frames zero"},
+        {{"--press", "2:belt=x"}, "--press 2:belt=x"},
+        {{"--press", "2;10,10"}, "--press 2;10,10"},
+        {{"--levels"}, "--levels needs a value"},
+    };
+    for (const auto& c : cases) {
+        GameProcess run = GameProcess::Run(c.args, {{"DISPLAY", std::nullopt}});
+        EXPECT_EQ(run.exitCode, 2) << c.message;
+        EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+        EXPECT_NE(run.errors.find("usage: sortwell"), std::string::npos) << c.message;
+    }
+}
+
+TEST(GameCommandLineTest, HelpPrintsUsage) {
+    GameProcess run = GameProcess::Run({"--help"}, {{"DISPLAY", std::nullopt}});
+    EXPECT_EQ(run.exitCode, 0);
+    for (const char* option : {"--levels", "--prefs", "--window", "--screenshot", "--after", "--frames", "--stats",
+                               "--empty", "--help"})
+        EXPECT_NE(run.output.find(option), std::string::npos) << option;
+}
+
+TEST(GameCommandLineTest, NoDisplayIsOneClearMessageAndExitOne) {
+    GameProcess run = GameProcess::Run({"--prefs", FreshPrefs("window-nodisplay")},
+                                       {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt},
+                                        {"SDL_VIDEODRIVER", std::nullopt}});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.errors.find("no display"), std::string::npos) << run.errors;
+    // One line of ours (the system's display libraries may add their own).
+    size_t ours = 0;
+    for (size_t at = run.errors.find("sortwell:"); at != std::string::npos; at = run.errors.find("sortwell:", at + 1))
+        ++ours;
+    EXPECT_EQ(ours, 1u) << run.errors;
+}
+
+} // namespace
