@@ -1,12 +1,14 @@
 #include "content/BeltTemplates.h"
 
 #include <array>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
 #include <tuple>
 #include <utility>
 
+#include "content/MeshKit.h"
 #include "content/Palette.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -86,6 +88,60 @@ Engine::MeshPtr CachedBox(const glm::vec3& size, float radius, const std::string
     return entry;
 }
 
+// One strip of a belt's track: the dark bed (part 0), and on it (part 1) a rail along each long
+// edge and slats across, so the strip reads as a conveyor from any angle.
+Engine::MeshPtr StripMesh(const glm::vec3& size) {
+    static std::map<std::tuple<float, float, float>, Engine::MeshPtr> cache;
+    Engine::MeshPtr& entry = cache[{size.x, size.y, size.z}];
+    if (!entry) {
+        const glm::vec3 half = size * 0.5f;
+        const bool isAlongZ = size.z >= size.x;
+        const float length = isAlongZ ? size.z : size.x;
+        const float across = isAlongZ ? size.x : size.z;
+        // Built along z, turned a quarter round for a strip that runs along x.
+        const glm::mat4 turn = isAlongZ ? glm::mat4(1.0f) : MeshKit::At(glm::vec3(0.0f), 90.0f);
+        std::vector<MeshKit::Piece> trim;
+        const float railWidth = 0.07f;
+        for (float side : {-1.0f, 1.0f}) {
+            const float x = side * (across * 0.5f - railWidth * 0.5f - 0.01f);
+            trim.push_back({MeshKit::Slab({x - railWidth * 0.5f, half.y - 0.03f, -length * 0.5f + 0.02f},
+                                          {x + railWidth * 0.5f, half.y + 0.05f, length * 0.5f - 0.02f}, 0.025f),
+                            turn});
+        }
+        const float slatPitch = 0.3f;
+        const int slats = static_cast<int>(std::floor((length - 0.2f) / slatPitch));
+        for (int k = 0; k <= slats; ++k) {
+            const float z = -float(slats) * slatPitch * 0.5f + float(k) * slatPitch;
+            trim.push_back({MeshKit::Slab({-across * 0.5f + 0.09f, half.y - 0.02f, z - 0.025f},
+                                          {across * 0.5f - 0.09f, half.y + 0.006f, z + 0.025f}, 0.0f),
+                            turn});
+        }
+        auto m = std::make_shared<Engine::Mesh>(
+            MeshKit::Combine({{{MeshKit::Slab(-half, half, 0.06f), glm::mat4(1.0f)}}, trim}));
+        m->name = "BeltStrip";
+        entry = std::move(m);
+    }
+    return entry;
+}
+
+// The press control in front of the belt: a white pad (part 0) with a bold arrow on it (part 1)
+// pointing along the belt, the way the press pushes the row.
+Engine::MeshPtr ArrowMesh() {
+    static const Engine::MeshPtr mesh = [] {
+        const float top = 0.07f;
+        std::vector<MeshKit::Piece> glyph{
+            {MeshKit::Extrude({{-0.23f, 0.0f}, {0.23f, 0.0f}, {0.0f, 0.23f}}, top - 0.01f, top + 0.05f), glm::mat4(1.0f)},
+            {MeshKit::Extrude({{-0.085f, -0.2f}, {0.085f, -0.2f}, {0.085f, 0.01f}, {-0.085f, 0.01f}}, top - 0.01f,
+                              top + 0.05f),
+             glm::mat4(1.0f)}};
+        auto m = std::make_shared<Engine::Mesh>(MeshKit::Combine(
+            {{{MeshKit::Slab({-0.38f, -0.15f, -0.28f}, {0.38f, top, 0.28f}, 0.09f), glm::mat4(1.0f)}}, glyph}));
+        m->name = "BeltArrow";
+        return Engine::MeshPtr(std::move(m));
+    }();
+    return mesh;
+}
+
 Engine::GameObject& BuildBelt(Engine::World& world, Engine::GameObject* parent, TypeConveyorBelt type) {
     const BeltTemplates::Shape& shape = BeltTemplates::ShapeOf(type);
     Engine::GameObject& root = world.CreateObject(std::string(ToString(type)), parent);
@@ -117,8 +173,8 @@ Engine::GameObject& BuildBelt(Engine::World& world, Engine::GameObject* parent, 
         collider.size = {size.x, BeltTemplates::BodyDepth, size.y};
         collider.isRaycastTarget = false;
         auto& renderer = object.AddComponent<Engine::MeshRenderer>();
-        renderer.mesh = CachedBox({size.x, BeltTemplates::BodyDepth, size.y}, 0.06f, "BeltStrip");
-        renderer.SetMaterials({Palette::BeltBody()});
+        renderer.mesh = StripMesh({size.x, BeltTemplates::BodyDepth, size.y});
+        renderer.SetMaterials({Palette::BeltBody(), Palette::BeltRail()});
     }
 
     Engine::GameObject& cover = world.CreateObject("Cover", &root);
@@ -153,8 +209,8 @@ Engine::GameObject& BuildBelt(Engine::World& world, Engine::GameObject* parent, 
     Engine::GameObject& arrowLook = world.CreateObject("ArrowLook", &arrow);
     arrowLook.SetLocalPosition({0.0f, 0.15f, 0.0f});
     auto& arrowRenderer = arrowLook.AddComponent<Engine::MeshRenderer>();
-    arrowRenderer.mesh = CachedBox({0.7f, 0.3f, 0.5f}, 0.1f, "BeltArrow");
-    arrowRenderer.SetMaterials({Palette::BeltArrow()});
+    arrowRenderer.mesh = ArrowMesh();
+    arrowRenderer.SetMaterials({Palette::BeltArrow(), Palette::BeltDirection()});
     arrow.AddComponent<ClickEffect>()._object = &arrowLook;
     return root;
 }

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "content/BoardGeometry.h"
+#include "content/MeshKit.h"
 #include "content/Palette.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -16,27 +17,48 @@ namespace Sortwell {
 
 namespace {
 
+Engine::CupShape Shape() {
+    Engine::CupShape shape;
+    shape.bottomRadius = 0.16f;
+    shape.topRadius = BoardGeometry::CupWidth * 0.5f - 0.015f;
+    shape.height = BoardGeometry::CupHeight;
+    shape.wallThickness = 0.025f;
+    shape.rimWidth = 0.015f;
+    shape.rimHeight = 0.04f;
+    return shape;
+}
+
+// Part 0, the white of the cup: its lip, the inside and the floor. Part 1, the colour: the
+// outside wall below the lip and the base.
 Engine::MeshPtr CupMesh() {
     static const Engine::MeshPtr mesh = [] {
-        Engine::CupShape shape;
-        shape.bottomRadius = 0.16f;
-        shape.topRadius = BoardGeometry::CupWidth * 0.5f - 0.015f;
-        shape.height = BoardGeometry::CupHeight;
-        shape.wallThickness = 0.025f;
-        shape.rimWidth = 0.015f;
-        shape.rimHeight = 0.04f;
-        auto m = std::make_shared<Engine::Mesh>(Engine::Mesh::Cup(shape));
+        const Engine::CupShape shape = Shape();
+        const float lipBottom = shape.height - shape.rimHeight;
+        auto m = std::make_shared<Engine::Mesh>(MeshKit::Split(
+            Engine::Mesh::Cup(shape), [lipBottom](const glm::vec3& centre, const glm::vec3& facing) {
+                const bool isOutside = facing.x * centre.x + facing.z * centre.z > 0.0f || facing.y < 0.0f;
+                return isOutside && centre.y < lipBottom - 0.002f;
+            }));
         m->name = "Cup";
         return Engine::MeshPtr(std::move(m));
     }();
     return mesh;
 }
 
+// A cup with a lid on: the slate body hides the colour from every side, and the pale lid with
+// its knob says at a glance that something is under it.
 Engine::MeshPtr CoverMesh() {
-    // A cup with a lid: the cover hides the colour from every side.
     static const Engine::MeshPtr mesh = [] {
-        auto m = std::make_shared<Engine::Mesh>(Engine::Mesh::TaperedCylinder(
-            0.17f, BoardGeometry::CupWidth * 0.5f, BoardGeometry::CupHeight + 0.02f, 16));
+        const Engine::CupShape shape = Shape();
+        const float h = shape.height;
+        const float rim = shape.topRadius + shape.rimWidth;
+        Engine::Mesh body = Engine::Mesh::TaperedCylinder(shape.bottomRadius + 0.005f, rim, h, 20);
+        const float rise = -body.boundsMin.y;
+        auto m = std::make_shared<Engine::Mesh>(MeshKit::Combine({
+            {{std::move(body), MeshKit::At({0.0f, rise, 0.0f})}},
+            {{MeshKit::Disc(rim + 0.02f, h, h + 0.05f, 20), glm::mat4(1.0f)},
+             {MeshKit::Disc(0.07f, h + 0.05f, h + 0.11f, 12), glm::mat4(1.0f)}},
+        }));
         m->name = "CupCover";
         return Engine::MeshPtr(std::move(m));
     }();
@@ -55,7 +77,7 @@ Engine::GameObject& BuildCup(Engine::World& world, Engine::GameObject* parent, c
     Engine::GameObject& cover = world.CreateObject("Cover", &root);
     auto& coverRenderer = cover.AddComponent<Engine::MeshRenderer>();
     coverRenderer.mesh = CoverMesh();
-    coverRenderer.SetMaterials({Palette::Cover(), Palette::Cover()});
+    coverRenderer.SetMaterials({Palette::Cover(), Palette::CoverLid()});
     cover.SetActive(false);
 
     Engine::GameObject& look = world.CreateObject("Look", &root);

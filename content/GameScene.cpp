@@ -8,6 +8,7 @@
 #include "content/BoardGeometry.h"
 #include "content/CupTemplates.h"
 #include "content/GameScreens.h"
+#include "content/MeshKit.h"
 #include "content/Palette.h"
 #include "content/SoundTable.h"
 #include "content/TrayLineTemplate.h"
@@ -57,6 +58,24 @@ void BuildStage(Engine::World& world) {
     renderer.SetMaterials({Palette::Floor()});
 }
 
+// A bar (part 0) with a pale round seat (part 1) for each waiting place; the bar's object
+// stands 0.05 above the slot, and cups rest on the seats at 0.1.
+Engine::MeshPtr WaitingSlotMesh(float span) {
+    static const Engine::MeshPtr mesh = [span] {
+        std::vector<MeshKit::Piece> seats;
+        for (int k = 0; k < BoardGeometry::PlacesPerWaitingSlot; ++k)
+            seats.push_back({MeshKit::Disc(0.25f, 0.03f, 0.05f, 20),
+                             MeshKit::At({-span * 0.5f + BoardGeometry::WaitingSlotPlaceSpacing * float(k), 0.0f, 0.0f})});
+        auto m = std::make_shared<Engine::Mesh>(MeshKit::Combine(
+            {{{MeshKit::Slab({-span * 0.5f - 0.35f, -0.05f, -0.375f}, {span * 0.5f + 0.35f, 0.035f, 0.375f}, 0.06f),
+               glm::mat4(1.0f)}},
+             seats}));
+        m->name = "WaitingSlotBar";
+        return Engine::MeshPtr(std::move(m));
+    }();
+    return mesh;
+}
+
 WaitingSlot& BuildWaitingSlot(Engine::World& world, int index) {
     GameObject& object = world.CreateObject("WaitingSlot" + std::to_string(index));
     object.SetPosition(BoardGeometry::WaitingSlotCentres[static_cast<size_t>(index)]);
@@ -66,10 +85,8 @@ WaitingSlot& BuildWaitingSlot(Engine::World& world, int index) {
     GameObject& bar = world.CreateObject("Bar", &object);
     bar.SetLocalPosition({0.0f, 0.05f, 0.0f});
     auto& renderer = bar.AddComponent<Engine::MeshRenderer>();
-    auto mesh = std::make_shared<Engine::Mesh>(Engine::Mesh::RoundedBox({span + 0.7f, 0.1f, 0.75f}, 0.03f, 2));
-    mesh->name = "WaitingSlotBar";
-    renderer.mesh = std::move(mesh);
-    renderer.SetMaterials({Palette::SlotBar()});
+    renderer.mesh = WaitingSlotMesh(span);
+    renderer.SetMaterials({Palette::SlotBar(), Palette::SlotSocket()});
 
     for (int k = 0; k < BoardGeometry::PlacesPerWaitingSlot; ++k) {
         GameObject& place = world.CreateObject("Place" + std::to_string(k), &object);

@@ -44,7 +44,28 @@ Engine::MaterialPtr Palette::CupNeutral() {
     return m;
 }
 Engine::MaterialPtr Palette::Cover() {
-    static const auto m = Make("Cover", {0.30f, 0.30f, 0.34f, 1.0f}, 8.0f);
+    // A slate no cup colour comes near, darker than the lid, so hidden things read as boxed up.
+    static const auto m = Make("Cover", {0.36f, 0.39f, 0.47f, 1.0f}, 8.0f);
+    return m;
+}
+Engine::MaterialPtr Palette::CoverLid() {
+    static const auto m = Make("CoverLid", {0.72f, 0.75f, 0.82f, 1.0f}, 16.0f);
+    return m;
+}
+Engine::MaterialPtr Palette::TraySocket() {
+    static const auto m = Make("TraySocket", {0.97f, 0.95f, 0.90f, 1.0f}, 8.0f);
+    return m;
+}
+Engine::MaterialPtr Palette::BeltRail() {
+    static const auto m = Make("BeltRail", {0.58f, 0.62f, 0.70f, 1.0f}, 32.0f);
+    return m;
+}
+Engine::MaterialPtr Palette::LineRail() {
+    static const auto m = Make("LineRail", {0.64f, 0.70f, 0.80f, 1.0f}, 4.0f);
+    return m;
+}
+Engine::MaterialPtr Palette::SlotSocket() {
+    static const auto m = Make("SlotSocket", {0.86f, 0.89f, 0.95f, 1.0f}, 8.0f);
     return m;
 }
 Engine::MaterialPtr Palette::BeltBody() {

@@ -17,6 +17,11 @@ public:
     static Engine::MaterialPtr CupRim();      // the white lip and inside of every cup
     static Engine::MaterialPtr CupNeutral();  // colour slot of the authoring-mode cup
     static Engine::MaterialPtr Cover();       // hidden cups and trays
+    static Engine::MaterialPtr CoverLid();    // the lid over a hidden cup or tray
+    static Engine::MaterialPtr TraySocket();  // the seats of a tray
+    static Engine::MaterialPtr BeltRail();    // rails and slats of a belt's track
+    static Engine::MaterialPtr LineRail();    // the track a line of trays slides along
+    static Engine::MaterialPtr SlotSocket();  // the seats of a waiting slot
     static Engine::MaterialPtr BeltBody();
     static Engine::MaterialPtr BeltArrow();
     static Engine::MaterialPtr BeltDirection();

@@ -1,17 +1,49 @@
 #include "content/TrayLineTemplate.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "content/BoardGeometry.h"
+#include "content/MeshKit.h"
+#include "content/Palette.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/core/World.h"
 #include "game/board/TraysCtr.h"
 
 namespace Sortwell {
 
+namespace {
+
+// The track the trays of a line slide along: a pale bed from under the front tray to past the
+// last place, with a guide down each side.
+Engine::MeshPtr RailMesh() {
+    static const Engine::MeshPtr mesh = [] {
+        constexpr float HalfWidth = 1.2f;
+        constexpr float Front = -0.95f;
+        const float back = BoardGeometry::TrayPlaceSpacing * float(BoardGeometry::TrayPlacesPerLine - 1) + 0.95f;
+        std::vector<MeshKit::Piece> guides;
+        for (float side : {-1.0f, 1.0f})
+            guides.push_back({MeshKit::Slab({side * HalfWidth - 0.05f, -0.04f, Front}, {side * HalfWidth + 0.05f, 0.03f, back}, 0.02f),
+                              glm::mat4(1.0f)});
+        auto m = std::make_shared<Engine::Mesh>(MeshKit::Combine(
+            {{{MeshKit::Slab({-HalfWidth, -0.06f, Front}, {HalfWidth, -0.005f, back}, 0.03f), glm::mat4(1.0f)}}, guides}));
+        m->name = "TrayLineRail";
+        return Engine::MeshPtr(std::move(m));
+    }();
+    return mesh;
+}
+
+} // namespace
+
 Engine::Template TrayLineTemplate::Make() {
     return Engine::Template("TrayLine", [](Engine::World& world, Engine::GameObject* parent) -> Engine::GameObject& {
         Engine::GameObject& root = world.CreateObject("TrayLine", parent);
         auto& line = root.AddComponent<TraysCtr>();
+        Engine::GameObject& rail = world.CreateObject("Rail", &root);
+        auto& railRenderer = rail.AddComponent<Engine::MeshRenderer>();
+        railRenderer.mesh = RailMesh();
+        railRenderer.SetMaterials({Palette::LineRail(), Palette::BeltRail()});
         Engine::GameObject& places = world.CreateObject("Places", &root);
         Engine::GameObject& traySlots = world.CreateObject("TraySlots", &root);
         for (int i = 0; i < BoardGeometry::TrayPlacesPerLine; ++i) {

@@ -6,7 +6,9 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
+#include "content/MeshKit.h"
 #include "content/Palette.h"
 #include "engine/core/World.h"
 #include "engine/render/Mesh.h"
@@ -64,6 +66,61 @@ Engine::MeshRenderer& AddBox(Engine::World& world, Engine::GameObject& parent, c
     return renderer;
 }
 
+// The tray's shell: a floor with a low wall round it. Cups stand on their seats at FloorHeight.
+constexpr float ShellFloor = 0.16f;
+constexpr float WallTop = 0.27f;
+constexpr float WallThickness = 0.07f;
+
+std::vector<MeshKit::Piece> Shell(const glm::vec3& base) {
+    const float hx = base.x * 0.5f;
+    const float hz = base.z * 0.5f;
+    const float w = WallThickness;
+    return {
+        {MeshKit::Slab({-hx, 0.0f, -hz}, {hx, ShellFloor, hz}, 0.06f), glm::mat4(1.0f)},
+        {MeshKit::Slab({-hx, ShellFloor - 0.01f, -hz}, {hx, WallTop, -hz + w}, 0.03f), glm::mat4(1.0f)},
+        {MeshKit::Slab({-hx, ShellFloor - 0.01f, hz - w}, {hx, WallTop, hz}, 0.03f), glm::mat4(1.0f)},
+        {MeshKit::Slab({-hx, ShellFloor - 0.01f, -hz}, {-hx + w, WallTop, hz}, 0.03f), glm::mat4(1.0f)},
+        {MeshKit::Slab({hx - w, ShellFloor - 0.01f, -hz}, {hx, WallTop, hz}, 0.03f), glm::mat4(1.0f)},
+    };
+}
+
+// Part 0 the coloured shell, part 1 one pale round seat per slot.
+Engine::MeshPtr TrayMesh(TypeTray trayType) {
+    static std::map<TypeTray, Engine::MeshPtr> cache;
+    Engine::MeshPtr& entry = cache[trayType];
+    if (!entry) {
+        std::vector<MeshKit::Piece> seats;
+        for (const glm::vec3& slot : TrayTemplates::SlotLayout(trayType))
+            seats.push_back({MeshKit::Disc(0.22f, ShellFloor - 0.005f, FloorHeight, 20), MeshKit::At({slot.x, 0.0f, slot.z})});
+        auto m = std::make_shared<Engine::Mesh>(MeshKit::Combine({Shell(TrayTemplates::BaseSize(trayType)), seats}));
+        m->name = "Tray";
+        entry = std::move(m);
+    }
+    return entry;
+}
+
+// A hidden tray is boxed up: a slate shell under a pale lid, strapped across twice.
+Engine::MeshPtr CoveredTrayMesh(TypeTray trayType) {
+    static std::map<TypeTray, Engine::MeshPtr> cache;
+    Engine::MeshPtr& entry = cache[trayType];
+    if (!entry) {
+        const glm::vec3 base = TrayTemplates::BaseSize(trayType);
+        const float hx = base.x * 0.5f;
+        const float hz = base.z * 0.5f;
+        std::vector<MeshKit::Piece> shell = Shell(base);
+        for (float x : {-hx * 0.45f, hx * 0.45f})
+            shell.push_back({MeshKit::Slab({x - 0.07f, WallTop + 0.04f, -hz - 0.01f}, {x + 0.07f, WallTop + 0.09f, hz + 0.01f}, 0.02f),
+                             glm::mat4(1.0f)});
+        std::vector<MeshKit::Piece> lid{
+            {MeshKit::Slab({-hx + 0.02f, WallTop - 0.02f, -hz + 0.02f}, {hx - 0.02f, WallTop + 0.06f, hz - 0.02f}, 0.04f),
+             glm::mat4(1.0f)}};
+        auto m = std::make_shared<Engine::Mesh>(MeshKit::Combine({shell, lid}));
+        m->name = "TrayCover";
+        entry = std::move(m);
+    }
+    return entry;
+}
+
 // A lid that slides in from its side of the tray and shuts over its half.
 Engine::TweenAnimation& AddLid(Engine::World& world, Engine::GameObject& lids, const std::string& name,
                                const glm::vec3& base, float side) {
@@ -109,12 +166,19 @@ Engine::Template TrayTemplates::For(TypeTray trayType) {
 
         const glm::vec3 base = BaseSize(trayType);
         Engine::GameObject& show = world.CreateObject("Show", &root);
-        Engine::MeshRenderer& showBase = AddBox(world, show, "Base", base, {0.0f, base.y * 0.5f, 0.0f}, Palette::ColorMaterial(TypeColor::none));
+        Engine::GameObject& showBaseObject = world.CreateObject("Base", &show);
+        auto& showBase = showBaseObject.AddComponent<Engine::MeshRenderer>();
+        showBase.mesh = TrayMesh(trayType);
+        // Slot 0 takes the tray's colour; slot 1 keeps the seats pale.
+        showBase.SetMaterials({Palette::ColorMaterial(TypeColor::none), Palette::TraySocket()});
         tray.objectShow = &show;
         tray.trayRenderers.push_back(&showBase);
 
         Engine::GameObject& hide = world.CreateObject("Hide", &root);
-        AddBox(world, hide, "Base", base, {0.0f, base.y * 0.5f, 0.0f}, Palette::Cover());
+        Engine::GameObject& hideBaseObject = world.CreateObject("Base", &hide);
+        auto& hideBase = hideBaseObject.AddComponent<Engine::MeshRenderer>();
+        hideBase.mesh = CoveredTrayMesh(trayType);
+        hideBase.SetMaterials({Palette::Cover(), Palette::CoverLid()});
         hide.SetActive(false);
         tray.objectHide = &hide;
 
