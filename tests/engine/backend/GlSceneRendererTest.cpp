@@ -20,6 +20,18 @@ using Engine::Backend::GlSceneRenderer;
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool IsSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool IsSanitized = true;
+#else
+constexpr bool IsSanitized = false;
+#endif
+#else
+constexpr bool IsSanitized = false;
+#endif
+
 constexpr int Width = 64;
 constexpr int Height = 48;
 
@@ -29,6 +41,12 @@ constexpr int Height = 48;
 class GlContext {
 public:
     GlContext() {
+        // The system's GL driver and its helpers leave allocations behind at exit that the
+        // leak checker would count against us.
+        if (IsSanitized) {
+            problem = "sanitizer build; the GL driver is not built for it";
+            return;
+        }
         if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
             problem = "no display";
             return;
