@@ -42,26 +42,48 @@ void SliceAxis(float lo, float hi, float marginLo, float marginHi, float texLo, 
 } // namespace
 
 void GlUiBatch::Clear() {
+    staged.clear();
+    quadCalls.clear();
     vertices.clear();
     calls.clear();
 }
 
-void GlUiBatch::UseTexture(unsigned texture) {
-    if (!calls.empty()) {
-        DrawCall& last = calls.back();
-        if (!last.isTextureFixed) {
-            last.texture = texture;
-            last.isTextureFixed = true;
-            return;
-        }
-        if (last.texture == texture) return;
-    }
-    calls.push_back({texture, true, QuadCount(), 0});
+namespace {
+
+bool Overlaps(const UiRect& a, const UiRect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
 }
 
-void GlUiBatch::AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 texMin, glm::vec2 texMax, glm::vec4 color,
-                        const Shape& shape, GlUiQuadMode mode) {
-    if (calls.empty()) calls.push_back({0, false, QuadCount(), 0});
+} // namespace
+
+int GlUiBatch::CallFor(GlUiQuadMode mode, unsigned texture, const UiRect& rect) {
+    int oldest = std::max(0, static_cast<int>(calls.size()) - MaxLookBack);
+    for (int c = static_cast<int>(calls.size()) - 1; c >= oldest; --c) {
+        DrawCall& call = calls[static_cast<size_t>(c)];
+        if (call.mode == mode && call.texture == texture) return c;
+        // Joining an older call would draw this quad under one it must cover.
+        if (Overlaps(call.bounds, rect)) break;
+    }
+    DrawCall call;
+    call.mode = mode;
+    call.texture = texture;
+    call.bounds = rect;
+    calls.push_back(call);
+    return static_cast<int>(calls.size()) - 1;
+}
+
+void GlUiBatch::AddQuad(int call, glm::vec2 min, glm::vec2 max, glm::vec2 texMin, glm::vec2 texMax, glm::vec4 color,
+                        const Shape& shape) {
+    DrawCall& target = calls[static_cast<size_t>(call)];
+    if (target.quadCount == 0) {
+        target.bounds = {min, max};
+    } else {
+        target.bounds.min = glm::min(target.bounds.min, min);
+        target.bounds.max = glm::max(target.bounds.max, max);
+    }
+    ++target.quadCount;
+    quadCalls.push_back(call);
+
     GlUiVertex vertex{};
     vertex.color[0] = ToByte(color.r);
     vertex.color[1] = ToByte(color.g);
@@ -69,22 +91,36 @@ void GlUiBatch::AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 texMin, glm::vec
     vertex.color[3] = ToByte(color.a);
     vertex.shapeHalfSize = shape.halfSize;
     vertex.cornerRadius = shape.radius;
-    vertex.mode = static_cast<float>(mode);
     const glm::vec2 corners[4] = {{min.x, min.y}, {max.x, min.y}, {max.x, max.y}, {min.x, max.y}};
     const glm::vec2 texCorners[4] = {{texMin.x, texMin.y}, {texMax.x, texMin.y}, {texMax.x, texMax.y}, {texMin.x, texMax.y}};
     for (int c = 0; c < 4; ++c) {
         vertex.position = corners[c];
         vertex.texCoord = texCorners[c];
         vertex.shapeOffset = corners[c] - shape.center;
-        vertices.push_back(vertex);
+        staged.push_back(vertex);
     }
-    ++calls.back().quadCount;
+}
+
+void GlUiBatch::Finish() {
+    // Each call's quads end up contiguous, calls in order, quads within a call in the order added.
+    int first = 0;
+    nextSlot.resize(calls.size());
+    for (size_t c = 0; c < calls.size(); ++c) {
+        calls[c].firstQuad = first;
+        nextSlot[c] = first;
+        first += calls[c].quadCount;
+    }
+    vertices.resize(staged.size());
+    for (size_t q = 0; q < quadCalls.size(); ++q) {
+        int slot = nextSlot[static_cast<size_t>(quadCalls[q])]++;
+        for (size_t v = 0; v < 4; ++v) vertices[static_cast<size_t>(slot) * 4 + v] = staged[q * 4 + v];
+    }
 }
 
 void GlUiBatch::AddImage(const UiDrawItem& item, unsigned texture) {
     const UiRect& area = item.drawRect;
     if (!area.HasArea()) return;
-    UseTexture(texture);
+    int call = CallFor(GlUiQuadMode::Picture, texture, area);
 
     // A filled image shows part of its picture; the rounded outline belongs to the whole
     // picture, so a progress bar's fill keeps square ends where it is cut.
@@ -100,13 +136,19 @@ void GlUiBatch::AddImage(const UiDrawItem& item, unsigned texture) {
     shape.halfSize = outline.Size() * 0.5f;
     float radius = std::isfinite(item.cornerRadius) ? item.cornerRadius : 0.0f;
     shape.radius = std::clamp(radius, 0.0f, std::min(shape.halfSize.x, shape.halfSize.y));
+    if (shape.radius <= 0.0f) {
+        // Square corners: an outline far outside the quad keeps every pixel fully covered, so
+        // the shader needs no branch for them.
+        shape.halfSize = glm::vec2(1e6f);
+        shape.radius = 0.0f;
+    }
 
     const Sprite* sprite = item.sprite.get();
     bool isSliced = item.imageType == ImageType::Sliced && sprite && sprite->width > 0 && sprite->height > 0 &&
                     (item.border.x > 0 || item.border.y > 0 || item.border.z > 0 || item.border.w > 0);
     if (!isSliced) {
-        AddQuad(area.min, area.max, PictureCoord(item.uv.min.x, item.uv.min.y), PictureCoord(item.uv.max.x, item.uv.max.y),
-                item.color, shape, GlUiQuadMode::Textured);
+        AddQuad(call, area.min, area.max, PictureCoord(item.uv.min.x, item.uv.min.y),
+                PictureCoord(item.uv.max.x, item.uv.max.y), item.color, shape);
         return;
     }
 
@@ -120,18 +162,25 @@ void GlUiBatch::AddImage(const UiDrawItem& item, unsigned texture) {
     for (int row = 0; row < 3; ++row) {
         for (int column = 0; column < 3; ++column) {
             if (x[column + 1] <= x[column] || y[row + 1] <= y[row]) continue;
-            AddQuad({x[column], y[row]}, {x[column + 1], y[row + 1]}, PictureCoord(u[column], v[row]),
-                    PictureCoord(u[column + 1], v[row + 1]), item.color, shape, GlUiQuadMode::Textured);
+            AddQuad(call, {x[column], y[row]}, {x[column + 1], y[row + 1]}, PictureCoord(u[column], v[row]),
+                    PictureCoord(u[column + 1], v[row + 1]), item.color, shape);
         }
     }
 }
 
-void GlUiBatch::AddText(const GlFontLayout& layout, GlUiQuadMode mode) {
-    const Shape square{{0.0f, 0.0f}, {0.0f, 0.0f}, 0.0f};
+void GlUiBatch::AddText(const GlFontLayout& layout, unsigned atlasTexture) {
+    if (layout.Quads().empty()) return;
+    UiRect ink{layout.Quads().front().min, layout.Quads().front().max};
+    for (const GlFontQuad& quad : layout.Quads()) {
+        ink.min = glm::min(ink.min, quad.min);
+        ink.max = glm::max(ink.max, quad.max);
+    }
+    int call = CallFor(GlUiQuadMode::Glyph, atlasTexture, ink);
+    const Shape unbounded{{0.0f, 0.0f}, glm::vec2(1e6f), 0.0f};
     for (const GlFontQuad& quad : layout.Quads()) {
         // Atlas rows run from the top: the quad's bottom edge reads the glyph's last row.
-        AddQuad(quad.min, quad.max, {quad.atlasMin.x, quad.atlasMax.y}, {quad.atlasMax.x, quad.atlasMin.y}, quad.color,
-                square, mode);
+        AddQuad(call, quad.min, quad.max, {quad.atlasMin.x, quad.atlasMax.y}, {quad.atlasMax.x, quad.atlasMin.y},
+                quad.color, unbounded);
     }
 }
 

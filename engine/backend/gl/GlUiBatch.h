@@ -10,46 +10,52 @@ namespace Engine::Backend {
 
 class GlFontLayout;
 
-// How the interface shader colours a quad.
+// Which of the interface's two shaders draws a quad.
 enum class GlUiQuadMode : std::uint8_t {
-    Textured = 0, // the bound picture (a white texel for plain rectangles) times the colour
-    Glyph = 1,    // coverage from the font atlas times the colour
-    BoldGlyph = 2, // the same from the bold face's atlas
+    Picture, // the bound picture (a white texel for plain rectangles) times the colour, rounded
+    Glyph,   // coverage from the bound font atlas times the colour
 };
 
-// One corner of a quad, as the interface shader reads it.
+// One corner of a quad, as the interface shaders read it.
 struct GlUiVertex {
     glm::vec2 position;  // screen pixels, bottom-left origin
-    glm::vec2 texCoord;  // 0..1 for pictures (rows from the top), texels for the font atlas
+    glm::vec2 texCoord;  // 0..1 for pictures (rows from the top), texels for a font atlas
     std::uint8_t color[4];
     glm::vec2 shapeOffset; // from the centre of the rounded shape the quad belongs to
     glm::vec2 shapeHalfSize;
-    float cornerRadius;    // 0: square corners
-    float mode;            // a GlUiQuadMode
+    float cornerRadius;
 };
 
-// The frame's interface as vertices, in draw order, cut into as few draw calls as the pictures
-// allow: a call ends only where the next quad needs a different picture, and text never needs
-// one, so a screen of labels over one panel style is a single call. Knows nothing of GL beyond
-// the texture names it is handed, and keeps its storage between frames.
+// The frame's interface as vertices, cut into few draw calls. Quads that need the same shader
+// and texture share a call; a quad may join an earlier call instead of the last one when
+// nothing drawn after that call overlaps it, so a column of buttons with labels is two calls
+// (the buttons, then the labels), not two per button. Overlapping quads keep their order.
+// Knows nothing of GL beyond the texture names it is handed, and keeps its storage between
+// frames.
 class GlUiBatch {
 public:
     struct DrawCall {
-        unsigned texture = 0; // picture texture for quads that use one (0: none needed yet)
-        bool isTextureFixed = false; // whether a quad of this call samples `texture`
+        GlUiQuadMode mode = GlUiQuadMode::Picture;
+        unsigned texture = 0;
         int firstQuad = 0;
         int quadCount = 0;
+        UiRect bounds; // of every quad in the call
     };
 
     void Clear();
     // An image item: a plain or rounded rectangle, a sprite, a nine-slice panel, a fill.
     void AddImage(const UiDrawItem& item, unsigned texture);
-    // The glyphs of a laid-out label, from the regular or the bold atlas.
-    void AddText(const GlFontLayout& layout, GlUiQuadMode mode = GlUiQuadMode::Glyph);
+    // The glyphs of a laid-out label, read from the atlas texture of the font it was laid out in.
+    void AddText(const GlFontLayout& layout, unsigned atlasTexture);
+    // Puts each call's quads together; call after the last Add and before reading.
+    void Finish();
 
     const std::vector<GlUiVertex>& Vertices() const { return vertices; }
     const std::vector<DrawCall>& DrawCalls() const { return calls; }
-    int QuadCount() const { return static_cast<int>(vertices.size() / 4); }
+    int QuadCount() const { return static_cast<int>(quadCalls.size()); }
+
+    // How far back a quad looks for a call to join; bounds the cost of a busy screen.
+    static constexpr int MaxLookBack = 8;
 
 private:
     struct Shape {
@@ -57,10 +63,13 @@ private:
         glm::vec2 halfSize;
         float radius;
     };
-    void UseTexture(unsigned texture);
-    void AddQuad(glm::vec2 min, glm::vec2 max, glm::vec2 texMin, glm::vec2 texMax, glm::vec4 color, const Shape& shape,
-                 GlUiQuadMode mode);
+    int CallFor(GlUiQuadMode mode, unsigned texture, const UiRect& rect);
+    void AddQuad(int call, glm::vec2 min, glm::vec2 max, glm::vec2 texMin, glm::vec2 texMax, glm::vec4 color,
+                 const Shape& shape);
 
+    std::vector<GlUiVertex> staged; // in the order quads were added
+    std::vector<int> quadCalls;     // the call of each staged quad
+    std::vector<int> nextSlot;      // scratch for Finish
     std::vector<GlUiVertex> vertices;
     std::vector<DrawCall> calls;
 };

@@ -18,50 +18,50 @@ layout(location = 1) in vec2 aTexCoord;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aShapeOffset;
 layout(location = 4) in vec2 aShapeHalfSize;
-layout(location = 5) in vec2 aRadiusMode;
+layout(location = 5) in float aCornerRadius;
 uniform vec2 uScreenSize;
 out vec2 vTexCoord;
 out vec4 vColor;
 out vec2 vShapeOffset;
 flat out vec3 vShape;
-flat out float vMode;
 void main() {
     vTexCoord = aTexCoord;
     vColor = aColor;
     vShapeOffset = aShapeOffset;
-    vShape = vec3(aShapeHalfSize, aRadiusMode.x);
-    vMode = aRadiusMode.y;
+    vShape = vec3(aShapeHalfSize, aCornerRadius);
     gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-constexpr const char* FragmentSource = R"(#version 300 es
+// Pictures and plain rectangles. Square corners come with an outline far outside the quad, so
+// every pixel takes the same path (a software rasteriser pays for every branch).
+constexpr const char* PictureFragmentSource = R"(#version 300 es
 precision highp float;
-uniform sampler2D uPicture;
-uniform sampler2D uAtlas;
-uniform sampler2D uBoldAtlas;
+uniform sampler2D uTexture;
 in vec2 vTexCoord;
 in vec4 vColor;
 in vec2 vShapeOffset;
 flat in vec3 vShape;
-flat in float vMode;
 out vec4 fragColor;
 void main() {
-    vec4 color = vColor;
-    if (vMode > 1.5) {
-        color.a *= texture(uBoldAtlas, vTexCoord / vec2(textureSize(uBoldAtlas, 0))).r;
-    } else if (vMode > 0.5) {
-        color.a *= texture(uAtlas, vTexCoord / vec2(textureSize(uAtlas, 0))).r;
-    } else {
-        color *= texture(uPicture, vTexCoord);
-        if (vShape.z > 0.0) {
-            // Distance to the rounded outline; a pixel on the edge is half covered.
-            vec2 q = abs(vShapeOffset) - vShape.xy + vShape.z;
-            float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
-            color.a *= clamp(0.5 - d, 0.0, 1.0);
-        }
-    }
+    // Distance to the rounded outline; a pixel on the edge is half covered.
+    vec2 q = abs(vShapeOffset) - vShape.xy + vShape.z;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
+    vec4 color = vColor * texture(uTexture, vTexCoord);
+    color.a *= clamp(0.5 - d, 0.0, 1.0);
     fragColor = color;
+}
+)";
+
+// Glyphs: the atlas holds coverage, addressed in texels so it may grow between frames.
+constexpr const char* GlyphFragmentSource = R"(#version 300 es
+precision highp float;
+uniform sampler2D uTexture;
+in vec2 vTexCoord;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vTexCoord / vec2(textureSize(uTexture, 0))).r);
 }
 )";
 
@@ -84,12 +84,14 @@ GlUiRenderer::~GlUiRenderer() {
 
 bool GlUiRenderer::Initialize(std::string& error) {
     if (isInitialized) return true;
-    if (!shader.Build(VertexSource, FragmentSource, error)) return false;
-    glUseProgram(shader.Program());
-    glUniform1i(shader.Uniform("uPicture"), 0);
-    glUniform1i(shader.Uniform("uAtlas"), 1);
-    glUniform1i(shader.Uniform("uBoldAtlas"), 2);
-    screenSizeUniform = shader.Uniform("uScreenSize");
+    if (!pictureShader.Build(VertexSource, PictureFragmentSource, error)) return false;
+    if (!glyphShader.Build(VertexSource, GlyphFragmentSource, error)) return false;
+    for (GlUiShader* program : {&pictureShader, &glyphShader}) {
+        glUseProgram(program->Program());
+        glUniform1i(program->Uniform("uTexture"), 0);
+    }
+    pictureScreenSize = pictureShader.Uniform("uScreenSize");
+    glyphScreenSize = glyphShader.Uniform("uScreenSize");
     glUseProgram(0);
 
     textures.Initialize();
@@ -113,7 +115,7 @@ bool GlUiRenderer::Initialize(std::string& error) {
     glEnableVertexAttribArray(4);
     glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(GlUiVertex, shapeHalfSize)));
     glEnableVertexAttribArray(5);
-    glVertexAttribPointer(5, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(GlUiVertex, cornerRadius)));
+    glVertexAttribPointer(5, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(GlUiVertex, cornerRadius)));
     glBindVertexArray(0);
 
     for (GLuint* texture : {&atlasTexture, &boldAtlasTexture}) {
@@ -152,9 +154,10 @@ void GlUiRenderer::BuildBatch(const std::vector<UiDrawItem>& items) {
             batch.AddImage(item, textures.TextureFor(item.sprite));
         } else if (GlFont* face = FontFor(item)) {
             layout.Layout(*face, item.runs, item.fontSize, item.rect, item.alignment);
-            batch.AddText(layout, face == &boldFont ? GlUiQuadMode::BoldGlyph : GlUiQuadMode::Glyph);
+            batch.AddText(layout, face == &boldFont ? boldAtlasTexture : atlasTexture);
         }
     }
+    batch.Finish();
 }
 
 void GlUiRenderer::DrawItems(const std::vector<UiDrawItem>& items, int drawableWidth, int drawableHeight) {
@@ -179,9 +182,8 @@ void GlUiRenderer::DrawItems(const std::vector<UiDrawItem>& items, int drawableW
     }
     if (batch.QuadCount() == 0) return;
 
-    UploadAtlas(font, atlasTexture, GL_TEXTURE1, uploadedAtlasVersion, uploadedAtlasWidth, uploadedAtlasHeight);
-    UploadAtlas(boldFont, boldAtlasTexture, GL_TEXTURE2, uploadedBoldAtlasVersion, uploadedBoldAtlasWidth,
-                uploadedBoldAtlasHeight);
+    UploadAtlas(font, atlasTexture, uploadedAtlasVersion, uploadedAtlasWidth, uploadedAtlasHeight);
+    UploadAtlas(boldFont, boldAtlasTexture, uploadedBoldAtlasVersion, uploadedBoldAtlasWidth, uploadedBoldAtlasHeight);
     glBindVertexArray(vertexArray);
     UploadGeometry();
 
@@ -193,16 +195,22 @@ void GlUiRenderer::DrawItems(const std::vector<UiDrawItem>& items, int drawableW
     glBlendEquation(GL_FUNC_ADD);
     // Colour blends over the scene; alpha accumulates coverage so a captured frame stays opaque.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-
-    glUseProgram(shader.Program());
-    glUniform2f(screenSizeUniform, static_cast<float>(drawableWidth), static_cast<float>(drawableHeight));
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, font.IsLoaded() ? atlasTexture : textures.WhiteTexture());
-    glActiveTexture(GL_TEXTURE2);
-    glBindTexture(GL_TEXTURE_2D, boldFont.IsLoaded() ? boldAtlasTexture : textures.WhiteTexture());
     glActiveTexture(GL_TEXTURE0);
+
+    const auto width = static_cast<float>(drawableWidth);
+    const auto height = static_cast<float>(drawableHeight);
+    for (GlUiShader* program : {&pictureShader, &glyphShader}) {
+        glUseProgram(program->Program());
+        glUniform2f(program == &pictureShader ? pictureScreenSize : glyphScreenSize, width, height);
+    }
+    GLuint program = 0;
     for (const GlUiBatch::DrawCall& call : batch.DrawCalls()) {
         if (call.quadCount == 0) continue;
+        GLuint wanted = call.mode == GlUiQuadMode::Glyph ? glyphShader.Program() : pictureShader.Program();
+        if (wanted != program) {
+            glUseProgram(wanted);
+            program = wanted;
+        }
         glBindTexture(GL_TEXTURE_2D, call.texture ? call.texture : textures.WhiteTexture());
         size_t firstIndex = static_cast<size_t>(call.firstQuad) * 6;
         glDrawElements(GL_TRIANGLES, call.quadCount * 6, GL_UNSIGNED_INT,
@@ -214,13 +222,12 @@ void GlUiRenderer::DrawItems(const std::vector<UiDrawItem>& items, int drawableW
     glDisable(GL_BLEND);
 }
 
-void GlUiRenderer::UploadAtlas(GlFont& source, GLuint texture, GLenum unit, std::uint64_t& version, int& width,
-                               int& height) {
+void GlUiRenderer::UploadAtlas(GlFont& source, GLuint texture, std::uint64_t& version, int& width, int& height) {
     if (!source.IsLoaded() || source.AtlasVersion() == version) return;
     int firstRow = 0;
     int endRow = 0;
     source.TakeDirtyRows(firstRow, endRow);
-    glActiveTexture(unit);
+    glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (source.AtlasWidth() != width || source.AtlasHeight() != height) {
@@ -234,7 +241,6 @@ void GlUiRenderer::UploadAtlas(GlFont& source, GLuint texture, GLenum unit, std:
                         source.AtlasPixels().data() + static_cast<size_t>(firstRow) * static_cast<size_t>(width));
     }
     version = source.AtlasVersion();
-    glActiveTexture(GL_TEXTURE0);
 }
 
 void GlUiRenderer::UploadGeometry() {

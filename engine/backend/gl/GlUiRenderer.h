@@ -18,7 +18,7 @@ namespace Engine::Backend {
 // Draws every canvas of the world on top of the 3D pass: plain and rounded rectangles,
 // sprites and nine-slice panels, and text from a TrueType font, blended over what is already in
 // the framebuffer, in the UI's pixel space (origin bottom-left). The whole interface goes out in
-// one vertex upload and as few draw calls as its pictures allow. Without its font the
+// one vertex upload and as few draw calls as its pictures and its layering allow. Without its font the
 // interface still draws, only its text is missing (reported once).
 class GlUiRenderer : public FrameRenderer {
 public:
@@ -55,7 +55,7 @@ private:
     void BuildBatch(const std::vector<UiDrawItem>& items);
     // The face a label is drawn in and the texture unit its atlas is bound to.
     GlFont* FontFor(const UiDrawItem& item);
-    void UploadAtlas(GlFont& source, GLuint texture, GLenum unit, std::uint64_t& version, int& width, int& height);
+    void UploadAtlas(GlFont& source, GLuint texture, std::uint64_t& version, int& width, int& height);
     void UploadGeometry();
 
     Options options;
@@ -63,7 +63,8 @@ private:
     GlFont boldFont;
     GlFontLayout layout;
     GlUiBatch batch;
-    GlUiShader shader;
+    GlUiShader pictureShader;
+    GlUiShader glyphShader;
     GlUiTextureCache textures;
 
     bool isInitialized = false;
@@ -72,7 +73,8 @@ private:
     GLuint indexBuffer = 0;
     GLuint atlasTexture = 0;
     GLuint boldAtlasTexture = 0;
-    GLint screenSizeUniform = -1;
+    GLint pictureScreenSize = -1;
+    GLint glyphScreenSize = -1;
     size_t vertexCapacity = 0; // bytes
     int indexQuadCapacity = 0;
     std::uint64_t uploadedAtlasVersion = 0;

@@ -33,45 +33,76 @@ const GlUiVertex* Quad(const GlUiBatch& batch, int quad) { return &batch.Vertice
 
 } // namespace
 
-TEST(GlUiBatch, DrawCallsSplitOnlyWherePicturesChange) {
-    GlUiBatch batch;
-    std::vector<GlUiBatch::DrawCall> calls;
+TEST(GlUiBatch, CallsJoinWhereLayeringAllowsAndSplitWhereItDoesNot) {
+    using Mode = Backend::GlUiQuadMode;
+    struct Image {
+        unsigned texture;
+        UiRect rect;
+    };
     struct Case {
-        std::vector<unsigned> textures; // one image each
-        std::vector<unsigned> expected; // texture of each draw call
+        const char* name;
+        std::vector<Image> images;
+        std::vector<unsigned> expected; // texture of each call, in order
     };
+    const UiRect a{{0, 0}, {10, 10}};
+    const UiRect b{{20, 0}, {30, 10}};
+    const UiRect touching{{10, 0}, {20, 10}};
     const std::vector<Case> cases = {
-        {{1, 1, 1}, {1}},
-        {{1, 2, 1}, {1, 2, 1}},
-        {{1, 1, 2, 2, 3}, {1, 2, 3}},
-        {{}, {}},
+        {"one picture", {{1, a}, {1, b}, {1, a}}, {1}},
+        {"apart: the third joins the first", {{1, a}, {2, b}, {1, touching}}, {1, 2}},
+        {"stacked: each keeps its place", {{1, a}, {2, a}, {1, a}}, {1, 2, 1}},
+        {"nothing", {}, {}},
     };
+    GlUiBatch batch;
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         batch.Clear();
-        for (unsigned texture : c.textures) batch.AddImage(Rect({{0, 0}, {10, 10}}), texture);
+        for (const Image& image : c.images) batch.AddImage(Rect(image.rect), image.texture);
+        batch.Finish();
         std::vector<unsigned> used;
         for (const auto& call : batch.DrawCalls()) used.push_back(call.texture);
         EXPECT_EQ(used, c.expected);
     }
 
-    // Text between images of one picture keeps them in one call, and text that comes first joins
-    // the call of the first image after it.
+    // Joined quads are moved next to the rest of their call; each call's quads stay in order.
+    batch.Clear();
+    batch.AddImage(Rect(a), 1);
+    batch.AddImage(Rect(b), 2);
+    batch.AddImage(Rect(touching), 1);
+    batch.Finish();
+    ASSERT_EQ(batch.QuadCount(), 3);
+    EXPECT_EQ(Quad(batch, 0)[0].position, a.min);
+    EXPECT_EQ(Quad(batch, 1)[0].position, touching.min);
+    EXPECT_EQ(Quad(batch, 2)[0].position, b.min);
+    EXPECT_EQ(batch.DrawCalls()[1].firstQuad, 2);
+
+    // Buttons with labels on them: all buttons in one call, then all labels; a panel laid over
+    // a label must come after it.
     const char* fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     if (!std::filesystem::exists(fontPath)) GTEST_SKIP() << fontPath << " is not installed";
     Backend::GlFont font;
     std::string error;
     ASSERT_TRUE(font.Load(fontPath, error)) << error;
     Backend::GlFontLayout layout;
-    layout.Layout(font, {{"Play", {1, 1, 1, 1}}}, 30, {{0, 0}, {200, 50}}, Alignment::MiddleCenter);
     batch.Clear();
-    batch.AddText(layout);
-    batch.AddImage(Rect({{0, 0}, {10, 10}}), 7);
-    batch.AddText(layout);
-    batch.AddImage(Rect({{0, 0}, {10, 10}}), 7);
-    ASSERT_EQ(batch.DrawCalls().size(), 1u);
-    EXPECT_EQ(batch.DrawCalls()[0].texture, 7u);
-    EXPECT_EQ(batch.DrawCalls()[0].quadCount, batch.QuadCount());
-    EXPECT_EQ(batch.QuadCount(), 4 + 4 + 2);
+    for (int i = 0; i < 5; ++i) {
+        UiRect button{{0, i * 60.0f}, {200, i * 60.0f + 50}};
+        batch.AddImage(Rect(button), 7);
+        layout.Layout(font, {{"Play", {1, 1, 1, 1}}}, 30, button, Alignment::MiddleCenter);
+        batch.AddText(layout, 9);
+    }
+    batch.Finish();
+    ASSERT_EQ(batch.DrawCalls().size(), 2u);
+    EXPECT_EQ(batch.DrawCalls()[0].mode, Mode::Picture);
+    EXPECT_EQ(batch.DrawCalls()[0].quadCount, 5);
+    EXPECT_EQ(batch.DrawCalls()[1].mode, Mode::Glyph);
+    EXPECT_EQ(batch.DrawCalls()[1].texture, 9u);
+    EXPECT_EQ(batch.DrawCalls()[1].quadCount, 20);
+
+    batch.AddImage(Rect({{0, 0}, {200, 50}}), 7); // a veil over the first button and its label
+    batch.Finish();
+    ASSERT_EQ(batch.DrawCalls().size(), 3u);
+    EXPECT_EQ(batch.DrawCalls()[2].mode, Mode::Picture);
 }
 
 TEST(GlUiBatch, SpritesReadTheirRowsFromTheTop) {
@@ -79,6 +110,7 @@ TEST(GlUiBatch, SpritesReadTheirRowsFromTheTop) {
     UiDrawItem item = Rect({{10, 20}, {50, 40}}, std::make_shared<Sprite>());
     item.uv = {{0.25f, 0.0f}, {1.0f, 0.5f}};
     batch.AddImage(item, 3);
+    batch.Finish();
     const GlUiVertex* quad = Quad(batch, 0);
     EXPECT_EQ(quad[0].position, glm::vec2(10, 20));
     EXPECT_EQ(quad[2].position, glm::vec2(50, 40));
@@ -104,6 +136,7 @@ TEST(GlUiBatch, NineSliceKeepsItsCornersAndShrinksMarginsThatDoNotFit) {
 
     GlUiBatch batch;
     batch.AddImage(item, 1);
+    batch.Finish();
     ASSERT_EQ(batch.QuadCount(), 9);
     // Bottom-left corner: its screen margins and its slice of the picture.
     EXPECT_EQ(Quad(batch, 0)[0].position, glm::vec2(0, 0));
@@ -119,6 +152,7 @@ TEST(GlUiBatch, NineSliceKeepsItsCornersAndShrinksMarginsThatDoNotFit) {
     batch.Clear();
     item.drawRect = item.rect = {{0, 0}, {20, 100}};
     batch.AddImage(item, 1);
+    batch.Finish();
     ASSERT_EQ(batch.QuadCount(), 6);
     EXPECT_EQ(Quad(batch, 0)[2].position.x, 10.0f);
     EXPECT_EQ(Quad(batch, 1)[0].position.x, 10.0f);
@@ -135,6 +169,7 @@ TEST(GlUiBatch, RoundedFillKeepsTheOutlineOfTheWholeBar) {
     item.cornerRadius = 500;
     GlUiBatch batch;
     batch.AddImage(item, 1);
+    batch.Finish();
     ASSERT_EQ(batch.QuadCount(), 1);
     const GlUiVertex* quad = Quad(batch, 0);
     EXPECT_EQ(quad[0].shapeHalfSize, glm::vec2(100, 20));

@@ -291,16 +291,16 @@ TEST_F(GlUiRendererTest, TextDrawsInItsColoursInsideItsRectangle) {
     EXPECT_GT(blue, 30);
 }
 
-TEST_F(GlUiRendererTest, ScreenOfLabelsAndPanelsIsOneDrawCall) {
+TEST_F(GlUiRendererTest, ScreenOfLabelledPanelsIsTwoDrawCalls) {
     if (!HasFontFile()) GTEST_SKIP() << GlUiRenderer::DefaultFontPath << " is not installed";
-    for (int i = 0; i < 20; ++i) {
-        float y = static_cast<float>(i * 6);
-        AddImage(*root, {0, y}, {200, 5}, {0.2f, 0.2f, 0.2f, 1});
-        AddText(*root, {0, y}, {200, 5}, "Level " + std::to_string(i), 8);
+    for (int i = 0; i < 10; ++i) {
+        float y = static_cast<float>(i * 12);
+        AddImage(*root, {0, y}, {200, 11}, {0.2f, 0.2f, 0.2f, 1});
+        AddText(*root, {0, y}, {200, 11}, "Level " + std::to_string(i), 9);
     }
     DrawFrame();
-    EXPECT_EQ(Renderer().LastDrawCallCount(), 1);
-    EXPECT_GT(Renderer().LastQuadCount(), 20 * 7);
+    EXPECT_EQ(Renderer().LastDrawCallCount(), 2); // the panels, then the labels
+    EXPECT_EQ(Renderer().LastQuadCount(), 10 + 10 * 6);
 }
 
 TEST_F(GlUiRendererTest, MissingFontIsReportedOnceAndOnlyTextIsLeftOut) {
