@@ -77,7 +77,8 @@ bool GlFont::IsLoaded() const { return face != nullptr; }
 
 int GlFont::PixelSizeFor(float lineHeight) {
     if (!std::isfinite(lineHeight)) return 1;
-    return std::clamp(static_cast<int>(std::lround(lineHeight)), 1, MaxPixelSize);
+    float clamped = std::clamp(lineHeight, 1.0f, static_cast<float>(MaxPixelSize));
+    return static_cast<int>(std::lround(clamped));
 }
 
 const GlFont::SizeMetrics& GlFont::MetricsFor(int pixelSize) const {

@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiDrawList.h"
 
 using namespace Engine;
@@ -178,7 +179,7 @@ TEST(GlUiBatch, RoundedFillKeepsTheOutlineOfTheWholeBar) {
     EXPECT_EQ(quad[2].shapeOffset, glm::vec2(-50, 20));   // cut a quarter of the way along
 }
 
-TEST(GlUiBatch, CornerRadiusScalesWithTheCanvas) {
+TEST(GlUiBatch, DrawListCarriesScaledCornersAndBoldLabels) {
     World world;
     world.SetScreenSize(540, 960); // half the reference resolution
     GameObject& canvasObject = world.CreateObject("Canvas");
@@ -188,7 +189,13 @@ TEST(GlUiBatch, CornerRadiusScalesWithTheCanvas) {
     auto sprite = std::make_shared<Sprite>();
     sprite->cornerRadius = 24;
     panel.AddComponent<Image>().sprite = sprite;
+    GameObject& caption = world.CreateObject("Caption", &panel);
+    caption.AddComponent<RectTransform>().Stretch();
+    Text& text = caption.AddComponent<Text>();
+    text.text = "Next";
+    text.isBold = true;
     std::vector<UiDrawItem> items = UiDrawList::Collect(world);
-    ASSERT_EQ(items.size(), 1u);
-    EXPECT_FLOAT_EQ(items[0].cornerRadius, 12.0f);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_FLOAT_EQ(items[0].cornerRadius, 12.0f); // like a nine-slice border: scaled with the canvas
+    EXPECT_TRUE(items[1].isBold);
 }
