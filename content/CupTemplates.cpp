@@ -28,16 +28,18 @@ Engine::CupShape Shape() {
     return shape;
 }
 
-// Part 0, the white of the cup: its lip, the inside and the floor. Part 1, the colour: the
-// outside wall below the lip and the base.
+// Part 0, the white of the cup: the lip round its rim. Part 1, the colour: everything else,
+// inside and out. The board is seen from above, so the colour must fill the inside as well;
+// a white inside would leave nothing but a sliver of colour to tell the cups apart.
 Engine::MeshPtr CupMesh() {
     static const Engine::MeshPtr mesh = [] {
         const Engine::CupShape shape = Shape();
         const float lipBottom = shape.height - shape.rimHeight;
         auto m = std::make_shared<Engine::Mesh>(MeshKit::Split(
             Engine::Mesh::Cup(shape), [lipBottom](const glm::vec3& centre, const glm::vec3& facing) {
-                const bool isOutside = facing.x * centre.x + facing.z * centre.z > 0.0f || facing.y < 0.0f;
-                return isOutside && centre.y < lipBottom - 0.002f;
+                const bool isInward = facing.x * centre.x + facing.z * centre.z < 0.0f;
+                const bool isLip = centre.y >= lipBottom - 0.002f && !isInward;
+                return !isLip;
             }));
         m->name = "Cup";
         return Engine::MeshPtr(std::move(m));

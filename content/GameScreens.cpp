@@ -99,9 +99,9 @@ void BuildMenu(Engine::World& world, GameObject& group, UIManager& ui) {
 
 void BuildGame(Engine::World& world, GameObject& group, UIManager& ui) {
     // No backdrop here: the board shows through, and only the small controls take the pointer.
-    Engine::Image& plate = S::Panel(world, group, "LevelPlate", Top, {0.0f, BarY}, {420.0f, 120.0f}, S::Pill, 60.0f);
+    Engine::Image& plate = S::Panel(world, group, "LevelPlate", Top, {0.0f, BarY}, {340.0f, 112.0f}, S::Pill, 56.0f);
     ui.levelText = &S::Label(world, plate.GetGameObject(), "LevelText", "Level 1", Centre, {0.0f, 0.0f},
-                             {420.0f, 120.0f}, 72.0f);
+                             {340.0f, 112.0f}, 68.0f);
     ui.gameCoinsText = &S::CoinCounter(world, group, "GameCoinsText", TopLeft, {200.0f, BarY});
     GearButton(world, group, "SettingsButton", Call(ui, &UIManager::SetSettings));
 

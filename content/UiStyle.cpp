@@ -116,7 +116,7 @@ Engine::Button& UiStyle::RaisedButton(Engine::World& world, Engine::GameObject& 
 
 Engine::Text& UiStyle::CoinCounter(Engine::World& world, Engine::GameObject& parent, const std::string& labelName,
                                    glm::vec2 anchor, glm::vec2 position) {
-    const glm::vec2 size{300.0f, 104.0f};
+    const glm::vec2 size{280.0f, 100.0f};
     Engine::Image& pill = Panel(world, parent, labelName + "Pill", anchor, position, size, Pill, size.y * 0.5f);
     Engine::GameObject& pillObject = pill.GetGameObject();
     Engine::Image& coin = Panel(world, pillObject, "Coin", {0.0f, 0.5f}, {size.y * 0.5f, 0.0f}, glm::vec2(size.y - 16.0f),
