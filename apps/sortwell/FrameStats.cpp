@@ -10,9 +10,10 @@
 
 namespace Sortwell::App {
 
-void FrameStats::Add(double wallMs, double cpuMs) {
+void FrameStats::Add(double wallMs, double cpuMs, double mainCpuMs) {
     wall.push_back(wallMs);
     cpu.push_back(cpuMs);
+    mainCpu.push_back(mainCpuMs);
 }
 
 FrameStats::Summary FrameStats::Summarize(std::vector<double> samples) {
@@ -29,6 +30,12 @@ FrameStats::Summary FrameStats::Summarize(std::vector<double> samples) {
 double FrameStats::ProcessCpuSeconds() {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double FrameStats::ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 

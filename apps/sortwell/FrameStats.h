@@ -12,10 +12,13 @@ public:
         double max = 0;
     };
 
-    void Add(double wallMs, double cpuMs);
+    // cpuMs: the whole process; mainCpuMs: the main loop's own thread (game and GL calls,
+    // without the driver's worker threads).
+    void Add(double wallMs, double cpuMs, double mainCpuMs);
     int Count() const { return static_cast<int>(wall.size()); }
     Summary Wall() const { return Summarize(wall); }
     Summary Cpu() const { return Summarize(cpu); }
+    Summary MainCpu() const { return Summarize(mainCpu); }
 
     // Nearest-rank percentiles (p in 0..100) of the samples, so every figure is a frame that
     // really happened; all zero for no samples.
@@ -24,6 +27,7 @@ public:
     // Seconds of processor time used by the whole process (every thread, the software
     // rasteriser's included) and of the monotonic clock.
     static double ProcessCpuSeconds();
+    static double ThreadCpuSeconds();
     static double WallSeconds();
     // Resident memory now, and the most it has been, in megabytes.
     static double ResidentMegabytes();
@@ -32,6 +36,7 @@ public:
 private:
     std::vector<double> wall;
     std::vector<double> cpu;
+    std::vector<double> mainCpu;
 };
 
 } // namespace Sortwell::App

@@ -155,7 +155,8 @@ void GameApp::PrintStats() const {
         {"empty", options.isEmpty},
         {"drawable", {size.x, size.y}},
         {"vsync", platform.Window().IsVsync()},
-        {"frameMs", {{"cpu", summary(stats.Cpu())}, {"wall", summary(stats.Wall())}}},
+        {"frameMs",
+         {{"cpu", summary(stats.Cpu())}, {"mainCpu", summary(stats.MainCpu())}, {"wall", summary(stats.Wall())}}},
         {"firstFrameMs", firstFrameMs},
         {"residentMB", FrameStats::ResidentMegabytes()},
         {"peakResidentMB", FrameStats::PeakResidentMegabytes()},
@@ -191,6 +192,7 @@ int GameApp::Run() {
     while (true) {
         const double frameWall = FrameStats::WallSeconds();
         const double frameCpu = FrameStats::ProcessCpuSeconds();
+        const double frameThreadCpu = FrameStats::ThreadCpuSeconds();
         const double now = options.isEmpty ? clock : world.GetTime().GameTime();
         PushDuePresses(now);
         platform.PumpEvents();
@@ -211,7 +213,8 @@ int GameApp::Run() {
         ++frame;
         const double endWall = FrameStats::WallSeconds();
         if (frame == 1) firstFrameMs = (endWall - startWall) * 1000.0;
-        stats.Add((endWall - frameWall) * 1000.0, (FrameStats::ProcessCpuSeconds() - frameCpu) * 1000.0);
+        stats.Add((endWall - frameWall) * 1000.0, (FrameStats::ProcessCpuSeconds() - frameCpu) * 1000.0,
+                  (FrameStats::ThreadCpuSeconds() - frameThreadCpu) * 1000.0);
 
         if (hasShots && nextShot >= options.screenshots.size()) break;
         if (options.frames && frame >= *options.frames) break;

@@ -67,7 +67,7 @@ bool SdlPlatform::Open(const Options& options, std::string& error) {
                 "xvfb-run for a virtual one)";
         return false;
     }
-    if (!window.Open(options.title, options.width, options.height, options.isVsync, error)) return false;
+    if (!window.Open(options.title, options.width, options.height, options.isVsync, options.samples, error)) return false;
     Log::Info("window: " + std::to_string(window.DrawableSize().x) + "x" + std::to_string(window.DrawableSize().y) +
               " pixels, " + window.GlVersion() + (window.IsVsync() ? ", vsync" : ", no vsync"));
     UpdateSizes();

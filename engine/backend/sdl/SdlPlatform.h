@@ -23,6 +23,9 @@ public:
         int width = 540;
         int height = 960;
         bool isVsync = true;
+        // Multisampling smooths edges, but on a software rasteriser it multiplies the cost of
+        // every pixel (about three times the frame time at 540x960), so it is off by default.
+        int samples = 0;
         // The saved-values file; unset: "prefs.sqlite" in the user's data folder for the game.
         std::optional<std::string> prefsPath;
     };

@@ -31,10 +31,12 @@ bool SdlWindow::CreateWithContext(const std::string& title, int width, int heigh
     return true;
 }
 
-bool SdlWindow::Open(const std::string& title, int width, int height, bool wantVsync, std::string& error) {
+bool SdlWindow::Open(const std::string& title, int width, int height, bool wantVsync, int samples,
+                     std::string& error) {
     Close();
-    // Smooth edges where the driver offers them; a plain framebuffer otherwise.
-    if (!CreateWithContext(title, width, height, 4) && !CreateWithContext(title, width, height, 0)) {
+    // A driver that cannot multisample still gets a plain framebuffer.
+    if (!(samples > 0 && CreateWithContext(title, width, height, samples)) &&
+        !CreateWithContext(title, width, height, 0)) {
         error = std::string("no OpenGL ES 3.0 window: ") + SDL_GetError();
         return false;
     }

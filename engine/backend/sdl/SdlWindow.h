@@ -15,8 +15,9 @@ public:
     SdlWindow& operator=(const SdlWindow&) = delete;
 
     // Opens a resizable, high-DPI aware window of `width` x `height` window units and makes
-    // its context current. False, with the reason, when no ES 3.0 context can be had.
-    bool Open(const std::string& title, int width, int height, bool isVsync, std::string& error);
+    // its context current, multisampled with `samples` where the driver can. False, with the
+    // reason, when no ES 3.0 context can be had.
+    bool Open(const std::string& title, int width, int height, bool isVsync, int samples, std::string& error);
     void Close();
 
     glm::ivec2 WindowSize() const;
