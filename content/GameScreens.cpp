@@ -153,7 +153,7 @@ void BuildLevelComplete(Engine::World& world, GameObject& group, UIManager& ui) 
     const glm::vec3 slots[] = {{-250.0f, -25.0f, 200.0f}, {0.0f, 20.0f, 250.0f}, {250.0f, -25.0f, 200.0f}};
     for (int i = 0; i < 3; ++i) StarSlot(world, stars, i, {slots[i].x, slots[i].y}, slots[i].z);
 
-    ui.levelCompleteCoinsText = &S::CoinCounter(world, group, "LevelCompleteCoinsText", Centre, {0.0f, -140.0f});
+    ui.levelCompleteCoinsText = &S::CoinCounter(world, group, "LevelCompleteCoinsText", Centre, {0.0f, -140.0f}, S::Ink);
     Engine::Button& next = S::RaisedButton(world, group, "NextLevelButton", "Next", Centre, {0.0f, -360.0f},
                                            {580.0f, 180.0f}, S::Go, S::GoEdge,
                                            Call(ui, &UIManager::NextLevelButtonCallback));
@@ -219,6 +219,8 @@ void GameScreens::Build(Engine::World& world, UIManager& ui) {
     GameObject& canvasObject = world.CreateObject("Canvas", &ui.GetGameObject());
     auto& canvas = canvasObject.AddComponent<Engine::Canvas>();
     canvas.referenceResolution = UiStyle::ReferenceResolution;
+    // Portrait: scale with the width, so every screen keeps its full width on tall phones too.
+    canvas.matchWidthOrHeight = 0.0f;
     canvasObject.AddComponent<Engine::RectTransform>();
 
     // Later siblings draw over earlier ones: the in-game overlay lowest, the loading screen on top.

@@ -115,10 +115,10 @@ Engine::Button& UiStyle::RaisedButton(Engine::World& world, Engine::GameObject& 
 }
 
 Engine::Text& UiStyle::CoinCounter(Engine::World& world, Engine::GameObject& parent, const std::string& labelName,
-                                   glm::vec2 anchor, glm::vec2 position) {
+                                   glm::vec2 anchor, glm::vec2 position, glm::vec4 pill) {
     const glm::vec2 size{280.0f, 100.0f};
-    Engine::Image& pill = Panel(world, parent, labelName + "Pill", anchor, position, size, Pill, size.y * 0.5f);
-    Engine::GameObject& pillObject = pill.GetGameObject();
+    Engine::GameObject& pillObject =
+        Panel(world, parent, labelName + "Pill", anchor, position, size, pill, size.y * 0.5f).GetGameObject();
     Engine::Image& coin = Panel(world, pillObject, "Coin", {0.0f, 0.5f}, {size.y * 0.5f, 0.0f}, glm::vec2(size.y - 16.0f),
                                 GoldEdge, (size.y - 16.0f) * 0.5f);
     Panel(world, coin.GetGameObject(), "Face", {0.5f, 0.5f}, {0.0f, 3.0f}, glm::vec2(size.y - 34.0f), Gold,

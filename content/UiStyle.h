@@ -67,7 +67,7 @@ public:
 
     // A coin counter: a dark pill holding a coin and the named label, which shows the balance.
     static Engine::Text& CoinCounter(Engine::World& world, Engine::GameObject& parent, const std::string& labelName,
-                                     glm::vec2 anchor, glm::vec2 position);
+                                     glm::vec2 anchor, glm::vec2 position, glm::vec4 pill = Pill);
 };
 
 } // namespace Sortwell
