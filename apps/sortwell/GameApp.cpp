@@ -212,7 +212,11 @@ int GameApp::Run() {
         platform.Present();
         ++frame;
         const double endWall = FrameStats::WallSeconds();
-        if (frame == 1) firstFrameMs = (endWall - startWall) * 1000.0;
+        if (frame == 1) {
+            firstFrameMs = (endWall - startWall) * 1000.0;
+            // The loading screen is silent; the music starts with the game scene.
+            platform.InstallAudio();
+        }
         stats.Add((endWall - frameWall) * 1000.0, (FrameStats::ProcessCpuSeconds() - frameCpu) * 1000.0,
                   (FrameStats::ThreadCpuSeconds() - frameThreadCpu) * 1000.0);
 

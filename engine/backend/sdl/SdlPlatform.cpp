@@ -72,7 +72,6 @@ bool SdlPlatform::Open(const Options& options, std::string& error) {
               " pixels, " + window.GlVersion() + (window.IsVsync() ? ", vsync" : ", no vsync"));
     UpdateSizes();
     InstallStore(options);
-    InstallAudio();
     isControllerStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     return true;
 }
@@ -90,6 +89,8 @@ void SdlPlatform::InstallStore(const Options& options) {
 }
 
 void SdlPlatform::InstallAudio() {
+    if (isAudioTried) return;
+    isAudioTried = true;
     std::string error;
     if (auto device = SdlAudioDevice::Open(error)) {
         world.Service<AudioSystem>().SetDevice(std::move(device));

@@ -35,9 +35,13 @@ public:
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
 
-    // Opens the window and installs the store, sound and haptics into the world. False, with a
+    // Opens the window and installs the store and haptics into the world. False, with a
     // message for the player, when there is no display or no usable GL context.
     bool Open(const Options& options, std::string& error);
+    // Opens the sound output (or settles for silence, with one log line) and installs it.
+    // Finding out that there is no sound card can take a tenth of a second, so the loop does
+    // this once the first frame is on screen; voices started before then are silent.
+    void InstallAudio();
 
     // Delivers every pending event. A quit request (window closed, Ctrl+C) runs the world's
     // quit callbacks and flushes the saved values; IsQuitRequested tells the loop to stop.
@@ -59,7 +63,6 @@ public:
 
 private:
     void InstallStore(const Options& options);
-    void InstallAudio();
     void UpdateSizes();
     void OnControllerAdded(int deviceIndex);
     void OnControllerRemoved(SDL_JoystickID instance);
@@ -70,6 +73,7 @@ private:
     bool isVideoStarted = false;
     bool isControllerStarted = false;
     bool isShutDown = false;
+    bool isAudioTried = false;
     SDL_GameController* controller = nullptr;
 };
 
