@@ -53,7 +53,7 @@ public:
     float Kerning(int leftGlyphIndex, int rightGlyphIndex, int pixelSize) const;
 
     // The glyph, rasterised into the atlas if this is its first use at this size. A glyph that
-    // no longer fits leaves the atlas full: the next ResetAtlasIfFull starts it over.
+    // no longer fits is kept without a bitmap and marks the atlas full until ResetAtlas.
     const GlFontGlyph& Glyph(char32_t codepoint, int pixelSize);
 
     // Width of one line of plain UTF-8 text (no wrapping), kerning included.
