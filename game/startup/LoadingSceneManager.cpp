@@ -41,9 +41,9 @@ float LoadingSceneManager::BarValue() const {
     return bar ? bar->Value() : 1.0f;
 }
 
-void LoadingSceneManager::Finish() {
+void LoadingSceneManager::Finish(Engine::SceneLoadOperation& load) {
     SetBar(1.0f);
-    if (operation) operation->isActivationAllowed = true;
+    load.isActivationAllowed = true;
     if (Engine::GameObject* group = loadingObject.Get()) group->SetActive(false);
     // Every piece fades at once; the screen stays, see-through, over the new scene.
     if (Engine::Image* image = backgroundImage.Get()) Engine::Tweens::Fade(*image, 0.0f, FadeSeconds);
@@ -99,7 +99,7 @@ Engine::Routine LoadingSceneManager::LoadSceneAsync(std::string name) {
         co_await Engine::WaitSeconds{RevealPause};
     }
     if (isLost()) co_return;
-    Finish();
+    Finish(*load);
 }
 
 } // namespace Sortwell

@@ -41,7 +41,7 @@ protected:
     void Start() override;
 
 private:
-    void Finish();
+    void Finish(Engine::SceneLoadOperation& load);
     void SetBar(float value);
     float BarValue() const;
 
