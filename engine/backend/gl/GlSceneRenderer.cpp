@@ -1,6 +1,7 @@
 #include "engine/backend/gl/GlSceneRenderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -284,7 +285,7 @@ void GlSceneRenderer::Draw(World& world, int drawableWidth, int drawableHeight) 
         }
         if (!hasAmbient) ambient = glm::vec3(0.36f, 0.38f, 0.42f);
 
-        Collect(world, view);
+        Collect(world, view, viewProjection);
         UploadInstances();
 
         glm::vec3 eye = camera->GetGameObject().Position();
@@ -342,12 +343,21 @@ void GlSceneRenderer::DrawBackground(const glm::vec4& color) {
     glEnable(GL_CULL_FACE);
 }
 
-void GlSceneRenderer::Collect(World& world, const glm::mat4& view) {
+void GlSceneRenderer::Collect(World& world, const glm::mat4& view, const glm::mat4& viewProjection) {
     opaqueItems.clear();
     blendedItems.clear();
     RenderRegistry* registry = world.FindService<RenderRegistry>();
     if (!registry) return;
     const bool isViewMirrored = glm::determinant(glm::mat3(view)) < 0.0f;
+    // The six sides of the view, as planes whose positive side is inside (rows of the matrix
+    // added and subtracted), each scaled to a unit normal so distances are in world units.
+    glm::vec4 planes[6];
+    const glm::mat4 m = glm::transpose(viewProjection);
+    for (int axis = 0; axis < 3; ++axis) {
+        planes[axis * 2] = m[3] + m[axis];
+        planes[axis * 2 + 1] = m[3] - m[axis];
+    }
+    for (glm::vec4& plane : planes) plane /= glm::length(glm::vec3(plane));
     for (const Ref<MeshRenderer>& ref : registry->MeshRenderers()) {
         MeshRenderer* renderer = ref.Get();
         if (!renderer || !renderer->isVisible || !renderer->IsActiveAndEnabled()) continue;
@@ -356,10 +366,25 @@ void GlSceneRenderer::Collect(World& world, const glm::mat4& view) {
         const Mesh& mesh = *renderer->mesh;
         const glm::mat4& model = renderer->GetGameObject().LocalToWorld();
         glm::mat3 linear(model);
-        Instance instance{model, glm::transpose(glm::inverse(linear))};
+
+        // Out of view: left to the camera's sides. The mesh stays marked as used above, so an
+        // object passing off screen for a while is not uploaded again when it comes back.
+        glm::vec3 centre(model * glm::vec4(mesh.BoundsCenter(), 1.0f));
+        float scale = std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
+        float radius = 0.5f * glm::length(mesh.BoundsSize()) * scale;
+        bool isOutside = false;
+        for (const glm::vec4& plane : planes)
+            if (glm::dot(glm::vec3(plane), centre) + plane.w < -radius) isOutside = true;
+        if (isOutside) continue;
+
+        float determinant = glm::determinant(linear);
+        // An object squashed flat (a scale of 0 on some axis, as at the start of a pop-in) has
+        // no inverse; its own matrix still points its normals roughly right.
+        glm::mat3 normalMatrix = std::abs(determinant) > 1e-12f ? glm::transpose(glm::inverse(linear)) : linear;
+        Instance instance{model, normalMatrix};
         // The camera's view mirrors (it looks along +z with +x still to the right), so front
         // faces reach the screen clockwise unless the object mirrors as well.
-        bool isMirrored = (glm::determinant(linear) < 0.0f) != isViewMirrored;
+        bool isMirrored = (determinant < 0.0f) != isViewMirrored;
         float depth = -(view * model[3]).z;
 
         const int slots = renderer->MaterialCount();

@@ -25,7 +25,8 @@ namespace Engine::Backend {
 // ground ambient, a gentle highlight from the material's shininess, and its emission on top.
 // Without an ambient light a mild default stands in, so a scene with only a sun is not harsh.
 //
-// Meshes with the same mesh, part and material are drawn together as one instanced call.
+// Objects whose bounds lie wholly outside the view are left out. Meshes with the same mesh,
+// part and material are drawn together as one instanced call.
 // Materials with alpha below 1 are drawn after the opaque ones, furthest first, blended.
 // Meshes and textures are uploaded once and dropped when the game lets go of them.
 //
@@ -44,7 +45,7 @@ public:
     // The last frame's figures, for tests and the stats line.
     struct Stats {
         int drawCalls = 0;
-        int meshesDrawn = 0; // renderer parts, before batching
+        int meshesDrawn = 0; // renderer parts in view, before batching
         int particles = 0;
     };
     const Stats& LastFrameStats() const { return stats; }
@@ -89,7 +90,7 @@ private:
         glm::vec4 color;
     };
 
-    void Collect(World& world, const glm::mat4& view);
+    void Collect(World& world, const glm::mat4& view, const glm::mat4& viewProjection);
     void DrawBackground(const glm::vec4& color);
     void DrawOpaque();
     void DrawBlended();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -233,6 +234,32 @@ TEST_F(GlSceneRendererTest, NearerBoxHidesTheOneBehind) {
     AddBox("Near", {0.0f, 0.0f, 4.0f}, Glowing({1, 1, 0}));
     DrawFrame();
     ExpectNear(ReadPixel(PixelOf({0, 0, 4})), {1, 1, 0, 1}, 0.02f, "centre");
+}
+
+TEST_F(GlSceneRendererTest, OnlyWhatIsOutOfViewIsLeftOut) {
+    // Half off the left edge: still drawn there.
+    float edge = -5.0f * std::tan(glm::radians(camera->fieldOfView) * 0.5f) * float(Width) / float(Height);
+    AddBox("Edge", {edge, 0.0f, 5.0f}, Glowing({1, 0, 0}));
+    AddBox("Behind", {0.0f, 0.0f, -5.0f}, Glowing({0, 1, 0}));
+    AddBox("FarRight", {20.0f, 0.0f, 5.0f}, Glowing({0, 1, 0}));
+    AddBox("Beyond", {0.0f, 0.0f, 2000.0f}, Glowing({0, 1, 0}));
+    // A long plank whose centre is far off to the left but whose right end reaches into view:
+    // only its scale says so.
+    MeshRenderer& plank = AddBox("Plank", {-10.0f, -1.5f, 5.0f}, Glowing({0, 0, 1}));
+    plank.GetGameObject().SetLocalScale({20.0f, 0.5f, 0.5f});
+    DrawFrame();
+    EXPECT_EQ(renderer.LastFrameStats().meshesDrawn, 2);
+    ExpectNear(ReadPixel({1, PixelOf({edge, 0, 5}).y}), {1, 0, 0, 1}, 0.02f, "edge box at the screen's edge");
+    ExpectNear(ReadPixel(PixelOf({-1.0f, -1.5f, 5})), {0, 0, 1, 1}, 0.02f, "plank's end in view");
+}
+
+TEST_F(GlSceneRendererTest, ObjectScaledToNothingDrawsNothingAndBreaksNothing) {
+    MeshRenderer& popping = AddBox("Popping", {0.0f, 0.0f, 5.0f}, Lit({1, 0, 0, 1}));
+    popping.GetGameObject().SetLocalScale(glm::vec3(0.0f));
+    AddBox("Beside", {1.5f, 0.0f, 5.0f}, Glowing({0, 1, 0}));
+    DrawFrame();
+    ExpectBackground(PixelOf({0, 0, 5}), "box at scale 0");
+    ExpectNear(ReadPixel(PixelOf({1.5f, 0, 5})), {0, 1, 0, 1}, 0.02f, "box beside it");
 }
 
 TEST_F(GlSceneRendererTest, EachPartOfAMeshTakesItsOwnMaterialSlot) {
