@@ -120,7 +120,7 @@ void GlUiBatch::Finish() {
 void GlUiBatch::AddImage(const UiDrawItem& item, unsigned texture) {
     const UiRect& area = item.drawRect;
     if (!area.HasArea()) return;
-    int call = CallFor(GlUiQuadMode::Picture, texture, area);
+    int call = CallFor(texture ? GlUiQuadMode::Picture : GlUiQuadMode::Solid, texture, area);
 
     // A filled image shows part of its picture; the rounded outline belongs to the whole
     // picture, so a progress bar's fill keeps square ends where it is cut.

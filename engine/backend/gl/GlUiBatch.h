@@ -12,7 +12,8 @@ class GlFontLayout;
 
 // Which of the interface's two shaders draws a quad.
 enum class GlUiQuadMode : std::uint8_t {
-    Picture, // the bound picture (a white texel for plain rectangles) times the colour, rounded
+    Solid,   // the colour alone, rounded (plain rectangles: no texture to read)
+    Picture, // the bound picture times the colour, rounded
     Glyph,   // coverage from the bound font atlas times the colour
 };
 
@@ -44,6 +45,7 @@ public:
 
     void Clear();
     // An image item: a plain or rounded rectangle, a sprite, a nine-slice panel, a fill.
+    // Texture 0 draws it in its colour alone.
     void AddImage(const UiDrawItem& item, unsigned texture);
     // The glyphs of a laid-out label, read from the atlas texture of the font it was laid out in.
     void AddText(const GlFontLayout& layout, unsigned atlasTexture);

@@ -53,6 +53,20 @@ void main() {
 }
 )";
 
+// Plain rectangles: the same without a texture to read.
+constexpr const char* SolidFragmentSource = R"(#version 300 es
+precision highp float;
+in vec4 vColor;
+in vec2 vShapeOffset;
+flat in vec3 vShape;
+out vec4 fragColor;
+void main() {
+    vec2 q = abs(vShapeOffset) - vShape.xy + vShape.z;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
+    fragColor = vec4(vColor.rgb, vColor.a * clamp(0.5 - d, 0.0, 1.0));
+}
+)";
+
 // Glyphs: the atlas holds coverage, addressed in texels so it may grow between frames.
 constexpr const char* GlyphFragmentSource = R"(#version 300 es
 precision highp float;
@@ -85,13 +99,15 @@ GlUiRenderer::~GlUiRenderer() {
 bool GlUiRenderer::Initialize(std::string& error) {
     if (isInitialized) return true;
     if (!pictureShader.Build(VertexSource, PictureFragmentSource, error)) return false;
+    if (!solidShader.Build(VertexSource, SolidFragmentSource, error)) return false;
     if (!glyphShader.Build(VertexSource, GlyphFragmentSource, error)) return false;
     for (GlUiShader* program : {&pictureShader, &glyphShader}) {
         glUseProgram(program->Program());
         glUniform1i(program->Uniform("uTexture"), 0);
     }
-    pictureScreenSize = pictureShader.Uniform("uScreenSize");
-    glyphScreenSize = glyphShader.Uniform("uScreenSize");
+    screenSizeUniforms[0] = solidShader.Uniform("uScreenSize");
+    screenSizeUniforms[1] = pictureShader.Uniform("uScreenSize");
+    screenSizeUniforms[2] = glyphShader.Uniform("uScreenSize");
     glUseProgram(0);
 
     textures.Initialize();
@@ -151,7 +167,8 @@ void GlUiRenderer::BuildBatch(const std::vector<UiDrawItem>& items) {
     batch.Clear();
     for (const UiDrawItem& item : items) {
         if (item.kind == UiDrawItem::Kind::Image) {
-            batch.AddImage(item, textures.TextureFor(item.sprite));
+            GLuint texture = textures.TextureFor(item.sprite);
+            batch.AddImage(item, texture == textures.WhiteTexture() ? 0 : texture);
         } else if (GlFont* face = FontFor(item)) {
             layout.Layout(*face, item.runs, item.fontSize, item.rect, item.alignment);
             batch.AddText(layout, face == &boldFont ? boldAtlasTexture : atlasTexture);
@@ -199,19 +216,22 @@ void GlUiRenderer::DrawItems(const std::vector<UiDrawItem>& items, int drawableW
 
     const auto width = static_cast<float>(drawableWidth);
     const auto height = static_cast<float>(drawableHeight);
-    for (GlUiShader* program : {&pictureShader, &glyphShader}) {
-        glUseProgram(program->Program());
-        glUniform2f(program == &pictureShader ? pictureScreenSize : glyphScreenSize, width, height);
+    const GlUiShader* programs[3] = {&solidShader, &pictureShader, &glyphShader};
+    for (int p = 0; p < 3; ++p) {
+        glUseProgram(programs[p]->Program());
+        glUniform2f(screenSizeUniforms[p], width, height);
     }
     GLuint program = 0;
     for (const GlUiBatch::DrawCall& call : batch.DrawCalls()) {
         if (call.quadCount == 0) continue;
-        GLuint wanted = call.mode == GlUiQuadMode::Glyph ? glyphShader.Program() : pictureShader.Program();
-        if (wanted != program) {
-            glUseProgram(wanted);
-            program = wanted;
+        const GlUiShader& shader = call.mode == GlUiQuadMode::Glyph     ? glyphShader
+                                   : call.mode == GlUiQuadMode::Picture ? pictureShader
+                                                                        : solidShader;
+        if (shader.Program() != program) {
+            program = shader.Program();
+            glUseProgram(program);
         }
-        glBindTexture(GL_TEXTURE_2D, call.texture ? call.texture : textures.WhiteTexture());
+        if (call.mode != GlUiQuadMode::Solid) glBindTexture(GL_TEXTURE_2D, call.texture);
         size_t firstIndex = static_cast<size_t>(call.firstQuad) * 6;
         glDrawElements(GL_TRIANGLES, call.quadCount * 6, GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(firstIndex * sizeof(GLuint)));

@@ -63,6 +63,7 @@ private:
     GlFont boldFont;
     GlFontLayout layout;
     GlUiBatch batch;
+    GlUiShader solidShader;
     GlUiShader pictureShader;
     GlUiShader glyphShader;
     GlUiTextureCache textures;
@@ -73,8 +74,8 @@ private:
     GLuint indexBuffer = 0;
     GLuint atlasTexture = 0;
     GLuint boldAtlasTexture = 0;
-    GLint pictureScreenSize = -1;
-    GLint glyphScreenSize = -1;
+    // uScreenSize of the solid, picture and glyph programs.
+    GLint screenSizeUniforms[3] = {-1, -1, -1};
     size_t vertexCapacity = 0; // bytes
     int indexQuadCapacity = 0;
     std::uint64_t uploadedAtlasVersion = 0;

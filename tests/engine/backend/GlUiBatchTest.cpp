@@ -65,6 +65,17 @@ TEST(GlUiBatch, CallsJoinWhereLayeringAllowsAndSplitWhereItDoesNot) {
         EXPECT_EQ(used, c.expected);
     }
 
+    // Plain rectangles need no texture: their own shader, their own call.
+    batch.Clear();
+    batch.AddImage(Rect(a), 0);
+    batch.AddImage(Rect(a), 1);
+    batch.AddImage(Rect(b), 0);
+    batch.Finish();
+    ASSERT_EQ(batch.DrawCalls().size(), 2u);
+    EXPECT_EQ(batch.DrawCalls()[0].mode, Mode::Solid);
+    EXPECT_EQ(batch.DrawCalls()[0].quadCount, 2);
+    EXPECT_EQ(batch.DrawCalls()[1].mode, Mode::Picture);
+
     // Joined quads are moved next to the rest of their call; each call's quads stay in order.
     batch.Clear();
     batch.AddImage(Rect(a), 1);
