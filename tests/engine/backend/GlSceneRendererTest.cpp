@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include "engine/backend/gl/GlSceneRenderer.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -315,6 +316,46 @@ TEST_F(GlSceneRendererTest, MeshReplacedAtTheSameRendererIsUploadedAfresh) {
     ExpectNear(ReadPixel(PixelOf({1.0f, 0, 5})), {1, 0, 0, 1}, 0.02f, "new box");
     EXPECT_EQ(renderer.MeshUploadCount(), 2u);
     EXPECT_EQ(renderer.CachedMeshCount(), 1);
+}
+
+TEST_F(GlSceneRendererTest, TextureIsMappedUprightAndABrokenOneIsReportedAndLeftOut) {
+    // Two rows, top red, bottom green, on a quad facing the camera.
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = "stripes";
+    sprite->width = 1;
+    sprite->height = 2;
+    sprite->pixels = {255, 0, 0, 255, 0, 255, 0, 255};
+    auto textured = std::make_shared<Material>();
+    textured->texture = sprite;
+    textured->emission = glm::vec3(0.0f);
+    auto quad = std::make_shared<Mesh>(Mesh::Quad(2.0f, 2.0f));
+    AddBox("Picture", {-1.2f, 0.0f, 5.0f}, textured, quad);
+
+    auto broken = std::make_shared<Sprite>();
+    broken->name = "short";
+    broken->width = 4;
+    broken->height = 4;
+    broken->pixels = {255, 0, 0, 255};
+    auto brokenMaterial = std::make_shared<Material>();
+    brokenMaterial->color = glm::vec4(0.0f, 0.0f, 1.0f, 1.0f);
+    brokenMaterial->texture = broken;
+    AddBox("Broken", {1.2f, 0.0f, 5.0f}, brokenMaterial, quad);
+
+    LogCapture log;
+    DrawFrame();
+    glm::vec4 top = ReadPixel(PixelOf({-1.2f, 0.6f, 5.0f}));
+    glm::vec4 bottom = ReadPixel(PixelOf({-1.2f, -0.6f, 5.0f}));
+    EXPECT_GT(top.r, 0.3f);
+    EXPECT_LT(top.g, 0.1f);
+    EXPECT_GT(bottom.g, 0.3f);
+    EXPECT_LT(bottom.r, 0.1f);
+    EXPECT_TRUE(log.Contains("Texture 'short'")) << "the broken sprite is named";
+    glm::vec4 plain = ReadPixel(PixelOf({1.2f, 0.0f, 5.0f}));
+    EXPECT_GT(plain.b, 0.3f) << "drawn in its plain colour";
+    EXPECT_LT(plain.r, 0.1f);
+    EXPECT_EQ(renderer.CachedTextureCount(), 2);
+    DrawFrame();
+    EXPECT_EQ(log.Count("Texture 'short'"), 1) << "reported once, not every frame";
 }
 
 TEST_F(GlSceneRendererTest, TranslucentMaterialBlendsWithWhatIsBehind) {
