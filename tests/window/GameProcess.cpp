@@ -13,7 +13,8 @@
 extern char** environ;
 
 GameProcess GameProcess::Run(const std::vector<std::string>& args,
-                             const std::map<std::string, std::optional<std::string>>& set, double timeoutSeconds) {
+                             const std::map<std::string, std::optional<std::string>>& set, double timeoutSeconds,
+                             double terminateAfterSeconds) {
     GameProcess result;
     int out[2];
     int err[2];
@@ -50,7 +51,10 @@ GameProcess GameProcess::Run(const std::vector<std::string>& args,
     }
     close(out[1]);
     close(err[1]);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    const auto started = std::chrono::steady_clock::now();
+    const auto deadline = started + std::chrono::duration<double>(timeoutSeconds);
+    const auto terminateAt = started + std::chrono::duration<double>(terminateAfterSeconds);
+    bool isTerminateSent = terminateAfterSeconds < 0;
     pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
     int open = 2;
     char buffer[4096];
@@ -61,7 +65,12 @@ GameProcess GameProcess::Run(const std::vector<std::string>& args,
             kill(pid, SIGKILL);
             break;
         }
-        if (poll(fds, 2, static_cast<int>(left.count())) <= 0) continue;
+        if (!isTerminateSent && std::chrono::steady_clock::now() >= terminateAt) {
+            kill(pid, SIGTERM);
+            isTerminateSent = true;
+        }
+        const int wait = isTerminateSent ? static_cast<int>(left.count()) : 50;
+        if (poll(fds, 2, wait) <= 0) continue;
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP))) continue;
             const ssize_t n = read(fds[i].fd, buffer, sizeof buffer);

@@ -113,9 +113,10 @@ protected:
         if (!display.IsRunning()) GTEST_FAIL() << display.Problem();
     }
     // The game on the private display, without a sound card (one log line, then silence).
-    GameProcess Play(const std::vector<std::string>& args) {
+    GameProcess Play(const std::vector<std::string>& args, double terminateAfterSeconds = -1) {
         return GameProcess::Run(args, {{"DISPLAY", display.Name()}, {"WAYLAND_DISPLAY", std::nullopt},
-                                       {"SDL_VIDEODRIVER", std::nullopt}});
+                                       {"SDL_VIDEODRIVER", std::nullopt}},
+                                90, terminateAfterSeconds);
     }
     VirtualDisplay display;
 };
@@ -196,11 +197,27 @@ TEST_F(WindowGameTest, BrokenLevelFileIsNamedAndTheShippedLevelsPlay) {
     const fs::path broken = ScreenshotDir() / "broken-levels.json";
     { std::FILE* f = std::fopen(broken.c_str(), "w"); std::fputs("{\"levels\": [", f); std::fclose(f); }
     const std::string shot = (ScreenshotDir() / "broken-levels.png").string();
-    GameProcess run = Play({"--prefs", FreshPrefs("window-broken"), "--levels", broken.string(), "--screenshot", shot,
-                            "--after", "0.5"});
+    GameProcess run = Play({"--prefs", FreshPrefs("window-broken"), "--levels", broken.string(), "--window",
+                            "360x640", "--screenshot", shot, "--after", "0.5"});
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_NE(run.errors.find(broken.string()), std::string::npos) << run.errors;
-    EXPECT_TRUE(fs::exists(shot));
+    PngImage image;
+    std::string error;
+    ASSERT_TRUE(PngImage::Read(shot, image, error)) << error;
+    EXPECT_EQ(image.width, 360);
+    EXPECT_EQ(image.height, 640);
+}
+
+TEST_F(WindowGameTest, TerminatedGameQuitsCleanlyWithItsSavesOnDisk) {
+    const std::string prefs = FreshPrefs("window-quit");
+    GameProcess run = Play({"--prefs", prefs}, 4.0);
+    EXPECT_FALSE(run.isTimedOut);
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    // A clean close folds the journal into the file: nothing is left beside it.
+    EXPECT_FALSE(fs::exists(prefs + "-wal") && fs::file_size(prefs + "-wal") > 0);
+    Engine::SqliteStore store(prefs);
+    EXPECT_TRUE(store.HasKey("First"));
+    EXPECT_TRUE(store.HasKey("COINS"));
 }
 
 struct BadCommandLine {

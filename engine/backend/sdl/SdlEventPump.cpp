@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/World.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
 
 namespace Engine::Backend {
 
@@ -59,12 +61,25 @@ bool SdlEventPump::Handle(const SDL_Event& event) {
         input.FeedPointerUp(TouchToPixel(event.tfinger.x, event.tfinger.y));
         return true;
     case SDL_KEYDOWN:
+        // Editing keys repeat while held, as in any text box; the game's own keys do not.
+        if (InputField* field = FocusedField()) {
+            if (event.key.keysym.sym == SDLK_BACKSPACE) field->TypeText("\b");
+            else if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) field->TypeText("\n");
+        }
         if (event.key.repeat) return true;
         if (Key key = MapKey(event.key.keysym.sym); key != Key::None) input.FeedKeyDown(key);
+        return true;
+    case SDL_TEXTINPUT:
+        if (InputField* field = FocusedField()) field->TypeText(event.text.text);
         return true;
     default:
         return false;
     }
+}
+
+InputField* SdlEventPump::FocusedField() const {
+    const EventSystem* events = world.FindService<EventSystem>();
+    return events ? events->FocusedField() : nullptr;
 }
 
 Key SdlEventPump::MapKey(SDL_Keycode key) {

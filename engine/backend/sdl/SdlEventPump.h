@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 
 namespace Engine {
+class InputField;
 class World;
 }
 
@@ -12,7 +13,8 @@ namespace Engine::Backend {
 
 // Turns SDL's input events into the engine's pointer and keys. SDL reports mouse positions in
 // window coordinates from the top-left, and touches as fractions of the window; the engine
-// wants drawable pixels from the bottom-left, y up, which differ on high-DPI screens.
+// wants drawable pixels from the bottom-left, y up, which differ on high-DPI screens. Typed
+// text goes to the text field in focus.
 class SdlEventPump {
 public:
     explicit SdlEventPump(World& world);
@@ -31,6 +33,9 @@ public:
     static Key MapKey(SDL_Keycode key);
 
 private:
+    // The text field being edited, which takes typed text, Backspace and Return.
+    InputField* FocusedField() const;
+
     World& world;
     glm::ivec2 windowSize{1, 1};
     glm::ivec2 drawableSize{1, 1};

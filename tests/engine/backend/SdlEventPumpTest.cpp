@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "engine/backend/sdl/SdlEventPump.h"
 #include "engine/core/World.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/UiTestScene.h"
 
 namespace {
 
@@ -96,6 +103,42 @@ TEST_F(SdlEventPumpTest, EventsThatAreNotInputAreLeftToTheCaller) {
     SDL_Event e{};
     e.type = SDL_QUIT;
     EXPECT_FALSE(pump.Handle(e));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SdlEventPumpTest, TypingGoesToTheFocusedTextField) {
+    Engine::Canvas& canvas = UiTest::MakeCanvas(world);
+    Engine::GameObject& box = UiTest::MakeRect(world, canvas.GetGameObject(), "Field", {400, 80}).GetGameObject();
+    Engine::InputField& field = box.AddComponent<Engine::InputField>();
+    auto typed = [&](const char* text) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        std::snprintf(e.text.text, sizeof e.text.text, "%s", text);
+        pump.Handle(e);
+    };
+    auto key = [&](SDL_Keycode sym, Uint8 repeat = 0) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        e.key.repeat = repeat;
+        pump.Handle(e);
+    };
+    typed("7"); // nothing in focus yet: dropped
+    EXPECT_EQ(field.text, "");
+    world.Service<Engine::EventSystem>().SetFocusedField(&field);
+    typed("ab");
+    key(SDLK_BACKSPACE);
+    key(SDLK_BACKSPACE, 1); // a held Backspace keeps deleting
+    typed("xy");
+    EXPECT_EQ(field.text, "xy");
+    std::vector<std::string> ends;
+    field.onEndEdit.Add([&](const std::string& t) { ends.push_back(t); });
+    key(SDLK_RETURN);
+    EXPECT_EQ(ends, std::vector<std::string>{"xy"});
+    EXPECT_FALSE(field.IsFocused());
 }
 
 } // namespace
