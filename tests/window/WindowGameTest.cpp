@@ -220,6 +220,25 @@ TEST_F(WindowGameTest, TerminatedGameQuitsCleanlyWithItsSavesOnDisk) {
     EXPECT_TRUE(store.HasKey("COINS"));
 }
 
+TEST_F(WindowGameTest, SoundGoesToTheOutputOrOneLineSaysThereIsNone) {
+    auto run = [&](const char* driver) {
+        return GameProcess::Run({"--prefs", FreshPrefs("window-audio"), "--frames", "5"},
+                                {{"DISPLAY", display.Name()}, {"SDL_AUDIODRIVER", driver}});
+    };
+    auto count = [](const std::string& text, const std::string& what) {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    };
+    // SDL's silent driver stands in for a sound card.
+    GameProcess withOutput = run("dummy");
+    EXPECT_EQ(withOutput.exitCode, 0) << withOutput.errors;
+    EXPECT_EQ(count(withOutput.errors, "audio: 48000 Hz, 2 channels on dummy"), 1u) << withOutput.errors;
+    GameProcess without = run("no-such-driver");
+    EXPECT_EQ(without.exitCode, 0) << without.errors;
+    EXPECT_EQ(count(without.errors, "audio: no sound device"), 1u) << without.errors;
+}
+
 struct BadCommandLine {
     std::vector<std::string> args;
     std::string message;

@@ -93,6 +93,8 @@ void SdlPlatform::InstallAudio() {
     isAudioTried = true;
     std::string error;
     if (auto device = SdlAudioDevice::Open(error)) {
+        Log::Info("audio: " + std::to_string(device->OutputRate()) + " Hz, " + std::to_string(device->OutputChannels()) +
+                  " channels on " + (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "the default output"));
         world.Service<AudioSystem>().SetDevice(std::move(device));
         return;
     }
