@@ -23,7 +23,8 @@ struct GlSceneMesh {
 // Meshes uploaded once and kept by identity. An entry holds its mesh only weakly, so a mesh
 // the game lets go of is not kept alive by the renderer; Evict then frees its buffers. A new
 // mesh that happens to reuse a freed one's address is recognised as new and uploaded afresh.
-// Every call needs the GL context current.
+// A mesh is read once, when first drawn: a changed shape needs a new Mesh object (meshes are
+// handed out as shared_ptr<const Mesh> for that reason). Every call needs the GL context current.
 class GlSceneMeshCache {
 public:
     // Vertex attributes 0, 1, 2 are position, normal and uv; the instance attributes are the
