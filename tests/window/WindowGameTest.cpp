@@ -130,9 +130,12 @@ TEST_F(WindowGameTest, PressingABeltArrowMovesItsCupsOnScreenAndProgressIsSaved)
     const std::string prefs = FreshPrefs("window-play");
 
     // A first launch goes into level 1 behind the loading screen, and its tutorial card takes
-    // the first tap; the second press is the one that sends cups.
-    GameProcess run = Play({"--prefs", prefs, "--window", "540x960", "--press", "5:belt=0", "--screenshot", before,
-                            "--after", "6", "--press", "6.5:belt=0", "--screenshot", after, "--after", "8.5"});
+    // the first tap; the second press is the one that sends cups. With --frames every frame is
+    // 1/60 s of game time, so a busy machine draws the same moments, only later; the run ends
+    // at its last screenshot.
+    GameProcess run = Play({"--prefs", prefs, "--window", "540x960", "--frames", "100000", "--press", "5:belt=0",
+                            "--screenshot", before, "--after", "6", "--press", "6.5:belt=0", "--screenshot", after,
+                            "--after", "8.5"});
     ASSERT_FALSE(run.isTimedOut) << run.errors;
     ASSERT_EQ(run.exitCode, 0) << run.errors;
 
