@@ -1,5 +1,6 @@
 #include "engine/backend/sdl/SdlPlatform.h"
 
+#include <cstdlib>
 #include <memory>
 
 #include "engine/audio/AudioSystem.h"
@@ -38,6 +39,11 @@ SdlPlatform::~SdlPlatform() {
 }
 
 std::string SdlPlatform::DefaultPrefsPath() {
+#ifndef _WIN32
+    // An empty data-home variable means "not set"; taken as a folder it would put the saves
+    // under the root directory.
+    if (const char* dataHome = std::getenv("XDG_DATA_HOME"); dataHome && !*dataHome) unsetenv("XDG_DATA_HOME");
+#endif
     char* folder = SDL_GetPrefPath("", "sortwell");
     if (!folder) return {};
     std::string path = std::string(folder) + "prefs.sqlite";
