@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -15,6 +16,9 @@
 #include "VirtualDisplay.h"
 #include "content/Palette.h"
 #include "engine/backend/sdl/PngImage.h"
+#include "engine/backend/sdl/SdlPlatform.h"
+#include "engine/core/World.h"
+#include "engine/store/StoreService.h"
 #include "engine/store/SqliteStore.h"
 
 namespace {
@@ -240,6 +244,68 @@ TEST_F(WindowGameTest, SoundGoesToTheOutputOrOneLineSaysThereIsNone) {
     GameProcess without = run("no-such-driver");
     EXPECT_EQ(without.exitCode, 0) << without.errors;
     EXPECT_EQ(count(without.errors, "audio: no sound device"), 1u) << without.errors;
+}
+
+// Remembers whether the quit callbacks reached it.
+class QuitWitness : public Engine::Component {
+public:
+    bool isQuitSeen = false;
+    void OnApplicationQuit() override { isQuitSeen = true; }
+};
+
+// The platform in this process, on the private display.
+class PlatformTest : public WindowGameTest {
+protected:
+    void SetUp() override {
+        WindowGameTest::SetUp();
+        setenv("DISPLAY", display.Name().c_str(), 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    void TearDown() override {
+        unsetenv("DISPLAY");
+        unsetenv("SDL_AUDIODRIVER");
+    }
+};
+
+TEST_F(PlatformTest, ResizingTheWindowResizesTheScreenInDrawablePixels) {
+    Engine::World world;
+    Engine::Backend::SdlPlatform platform(world);
+    Engine::Backend::SdlPlatform::Options options;
+    options.prefsPath = FreshPrefs("window-resize");
+    std::string error;
+    ASSERT_TRUE(platform.Open(options, error)) << error;
+    EXPECT_EQ(world.ScreenWidth(), platform.DrawableSize().x);
+    EXPECT_EQ(world.ScreenHeight(), platform.DrawableSize().y);
+    EXPECT_EQ(platform.DrawableSize(), glm::ivec2(540, 960));
+    SDL_SetWindowSize(platform.Window().Handle(), 600, 800);
+    for (int i = 0; i < 200 && world.ScreenWidth() != 600; ++i) {
+        platform.PumpEvents();
+        SDL_Delay(10);
+    }
+    EXPECT_EQ(world.ScreenWidth(), 600);
+    EXPECT_EQ(world.ScreenHeight(), 800);
+}
+
+TEST_F(PlatformTest, QuitEventRunsTheQuitCallbacksAndFlushesTheSaves) {
+    const std::string prefs = FreshPrefs("window-quit-event");
+    Engine::World world;
+    Engine::Backend::SdlPlatform platform(world);
+    Engine::Backend::SdlPlatform::Options options;
+    options.prefsPath = prefs;
+    std::string error;
+    ASSERT_TRUE(platform.Open(options, error)) << error;
+    auto& witness = world.CreateObject("Witness").AddComponent<QuitWitness>();
+    world.Step(1.0f / 60.0f);
+    world.Service<Engine::StoreService>().Store().SetInt("LEVEL", 4);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    platform.PumpEvents();
+    EXPECT_TRUE(platform.IsQuitRequested());
+    EXPECT_TRUE(witness.isQuitSeen);
+    // Another process sees the value at once.
+    Engine::SqliteStore reader(prefs);
+    EXPECT_EQ(reader.GetInt("LEVEL", -1), 4);
 }
 
 struct BadCommandLine {
