@@ -58,6 +58,8 @@ bool SdlPlatform::Open(const Options& options, std::string& error) {
     // Mesa offers ES contexts most reliably through EGL, also under a plain X server.
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // Sharp on scaled desktops: the drawable gets the real pixels, the window keeps its units.
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display to open the game window on (") + SDL_GetError() +
                 "); run it on a desktop session, or under xvfb-run for a virtual one";
