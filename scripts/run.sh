@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs the game.
-# The window is not in yet: this plays a level headless through the scenario runner, with the
-# autoplayer pressing the belts, and prints what the game does (one JSON line per event).
-# Progress is kept in build/sortwell-prefs.db, so each run plays the next level (a later launch
-# opens on the menu; the runner presses Play at 1 s). Extra arguments go to the runner, e.g.
-#   scripts/run.sh --set LEVEL=5 --until 40
+# Installs what is missing, builds, and runs the game in a window (build/bin/sortwell).
+# Saved progress lives in the user's data folder, so a later launch opens on the menu.
+# Extra arguments go to the game, e.g. `scripts/run.sh --window 720x1280`.
+# Without a display (a server, CI) it says so and plays a level headless instead, through the
+# scenario runner with the autoplayer, printing what the game does as JSON lines.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh build
-echo "run: no window yet; playing a level headless with the autoplayer (build/bin/sortwell-sim --autoplay)" >&2
-exec build/bin/sortwell-sim --prefs build/sortwell-prefs.db --autoplay --click 1:PlayButton --until 30 "$@"
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  exec build/bin/sortwell "$@"
+fi
+echo "run: no display; playing a level headless with the autoplayer (build/bin/sortwell-sim --autoplay)." >&2
+echo "run: for the window on a machine without a screen: xvfb-run -a build/bin/sortwell" >&2
+exec build/bin/sortwell-sim --prefs build/sortwell-prefs.db --autoplay --click 1:PlayButton --until 30
