@@ -13,5 +13,11 @@ if [ "${1:-}" = "--sanitize" ]; then
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
 else
   scripts/setup.sh build
-  ctest --test-dir build --output-on-failure -j"$jobs"
+  # The renderer tests draw into a real GL ES context; on a machine without a screen they get a
+  # private X server (Mesa's software renderer) instead of skipping.
+  display=()
+  if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+    display=(xvfb-run -a -s "-screen 0 1280x1024x24")
+  fi
+  "${display[@]}" ctest --test-dir build --output-on-failure -j"$jobs"
 fi
