@@ -80,8 +80,9 @@ Engine::MeshPtr CachedBox(const glm::vec3& size, float radius, const std::string
     static std::map<std::tuple<std::string, float, float, float>, Engine::MeshPtr> cache;
     auto& entry = cache[{name, size.x, size.y, size.z}];
     if (!entry) {
-        auto m = std::make_shared<Engine::Mesh>(radius > 0.0f ? Engine::Mesh::RoundedBox(size, radius, 2)
-                                                              : Engine::Mesh::Box(size));
+        const glm::vec2 half(size.x * 0.5f, size.z * 0.5f);
+        auto m = std::make_shared<Engine::Mesh>(
+            MeshKit::Block(MeshKit::RoundedRect(-half, half, radius, 2), -size.y * 0.5f, size.y * 0.5f));
         m->name = name;
         entry = std::move(m);
     }
@@ -104,20 +105,22 @@ Engine::MeshPtr StripMesh(const glm::vec3& size) {
         const float railWidth = 0.07f;
         for (float side : {-1.0f, 1.0f}) {
             const float x = side * (across * 0.5f - railWidth * 0.5f - 0.01f);
-            trim.push_back({MeshKit::Slab({x - railWidth * 0.5f, half.y - 0.03f, -length * 0.5f + 0.02f},
-                                          {x + railWidth * 0.5f, half.y + 0.05f, length * 0.5f - 0.02f}, 0.025f),
+            const float l = length * 0.5f - 0.02f;
+            trim.push_back({MeshKit::Block(MeshKit::RoundedRect({x - railWidth * 0.5f, -l}, {x + railWidth * 0.5f, l}, 0.0f, 1),
+                                           half.y - 0.03f, half.y + 0.05f, 0.015f),
                             turn});
         }
+        // The slats stand less than a pixel proud of the bed: their tops are all that shows.
         const float slatPitch = 0.3f;
         const int slats = static_cast<int>(std::floor((length - 0.2f) / slatPitch));
         for (int k = 0; k <= slats; ++k) {
             const float z = -float(slats) * slatPitch * 0.5f + float(k) * slatPitch;
-            trim.push_back({MeshKit::Slab({-across * 0.5f + 0.09f, half.y - 0.02f, z - 0.025f},
-                                          {across * 0.5f - 0.09f, half.y + 0.006f, z + 0.025f}, 0.0f),
+            trim.push_back({MeshKit::Plate({-across * 0.5f + 0.09f, z - 0.025f}, {across * 0.5f - 0.09f, z + 0.025f}, half.y + 0.006f),
                             turn});
         }
-        auto m = std::make_shared<Engine::Mesh>(
-            MeshKit::Combine({{{MeshKit::Slab(-half, half, 0.06f), glm::mat4(1.0f)}}, trim}));
+        const glm::vec2 bed(half.x, half.z);
+        auto m = std::make_shared<Engine::Mesh>(MeshKit::Combine(
+            {{{MeshKit::Block(MeshKit::RoundedRect(-bed, bed, 0.06f, 2), -half.y, half.y, 0.02f), glm::mat4(1.0f)}}, trim}));
         m->name = "BeltStrip";
         entry = std::move(m);
     }
@@ -130,12 +133,15 @@ Engine::MeshPtr ArrowMesh() {
     static const Engine::MeshPtr mesh = [] {
         const float top = 0.07f;
         std::vector<MeshKit::Piece> glyph{
-            {MeshKit::Extrude({{-0.23f, 0.0f}, {0.23f, 0.0f}, {0.0f, 0.23f}}, top - 0.01f, top + 0.05f), glm::mat4(1.0f)},
-            {MeshKit::Extrude({{-0.085f, -0.2f}, {0.085f, -0.2f}, {0.085f, 0.01f}, {-0.085f, 0.01f}}, top - 0.01f,
-                              top + 0.05f),
+            {MeshKit::Block(MeshKit::Polygon({{-0.23f, 0.0f}, {0.23f, 0.0f}, {0.0f, 0.23f}}), top - 0.01f, top + 0.05f),
+             glm::mat4(1.0f)},
+            {MeshKit::Block(MeshKit::Polygon({{-0.085f, -0.2f}, {0.085f, -0.2f}, {0.085f, 0.01f}, {-0.085f, 0.01f}}),
+                            top - 0.01f, top + 0.05f),
              glm::mat4(1.0f)}};
         auto m = std::make_shared<Engine::Mesh>(MeshKit::Combine(
-            {{{MeshKit::Slab({-0.38f, -0.15f, -0.28f}, {0.38f, top, 0.28f}, 0.09f), glm::mat4(1.0f)}}, glyph}));
+            {{{MeshKit::Block(MeshKit::RoundedRect({-0.38f, -0.28f}, {0.38f, 0.28f}, 0.09f, 3), -0.15f, top, 0.03f),
+               glm::mat4(1.0f)}},
+             glyph}));
         m->name = "BeltArrow";
         return Engine::MeshPtr(std::move(m));
     }();

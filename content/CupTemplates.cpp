@@ -1,5 +1,6 @@
 #include "content/CupTemplates.h"
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -25,6 +26,9 @@ Engine::CupShape Shape() {
     shape.wallThickness = 0.025f;
     shape.rimWidth = 0.015f;
     shape.rimHeight = 0.04f;
+    // A cup is some fifty pixels across on a phone: fourteen sides read as round, and forty of
+    // them on a big board stay cheap to draw.
+    shape.segments = 14;
     return shape;
 }
 
@@ -36,7 +40,7 @@ Engine::MeshPtr CupMesh() {
         const Engine::CupShape shape = Shape();
         const float lipBottom = shape.height - shape.rimHeight;
         auto m = std::make_shared<Engine::Mesh>(MeshKit::Split(
-            Engine::Mesh::Cup(shape), [lipBottom](const glm::vec3& centre, const glm::vec3& facing) {
+            MeshKit::WithoutUnderside(Engine::Mesh::Cup(shape)), [lipBottom](const glm::vec3& centre, const glm::vec3& facing) {
                 const bool isInward = facing.x * centre.x + facing.z * centre.z < 0.0f;
                 const bool isLip = centre.y >= lipBottom - 0.002f && !isInward;
                 return !isLip;
@@ -54,12 +58,15 @@ Engine::MeshPtr CoverMesh() {
         const Engine::CupShape shape = Shape();
         const float h = shape.height;
         const float rim = shape.topRadius + shape.rimWidth;
-        Engine::Mesh body = Engine::Mesh::TaperedCylinder(shape.bottomRadius + 0.005f, rim, h, 20);
+        // The body's ends are under the lid and on the board: only its side is ever seen.
+        Engine::Mesh body = MeshKit::Keep(
+            Engine::Mesh::TaperedCylinder(shape.bottomRadius + 0.005f, rim, h, shape.segments),
+            [](const glm::vec3&, const glm::vec3& facing) { return std::abs(facing.y) < 0.9f * glm::length(facing); });
         const float rise = -body.boundsMin.y;
         auto m = std::make_shared<Engine::Mesh>(MeshKit::Combine({
             {{std::move(body), MeshKit::At({0.0f, rise, 0.0f})}},
-            {{MeshKit::Disc(rim + 0.02f, h, h + 0.05f, 20), glm::mat4(1.0f)},
-             {MeshKit::Disc(0.07f, h + 0.05f, h + 0.11f, 12), glm::mat4(1.0f)}},
+            {{MeshKit::Block(MeshKit::Circle(rim + 0.02f, shape.segments), h, h + 0.05f, 0.015f), glm::mat4(1.0f)},
+             {MeshKit::Block(MeshKit::Circle(0.07f, 8), h + 0.05f, h + 0.11f), glm::mat4(1.0f)}},
         }));
         m->name = "CupCover";
         return Engine::MeshPtr(std::move(m));

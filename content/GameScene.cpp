@@ -64,10 +64,11 @@ Engine::MeshPtr WaitingSlotMesh(float span) {
     static const Engine::MeshPtr mesh = [span] {
         std::vector<MeshKit::Piece> seats;
         for (int k = 0; k < BoardGeometry::PlacesPerWaitingSlot; ++k)
-            seats.push_back({MeshKit::Disc(0.25f, 0.03f, 0.05f, 20),
+            seats.push_back({MeshKit::Block(MeshKit::Circle(0.25f, 14), 0.03f, 0.05f),
                              MeshKit::At({-span * 0.5f + BoardGeometry::WaitingSlotPlaceSpacing * float(k), 0.0f, 0.0f})});
         auto m = std::make_shared<Engine::Mesh>(MeshKit::Combine(
-            {{{MeshKit::Slab({-span * 0.5f - 0.35f, -0.05f, -0.375f}, {span * 0.5f + 0.35f, 0.035f, 0.375f}, 0.06f),
+            {{{MeshKit::Block(MeshKit::RoundedRect({-span * 0.5f - 0.35f, -0.375f}, {span * 0.5f + 0.35f, 0.375f}, 0.12f, 2),
+                              -0.05f, 0.035f, 0.02f),
                glm::mat4(1.0f)}},
              seats}));
         m->name = "WaitingSlotBar";

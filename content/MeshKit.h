@@ -17,6 +17,14 @@ public:
         glm::mat4 transform{1.0f};
     };
 
+    // A closed, convex shape on the xz plane: its points in order round it, each with the way
+    // the side faces there (outward, unit length). Curves share their normals between
+    // neighbouring sides, so they shade round; hard corners carry each point twice.
+    struct Outline {
+        std::vector<glm::vec2> points;
+        std::vector<glm::vec2> normals;
+    };
+
     static glm::mat4 At(const glm::vec3& offset);
     static glm::mat4 At(const glm::vec3& offset, float yawDegrees);
 
@@ -32,6 +40,32 @@ public:
     static Engine::Mesh Disc(float radius, float bottom, float top, int segments = 24);
     // A rounded box by its extent rather than its centre.
     static Engine::Mesh Slab(const glm::vec3& min, const glm::vec3& max, float radius);
+
+    // Outlines (x, z). A rectangle whose corners are quarter circles of `cornerSegments` steps;
+    // a radius of 0 gives hard corners.
+    static Outline RoundedRect(const glm::vec2& min, const glm::vec2& max, float radius, int cornerSegments);
+    static Outline Circle(float radius, int segments);
+    // Straight sides between the given corners.
+    static Outline Polygon(const std::vector<glm::vec2>& corners);
+
+    // The board is only ever seen from above, so these shapes have no underside: the camera
+    // never looks up at a face, and every triangle saved there is one more for the cups.
+    //
+    // An outline raised from `bottom` to `top`: sides and a flat top, the top edge cut back by
+    // `bevel` so it catches the light.
+    static Engine::Mesh Block(const Outline& outline, float bottom, float top, float bevel = 0.0f);
+    // A dish: outside walls from `bottom` to `top` (top edge bevelled), a flat rim from the outer
+    // outline in to the inner one (which must have as many points), inside walls down to a flat
+    // floor at `floor`.
+    static Engine::Mesh Basin(const Outline& outer, const Outline& inner, float bottom, float floor, float top,
+                              float bevel = 0.0f);
+    // One flat face at height y, facing up.
+    static Engine::Mesh Plate(const glm::vec2& min, const glm::vec2& max, float y);
+    // A one-part mesh without the triangles that face down.
+    static Engine::Mesh WithoutUnderside(const Engine::Mesh& mesh);
+    // A one-part mesh keeping only the triangles for which `isKept` holds.
+    static Engine::Mesh Keep(const Engine::Mesh& mesh,
+                             const std::function<bool(const glm::vec3& centre, const glm::vec3& facing)>& isKept);
 };
 
 } // namespace Sortwell

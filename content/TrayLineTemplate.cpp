@@ -24,10 +24,13 @@ Engine::MeshPtr RailMesh() {
         const float back = BoardGeometry::TrayPlaceSpacing * float(BoardGeometry::TrayPlacesPerLine - 1) + 0.95f;
         std::vector<MeshKit::Piece> guides;
         for (float side : {-1.0f, 1.0f})
-            guides.push_back({MeshKit::Slab({side * HalfWidth - 0.05f, -0.04f, Front}, {side * HalfWidth + 0.05f, 0.03f, back}, 0.02f),
+            guides.push_back({MeshKit::Block(MeshKit::RoundedRect({side * HalfWidth - 0.05f, Front}, {side * HalfWidth + 0.05f, back}, 0.03f, 1),
+                                             -0.04f, 0.03f, 0.015f),
                               glm::mat4(1.0f)});
         auto m = std::make_shared<Engine::Mesh>(MeshKit::Combine(
-            {{{MeshKit::Slab({-HalfWidth, -0.06f, Front}, {HalfWidth, -0.005f, back}, 0.03f), glm::mat4(1.0f)}}, guides}));
+            {{{MeshKit::Block(MeshKit::RoundedRect({-HalfWidth, Front}, {HalfWidth, back}, 0.08f, 2), -0.06f, -0.005f),
+               glm::mat4(1.0f)}},
+             guides}));
         m->name = "TrayLineRail";
         return Engine::MeshPtr(std::move(m));
     }();

@@ -48,8 +48,10 @@ Engine::MeshPtr BoxMesh(const glm::vec3& size, const std::string& name) {
     static std::map<std::tuple<std::string, float, float, float>, Engine::MeshPtr> cache;
     auto& entry = cache[{name, size.x, size.y, size.z}];
     if (!entry) {
-        const float radius = std::min(0.05f, std::min({size.x, size.y, size.z}) * 0.5f - 0.005f);
-        auto m = std::make_shared<Engine::Mesh>(Engine::Mesh::RoundedBox(size, radius, 2));
+        const glm::vec2 half(size.x * 0.5f, size.z * 0.5f);
+        const float radius = std::min(0.05f, std::min(half.x, half.y) - 0.005f);
+        auto m = std::make_shared<Engine::Mesh>(
+            MeshKit::Block(MeshKit::RoundedRect(-half, half, radius, 2), -size.y * 0.5f, size.y * 0.5f, 0.02f));
         m->name = name;
         entry = std::move(m);
     }
@@ -71,17 +73,12 @@ constexpr float ShellFloor = 0.16f;
 constexpr float WallTop = 0.27f;
 constexpr float WallThickness = 0.07f;
 
-std::vector<MeshKit::Piece> Shell(const glm::vec3& base) {
-    const float hx = base.x * 0.5f;
-    const float hz = base.z * 0.5f;
-    const float w = WallThickness;
-    return {
-        {MeshKit::Slab({-hx, 0.0f, -hz}, {hx, ShellFloor, hz}, 0.06f), glm::mat4(1.0f)},
-        {MeshKit::Slab({-hx, ShellFloor - 0.01f, -hz}, {hx, WallTop, -hz + w}, 0.03f), glm::mat4(1.0f)},
-        {MeshKit::Slab({-hx, ShellFloor - 0.01f, hz - w}, {hx, WallTop, hz}, 0.03f), glm::mat4(1.0f)},
-        {MeshKit::Slab({-hx, ShellFloor - 0.01f, -hz}, {-hx + w, WallTop, hz}, 0.03f), glm::mat4(1.0f)},
-        {MeshKit::Slab({hx - w, ShellFloor - 0.01f, -hz}, {hx, WallTop, hz}, 0.03f), glm::mat4(1.0f)},
-    };
+constexpr float ShellRadius = 0.1f;
+constexpr float Bevel = 0.025f;
+
+MeshKit::Outline ShellOutline(const glm::vec3& base, float inset) {
+    const glm::vec2 half(base.x * 0.5f - inset, base.z * 0.5f - inset);
+    return MeshKit::RoundedRect(-half, half, ShellRadius - inset, 2);
 }
 
 // Part 0 the coloured shell, part 1 one pale round seat per slot.
@@ -91,8 +88,13 @@ Engine::MeshPtr TrayMesh(TypeTray trayType) {
     if (!entry) {
         std::vector<MeshKit::Piece> seats;
         for (const glm::vec3& slot : TrayTemplates::SlotLayout(trayType))
-            seats.push_back({MeshKit::Disc(0.22f, ShellFloor - 0.005f, FloorHeight, 20), MeshKit::At({slot.x, 0.0f, slot.z})});
-        auto m = std::make_shared<Engine::Mesh>(MeshKit::Combine({Shell(TrayTemplates::BaseSize(trayType)), seats}));
+            seats.push_back({MeshKit::Block(MeshKit::Circle(0.22f, 14), ShellFloor - 0.005f, FloorHeight),
+                             MeshKit::At({slot.x, 0.0f, slot.z})});
+        const glm::vec3 base = TrayTemplates::BaseSize(trayType);
+        std::vector<MeshKit::Piece> shell{
+            {MeshKit::Basin(ShellOutline(base, 0.0f), ShellOutline(base, WallThickness), 0.0f, ShellFloor, WallTop, Bevel),
+             glm::mat4(1.0f)}};
+        auto m = std::make_shared<Engine::Mesh>(MeshKit::Combine({shell, seats}));
         m->name = "Tray";
         entry = std::move(m);
     }
@@ -107,13 +109,14 @@ Engine::MeshPtr CoveredTrayMesh(TypeTray trayType) {
         const glm::vec3 base = TrayTemplates::BaseSize(trayType);
         const float hx = base.x * 0.5f;
         const float hz = base.z * 0.5f;
-        std::vector<MeshKit::Piece> shell = Shell(base);
+        std::vector<MeshKit::Piece> shell{{MeshKit::Block(ShellOutline(base, 0.0f), 0.0f, WallTop, Bevel), glm::mat4(1.0f)}};
         for (float x : {-hx * 0.45f, hx * 0.45f})
-            shell.push_back({MeshKit::Slab({x - 0.07f, WallTop + 0.04f, -hz - 0.01f}, {x + 0.07f, WallTop + 0.09f, hz + 0.01f}, 0.02f),
+            shell.push_back({MeshKit::Block(MeshKit::Polygon({{x - 0.07f, -hz - 0.01f}, {x + 0.07f, -hz - 0.01f},
+                                                              {x + 0.07f, hz + 0.01f}, {x - 0.07f, hz + 0.01f}}),
+                                            WallTop + 0.04f, WallTop + 0.09f),
                              glm::mat4(1.0f)});
         std::vector<MeshKit::Piece> lid{
-            {MeshKit::Slab({-hx + 0.02f, WallTop - 0.02f, -hz + 0.02f}, {hx - 0.02f, WallTop + 0.06f, hz - 0.02f}, 0.04f),
-             glm::mat4(1.0f)}};
+            {MeshKit::Block(ShellOutline(base, 0.02f), WallTop - 0.02f, WallTop + 0.06f, 0.02f), glm::mat4(1.0f)}};
         auto m = std::make_shared<Engine::Mesh>(MeshKit::Combine({shell, lid}));
         m->name = "TrayCover";
         entry = std::move(m);
