@@ -1,8 +1,13 @@
 #include "content/GameScene.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
+#include <vector>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "content/BeltTemplates.h"
 #include "content/BoardGeometry.h"
@@ -10,6 +15,7 @@
 #include "content/GameScreens.h"
 #include "content/MeshKit.h"
 #include "content/Palette.h"
+#include "content/ScreenBandAnchor.h"
 #include "content/SoundTable.h"
 #include "content/TrayLineTemplate.h"
 #include "content/TrayTemplates.h"
@@ -19,6 +25,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "game/board/SortwellGameManager.h"
 #include "game/board/WaitingSlot.h"
 #include "game/services/Audio_Manager.h"
@@ -40,7 +48,8 @@ Engine::Camera& BuildCamera(Engine::World& world) {
     camera.fieldOfView = BoardGeometry::CameraFieldOfView;
     camera.nearPlane = 1.0f;
     camera.farPlane = 300.0f;
-    camera.backgroundColor = glm::vec4(0.62f, 0.78f, 0.93f, 1.0f);
+    // Only seen past the floor's edge on a very tall screen: the floor's own teal, a shade deeper.
+    camera.backgroundColor = glm::vec4(0.11f, 0.29f, 0.33f, 1.0f);
     return camera;
 }
 
@@ -97,18 +106,97 @@ WaitingSlot& BuildWaitingSlot(Engine::World& world, int index) {
     return slot;
 }
 
-Engine::ParticleEffect& BuildBurst(Engine::World& world, const std::string& name, int burst, glm::vec3 position) {
+// How a burst of particles flies. Sizes are world units: at the board's distance from the
+// camera a unit is some forty-five pixels on a 540-pixel-wide screen.
+struct BurstLook {
+    int count = 40;
+    float size = 0.5f;
+    float speed = 6.0f;
+    float speedVariation = 0.35f; // fraction of the speed
+    float spread = 60.0f;
+    float lifetime = 1.0f;
+    float gravity = 9.81f;
+    glm::vec3 aim{0.0f, 1.0f, 0.0f}; // the way the cone points
+
+    std::vector<glm::vec4> colors;
+};
+
+Engine::ParticleEffect& BuildBurst(Engine::World& world, const std::string& name, glm::vec3 position, const BurstLook& look) {
     GameObject& object = world.CreateObject(name);
     object.SetPosition(position);
+    object.SetRotation(glm::quat(glm::vec3(0.0f, 1.0f, 0.0f), glm::normalize(look.aim)));
     auto& effect = object.AddComponent<Engine::ParticleEffect>();
-    effect.burstCount = burst;
-    effect.lifetime = 0.9f;
-    effect.startSpeed = 5.0f;
-    effect.spread = 60.0f;
-    effect.startSize = 0.15f;
-    effect.colors = {glm::vec4(1.0f, 0.85f, 0.2f, 1.0f), glm::vec4(1.0f, 0.4f, 0.6f, 1.0f),
-                     glm::vec4(0.4f, 0.8f, 1.0f, 1.0f)};
+    effect.burstCount = look.count;
+    effect.maxParticles = std::max(effect.maxParticles, look.count);
+    effect.lifetime = look.lifetime;
+    effect.startSpeed = look.speed;
+    effect.speedVariation = look.speedVariation;
+    effect.spread = look.spread;
+    effect.gravity = {0.0f, -look.gravity, 0.0f};
+    effect.startSize = look.size;
+    // Flakes shrink a little as they fade, so the burst thins out rather than stopping.
+    effect.endSizeScale = 0.6f;
+    effect.colors = look.colors;
     return effect;
+}
+
+BurstLook ComboLook(int count) {
+    BurstLook look;
+    look.count = count;
+    look.size = 0.45f;
+    look.speed = 7.0f;
+    look.spread = 70.0f;
+    look.lifetime = 1.0f;
+    look.colors = {glm::vec4(1.0f, 0.85f, 0.2f, 1.0f), glm::vec4(1.0f, 0.4f, 0.6f, 1.0f), glm::vec4(0.4f, 0.8f, 1.0f, 1.0f),
+                   glm::vec4(1.0f)};
+    return look;
+}
+
+// The level-complete card, which the confetti must keep clear of.
+Engine::RectTransform* LevelCompleteCard(UISystems::UIManager& ui) {
+    Engine::CanvasGroup* screen = ui.LEVELCOMPLETE.Get();
+    if (!screen) return nullptr;
+    for (Engine::RectTransform* rect : screen->GetGameObject().GetComponentsInChildren<Engine::RectTransform>(true))
+        if (rect->GetGameObject().name == "Card") return rect;
+    return nullptr;
+}
+
+// Confetti for a won level, in the cup colours. The level-complete card covers the middle of
+// the screen, so the four bursts start in the bands above and below it, near the screen's
+// sides, and are thrown inwards across them, falling slowly, where the card never hides them.
+std::vector<Engine::Ref<Engine::ParticleEffect>> BuildConfetti(Engine::World& world, UISystems::UIManager& ui) {
+    BurstLook look;
+    look.count = 80;
+    look.size = 0.45f;
+    look.speed = 8.0f;
+    look.speedVariation = 0.5f;
+    look.spread = 65.0f;
+    look.lifetime = 2.0f;
+    look.gravity = 2.5f;
+    for (const auto& material : Palette::CupMaterials())
+        if (material != Palette::ColorMaterial(TypeColor::none)) look.colors.push_back(material->color);
+    look.colors.push_back(glm::vec4(1.0f));
+    Engine::RectTransform* card = LevelCompleteCard(ui);
+    std::vector<Engine::Ref<Engine::ParticleEffect>> effects;
+    // The camera looks down the board towards +z, so +z is up the screen and +y up and towards
+    // the viewer: the top bursts fly level across their band, the bottom ones a little upwards.
+    for (const auto& [name, isAbove, across, aim] :
+         {std::tuple{"EffectCompleteTopLeft", true, 0.06f, glm::vec3(1.0f, 0.15f, -0.25f)},
+          std::tuple{"EffectCompleteTopRight", true, 0.94f, glm::vec3(-1.0f, 0.15f, -0.25f)},
+          std::tuple{"EffectCompleteBottomLeft", false, 0.06f, glm::vec3(1.0f, 0.4f, 0.25f)},
+          std::tuple{"EffectCompleteBottomRight", false, 0.94f, glm::vec3(-1.0f, 0.4f, 0.25f)}}) {
+        look.aim = aim;
+        Engine::ParticleEffect& effect = BuildBurst(world, name, glm::vec3(0.0f, 2.0f, 0.0f), look);
+        auto& anchor = effect.GetGameObject().AddComponent<ScreenBandAnchor>();
+        anchor.panel = card;
+        anchor.isAbove = isAbove;
+        anchor.across = across;
+        // The ribbon across the card's top rises a tenth of the card over it.
+        anchor.overhang = 0.12f;
+        anchor.height = 2.0f;
+        effects.emplace_back(&effect);
+    }
+    return effects;
 }
 
 void BuildServices(Engine::World& world) {
@@ -128,8 +216,8 @@ void BuildGameManager(Engine::World& world, std::shared_ptr<const LevelsDatabase
     lineAnchor.SetPosition(BoardGeometry::TrayLineAnchor);
 
     const glm::vec3 overTrays{0.0f, 1.5f, BoardGeometry::TrayLineAnchor.z};
-    Engine::ParticleEffect& combo1 = BuildBurst(world, "EffectCombo1", 30, overTrays);
-    Engine::ParticleEffect& combo2 = BuildBurst(world, "EffectCombo2", 60, overTrays);
+    Engine::ParticleEffect& combo1 = BuildBurst(world, "EffectCombo1", overTrays, ComboLook(40));
+    Engine::ParticleEffect& combo2 = BuildBurst(world, "EffectCombo2", overTrays, ComboLook(80));
 
     GameObject& object = world.CreateObject("SortwellGameManager");
     auto& manager = object.AddComponent<SortwellGameManager>();
@@ -160,9 +248,7 @@ void GameScene::Build(Engine::World& world, std::shared_ptr<const LevelsDatabase
         GameObject& uiObject = world.CreateObject("UIManager");
         auto& ui = uiObject.AddComponent<UISystems::UIManager>();
         GameScreens::Build(world, ui);
-        // Confetti from both sides of the board when a level is won.
-        ui.effectCompletes = {&BuildBurst(world, "EffectCompleteLeft", 80, {-4.0f, 1.0f, 2.0f}),
-                              &BuildBurst(world, "EffectCompleteRight", 80, {4.0f, 1.0f, 2.0f})};
+        ui.effectCompletes = BuildConfetti(world, ui);
 
         std::vector<Engine::Ref<WaitingSlot>> slots;
         for (int i = 0; i < BoardGeometry::WaitingSlotCount; ++i) slots.emplace_back(&BuildWaitingSlot(world, i));

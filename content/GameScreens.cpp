@@ -132,7 +132,9 @@ void StarSlot(Engine::World& world, GameObject& stars, int index, glm::vec2 posi
 }
 
 void BuildLevelComplete(Engine::World& world, GameObject& group, UIManager& ui) {
-    S::Backdrop(world, group, S::Dim);
+    // Lighter than the other pop-ups: the confetti flies in the bands above and below the card
+    // and must read through the dimming.
+    S::Backdrop(world, group, glm::vec4(S::Dim.r, S::Dim.g, S::Dim.b, 0.45f));
     S::Panel(world, group, "Card", Centre, {0.0f, -20.0f}, {880.0f, 1060.0f}, S::Card, 64.0f);
 
     // The ribbon: a darker lip under a bright face, with a caption.

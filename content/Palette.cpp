@@ -89,7 +89,9 @@ Engine::MaterialPtr Palette::SlotBar() {
     return m;
 }
 Engine::MaterialPtr Palette::Floor() {
-    static const auto m = Make("Floor", {0.80f, 0.86f, 0.92f, 1.0f}, 0.0f);
+    // A deep teal: darker than every pale part of the board and away from each cup colour,
+    // so the tracks, trays and cups stand out against it.
+    static const auto m = Make("Floor", {0.16f, 0.40f, 0.45f, 1.0f}, 0.0f);
     return m;
 }
 

@@ -202,11 +202,15 @@ Engine::Template TrayTemplates::For(TypeTray trayType) {
         effect.SetLocalPosition({0.0f, LidHeight, 0.0f});
         auto& particles = effect.AddComponent<Engine::ParticleEffect>();
         particles.isPlayingOnEnable = true;
-        particles.burstCount = 24;
-        particles.lifetime = 0.6f;
-        particles.startSpeed = 3.0f;
-        particles.spread = 70.0f;
-        particles.colors = {glm::vec4(1.0f, 0.95f, 0.6f, 1.0f), glm::vec4(1.0f)};
+        // Big enough to read as sparkles over a closing tray, some forty pixels on a phone.
+        particles.burstCount = 36;
+        particles.lifetime = 0.8f;
+        particles.startSpeed = 4.5f;
+        particles.speedVariation = 0.35f;
+        particles.spread = 75.0f;
+        particles.startSize = 0.45f;
+        particles.endSizeScale = 0.5f;
+        particles.colors = {glm::vec4(1.0f, 0.95f, 0.6f, 1.0f), glm::vec4(1.0f), glm::vec4(1.0f, 0.82f, 0.3f, 1.0f)};
         effect.SetActive(false);
         tray.effectClose = &effect;
         return root;

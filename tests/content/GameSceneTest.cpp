@@ -300,4 +300,37 @@ TEST_F(GameSceneTest, TheCameraShowsTheBoardAreaOnEveryScreenShape) {
     }
 }
 
+// The level-complete confetti is drawn under the interface, so it must fly where the card and
+// its ribbon are not: every burst starts on screen and clear of them, on every screen shape.
+TEST_F(GameSceneTest, TheConfettiStartsOnScreenClearOfTheLevelCompleteCard) {
+    for (const auto& screen : {std::pair{768, 1024}, std::pair{1080, 1920}, std::pair{1080, 2400}}) {
+        const int width = screen.first;
+        const int height = screen.second;
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        TearDown();
+        SetUp();
+        world = std::make_unique<Engine::World>();
+        Load(Repeated(OnePressLevel()), width, height);
+        UIManager& ui = *UIManager::instance;
+        std::vector<Engine::UiRect> covers;
+        for (Engine::RectTransform* rect :
+             ui.LEVELCOMPLETE->GetGameObject().GetComponentsInChildren<Engine::RectTransform>(true))
+            if (rect->GetGameObject().name == "Card" || rect->GetGameObject().name == "Face")
+                covers.push_back(rect->ScreenRect());
+        ASSERT_GE(covers.size(), 2u) << "the card, the ribbon's face and the faces on the card";
+        ASSERT_FALSE(ui.effectCompletes.empty());
+        for (const auto& effect : ui.effectCompletes) {
+            ASSERT_TRUE(effect);
+            SCOPED_TRACE(effect->GetGameObject().name);
+            EXPECT_GE(effect->startSize, 0.3f) << "big enough to read as confetti";
+            const glm::vec3 pixel = MainCamera().WorldToPixel(effect->GetGameObject().Position());
+            EXPECT_GT(pixel.x, 0.0f);
+            EXPECT_LT(pixel.x, float(width));
+            EXPECT_GT(pixel.y, 0.0f);
+            EXPECT_LT(pixel.y, float(height));
+            for (const Engine::UiRect& cover : covers) EXPECT_FALSE(cover.Contains({pixel.x, pixel.y}));
+        }
+    }
+}
+
 } // namespace

@@ -125,4 +125,19 @@ TEST_F(LooksTest, ATrayHasASeatForEverySlotAndItsHiddenLookIsLidded) {
     }
 }
 
+TEST_F(LooksTest, TheFloorIsDeeperThanThePaleBoardAndAwayFromEveryCupColour) {
+    // The floor fills most of the screen: the tracks, seats and lids must stand out against
+    // it, and no cup may sink into it.
+    const glm::vec3 floor(Palette::Floor()->color);
+    auto lightness = [](const glm::vec3& c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; };
+    for (const auto& pale : {Palette::LineRail(), Palette::TraySocket(), Palette::SlotSocket(), Palette::CoverLid(),
+                             Palette::BeltArrow()})
+        EXPECT_GT(lightness(glm::vec3(pale->color)) - lightness(floor), 0.3f) << pale->name;
+    EXPECT_GT(glm::distance(floor, glm::vec3(Palette::BeltBody()->color)), 0.2f) << "the dark belts still show";
+    const auto& materials = Palette::CupMaterials();
+    for (int c = 0; c < ColorCount - 1; ++c)
+        EXPECT_GT(glm::distance(floor, glm::vec3(materials[static_cast<size_t>(c)]->color)), 0.25f)
+            << materials[static_cast<size_t>(c)]->name;
+}
+
 } // namespace
