@@ -408,7 +408,7 @@ void GlSceneRenderer::Collect(World& world, const glm::mat4& view, const glm::ma
             GLuint texture = textures.Acquire(material->texture, frame);
             int variant = (texture ? TexturedVariant : 0) | (material->shininess > 0.0f ? ShinyVariant : 0);
             DrawItem item{gpuMesh, material, texture ? texture : whiteTexture, variant, first,
-                          static_cast<GLsizei>(count), isMirrored, depth, instance};
+                          static_cast<GLsizei>(count), isMirrored, depth, depth + radius, 0.0f, instance};
             (IsBlended(*material) ? blendedItems : opaqueItems).push_back(item);
             ++stats.meshesDrawn;
         }
@@ -422,8 +422,35 @@ void GlSceneRenderer::Collect(World& world, const glm::mat4& view, const glm::ma
         // Nearest first within a batch, so the depth test throws away more of what lies behind.
         return a.depth < b.depth;
     });
+    OrderOpaqueCalls();
     std::sort(blendedItems.begin(), blendedItems.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+}
+
+bool GlSceneRenderer::IsSameCall(const DrawItem& a, const DrawItem& b) {
+    return a.mesh == b.mesh && a.material == b.material && a.firstIndex == b.firstIndex &&
+           a.indexCount == b.indexCount && a.isMirrored == b.isMirrored;
+}
+
+void GlSceneRenderer::OrderOpaqueCalls() {
+    // The software rasteriser shades a pixel only when it passes the depth test, so what lies in
+    // front should be drawn first. A call is placed by its instance whose far side is nearest: a
+    // floor under the whole board reaches far back and goes last, filling only the pixels the
+    // board left, instead of being shaded everywhere and then covered.
+    size_t start = 0;
+    while (start < opaqueItems.size()) {
+        size_t end = start + 1;
+        float nearest = opaqueItems[start].farDepth;
+        while (end < opaqueItems.size() && IsSameCall(opaqueItems[end], opaqueItems[start])) {
+            nearest = std::min(nearest, opaqueItems[end].farDepth);
+            ++end;
+        }
+        for (size_t i = start; i < end; ++i) opaqueItems[i].batchDepth = nearest;
+        start = end;
+    }
+    // Stable: a call's instances stay together and nearest first.
+    std::stable_sort(opaqueItems.begin(), opaqueItems.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.batchDepth < b.batchDepth; });
 }
 
 void GlSceneRenderer::UploadInstances() {
@@ -476,10 +503,7 @@ void GlSceneRenderer::DrawOpaque() {
     while (start < opaqueItems.size()) {
         const DrawItem& head = opaqueItems[start];
         size_t end = start + 1;
-        while (end < opaqueItems.size() && opaqueItems[end].mesh == head.mesh &&
-               opaqueItems[end].material == head.material && opaqueItems[end].firstIndex == head.firstIndex &&
-               opaqueItems[end].indexCount == head.indexCount && opaqueItems[end].isMirrored == head.isMirrored)
-            ++end;
+        while (end < opaqueItems.size() && IsSameCall(opaqueItems[end], head)) ++end;
         if (head.mesh != boundMesh) {
             glBindVertexArray(head.mesh->vertexArray);
             boundMesh = head.mesh;

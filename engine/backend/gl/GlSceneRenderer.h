@@ -83,6 +83,8 @@ private:
         GLsizei indexCount;
         bool isMirrored;
         float depth; // along the view direction, for the blended pass
+        float farDepth; // of the far side of the bounds
+        float batchDepth; // the nearest far side of the instanced call the item goes out in
         Instance instance;
     };
     struct ParticleVertex {
@@ -91,6 +93,9 @@ private:
     };
 
     void Collect(World& world, const glm::mat4& view, const glm::mat4& viewProjection);
+    // Orders the opaque calls so the ones that end nearest the camera go first.
+    void OrderOpaqueCalls();
+    static bool IsSameCall(const DrawItem& a, const DrawItem& b);
     void DrawBackground(const glm::vec4& color);
     void DrawOpaque();
     void DrawBlended();
