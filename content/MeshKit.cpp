@@ -57,59 +57,6 @@ Engine::Mesh MeshKit::Split(const Engine::Mesh& mesh,
     return out;
 }
 
-Engine::Mesh MeshKit::Extrude(const std::vector<glm::vec2>& outline, float bottom, float top) {
-    Engine::Mesh mesh;
-    if (outline.size() < 3) return mesh;
-    glm::vec2 centre(0.0f);
-    for (const glm::vec2& p : outline) centre += p;
-    centre /= float(outline.size());
-
-    const glm::vec3 up(0.0f, 1.0f, 0.0f);
-    auto cap = [&](float y, const glm::vec3& normal) {
-        const std::uint32_t middle = mesh.AddVertex({centre.x, y, centre.y}, normal, {0.5f, 0.5f});
-        std::vector<std::uint32_t> ring;
-        for (const glm::vec2& p : outline) ring.push_back(mesh.AddVertex({p.x, y, p.y}, normal, {0.0f, 0.0f}));
-        for (size_t i = 0; i < ring.size(); ++i) mesh.AddTriangle(middle, ring[i], ring[(i + 1) % ring.size()]);
-    };
-    cap(top, up);
-    cap(bottom, -up);
-    for (size_t i = 0; i < outline.size(); ++i) {
-        const glm::vec2 p = outline[i];
-        const glm::vec2 q = outline[(i + 1) % outline.size()];
-        glm::vec2 side(q.y - p.y, p.x - q.x);
-        if (glm::dot(side, (p + q) * 0.5f - centre) < 0.0f) side = -side;
-        if (glm::length(side) <= 0.0f) continue;
-        const glm::vec3 normal = glm::normalize(glm::vec3(side.x, 0.0f, side.y));
-        const auto a = mesh.AddVertex({p.x, bottom, p.y}, normal, {0.0f, 0.0f});
-        const auto b = mesh.AddVertex({q.x, bottom, q.y}, normal, {1.0f, 0.0f});
-        const auto c = mesh.AddVertex({q.x, top, q.y}, normal, {1.0f, 1.0f});
-        const auto d = mesh.AddVertex({p.x, top, p.y}, normal, {0.0f, 1.0f});
-        mesh.AddTriangle(a, b, c);
-        mesh.AddTriangle(a, c, d);
-    }
-    mesh.RecalculateBounds();
-    return mesh;
-}
-
-Engine::Mesh MeshKit::Disc(float radius, float bottom, float top, int segments) {
-    Engine::Mesh disc = Engine::Mesh::Cylinder(radius, top - bottom, segments);
-    // Whatever the builder's own placement, stand the cylinder on `bottom`.
-    const float shift = bottom - disc.boundsMin.y;
-    for (glm::vec3& p : disc.positions) p.y += shift;
-    disc.RecalculateBounds();
-    return disc;
-}
-
-Engine::Mesh MeshKit::Slab(const glm::vec3& min, const glm::vec3& max, float radius) {
-    const glm::vec3 size = max - min;
-    const float fit = std::min(radius, std::min({size.x, size.y, size.z}) * 0.5f - 0.002f);
-    Engine::Mesh slab = fit > 0.0f ? Engine::Mesh::RoundedBox(size, fit, 2) : Engine::Mesh::Box(size);
-    const glm::vec3 shift = (min + max) * 0.5f - slab.BoundsCenter();
-    for (glm::vec3& p : slab.positions) p += shift;
-    slab.RecalculateBounds();
-    return slab;
-}
-
 MeshKit::Outline MeshKit::RoundedRect(const glm::vec2& min, const glm::vec2& max, float radius, int cornerSegments) {
     const glm::vec2 half = (max - min) * 0.5f;
     const float r = std::clamp(radius, 0.0f, std::min(half.x, half.y));

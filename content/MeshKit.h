@@ -34,12 +34,6 @@ public:
     // centre and the way it faces) make part 1, the others part 0.
     static Engine::Mesh Split(const Engine::Mesh& mesh,
                               const std::function<bool(const glm::vec3& centre, const glm::vec3& facing)>& isSecond);
-    // A prism standing on the xz plane: a convex outline (x, z) raised from `bottom` to `top`.
-    static Engine::Mesh Extrude(const std::vector<glm::vec2>& outline, float bottom, float top);
-    // A closed cylinder along y from `bottom` to `top`.
-    static Engine::Mesh Disc(float radius, float bottom, float top, int segments = 24);
-    // A rounded box by its extent rather than its centre.
-    static Engine::Mesh Slab(const glm::vec3& min, const glm::vec3& max, float radius);
 
     // Outlines (x, z). A rectangle whose corners are quarter circles of `cornerSegments` steps;
     // a radius of 0 gives hard corners.
