@@ -18,6 +18,8 @@
 
 #include <unistd.h>
 
+#include "GameProcess.h"
+#include "VirtualDisplay.h"
 #include "content/GameScene.h"
 #include "content/LoadingScene.h"
 #include "content/ShippedLevels.h"
@@ -43,16 +45,13 @@ namespace {
 using Engine::Backend::SdlAudioDevice;
 namespace fs = std::filesystem;
 
-// Levels 0 and 1 are placeholders (the first levels ask for tutorials). 2 is won through four
-// tray departures, the fourth from a waiting slot; 3 is lost when the fourth lone colour finds
-// no waiting slot.
-const char* FixtureLevels = R"({ "levels": [
+// A level that asks for no tutorial when it is not among the first.
+const char* PlaceholderLevel = R"(
   { "trayLines": [ { "trays": [ { "trayType": "Slot3", "color": "Red" } ] } ],
     "conveyorBelts": [ { "type": "ConveyorBelt1", "position": [0, 0, -6],
-                         "cups": [ { "color": "Red" }, { "color": "Red" }, { "color": "Red" } ] } ] },
-  { "trayLines": [ { "trays": [ { "trayType": "Slot3", "color": "Red" } ] } ],
-    "conveyorBelts": [ { "type": "ConveyorBelt1", "position": [0, 0, -6],
-                         "cups": [ { "color": "Red" }, { "color": "Red" }, { "color": "Red" } ] } ] },
+                         "cups": [ { "color": "Red" }, { "color": "Red" }, { "color": "Red" } ] } ] })";
+// Won through four tray departures from two presses, the fourth from a waiting slot.
+const char* WonLevel = R"(
   { "trayLines": [ { "trays": [ { "trayType": "Slot3", "color": "Red" }, { "trayType": "Slot3", "color": "Red" } ] },
                    { "trays": [ { "trayType": "Slot3", "color": "Red" } ] },
                    { "trays": [ { "trayType": "Slot3", "color": "Red" } ] } ],
@@ -61,13 +60,20 @@ const char* FixtureLevels = R"({ "levels": [
                                    { "color": "Red" }, { "color": "Red" }, { "color": "Red" },
                                    { "color": "Red" }, { "color": "Red" }, { "color": "Red" } ] },
                        { "type": "ConveyorBelt1", "position": [1.5, 0, -8],
-                         "cups": [ { "color": "Red" }, { "color": "Red" }, { "color": "Red" } ] } ] },
+                         "cups": [ { "color": "Red" }, { "color": "Red" }, { "color": "Red" } ] } ] })";
+// Lost when the fourth lone colour finds no waiting slot.
+const char* LostLevel = R"(
   { "trayLines": [ { "trays": [ { "trayType": "Slot3", "color": "Red" } ] } ],
     "conveyorBelts": [ { "type": "ConveyorBelt1", "position": [0, 0, -6],
                          "cups": [ { "color": "Green" }, { "color": "Blue" }, { "color": "Pink" },
                                    { "color": "Purple" }, { "color": "Red" }, { "color": "Red" },
-                                   { "color": "Red" } ] } ] }
-] })";
+                                   { "color": "Red" } ] } ] })";
+
+std::string LevelsFile(const std::vector<const char*>& levels) {
+    std::string text = "{ \"levels\": [";
+    for (size_t i = 0; i < levels.size(); ++i) text += (i ? ",\n" : "") + std::string(levels[i]);
+    return text + "\n] }";
+}
 
 // A voice the game asked the sound device for, and what the mixer made of it at once.
 struct StartedVoice {
@@ -108,7 +114,8 @@ protected:
     void SetUp() override {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         levelsPath = fs::temp_directory_path() / ("sortwell-sound-window-" + std::to_string(::getpid()) + ".json");
-        std::ofstream(levelsPath) << FixtureLevels;
+        // Levels 0 and 1 ask for tutorials; the run starts on 2.
+        std::ofstream(levelsPath) << LevelsFile({PlaceholderLevel, PlaceholderLevel, WonLevel, LostLevel});
     }
     void TearDown() override {
         fs::remove(levelsPath);
@@ -268,6 +275,40 @@ TEST_F(SoundInWindowTest, EverySoundOfPlayStartsAMixerVoiceAndTheMusicLoopsPastI
     const double position = audio.Device().VoicePosition(music->id);
     EXPECT_GT(position, 0.0);
     EXPECT_LT(position, played - 0.3) << "played " << played << " s of a " << clipLength << " s clip";
+}
+
+// The game executable itself, in a window on a private display: its log names each clip the
+// mixer voiced, the first time it sounds.
+TEST(SoundInGameWindowTest, TheGameVoicesTheBoardsSoundsAndALoopingMusic) {
+    VirtualDisplay display;
+    ASSERT_TRUE(display.IsRunning()) << display.Problem();
+    const fs::path levelsFile = fs::temp_directory_path() / ("sortwell-sound-game-" + std::to_string(::getpid()) + ".json");
+    std::ofstream(levelsFile) << LevelsFile({WonLevel});
+    const fs::path prefs = fs::temp_directory_path() / ("sortwell-sound-game-" + std::to_string(::getpid()) + ".sqlite");
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(prefs.string() + suffix);
+
+    // A first launch: the level's tutorial card takes the first press, then both belts go.
+    GameProcess run = GameProcess::Run({"--levels", levelsFile.string(), "--prefs", prefs.string(), "--window", "360x640",
+                                        "--frames", "600", "--press", "5:belt=0", "--press", "6:belt=0", "--press",
+                                        "6.2:belt=1"},
+                                       {{"DISPLAY", display.Name()}, {"WAYLAND_DISPLAY", std::nullopt},
+                                        {"SDL_VIDEODRIVER", std::nullopt}, {"SDL_AUDIODRIVER", "dummy"}});
+    fs::remove(levelsFile);
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(prefs.string() + suffix);
+    ASSERT_FALSE(run.isTimedOut) << run.errors;
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    ASSERT_NE(run.errors.find("audio: 48000 Hz, 2 channels on dummy"), std::string::npos) << run.errors;
+
+    auto count = [&](const std::string& line) {
+        size_t n = 0;
+        for (size_t at = run.errors.find(line); at != std::string::npos; at = run.errors.find(line, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("audio: first voice of " + Sortwell::SoundTable::MusicName + ", looping\n"), 1u) << run.errors;
+    for (const char* name : {"Fly", "Jump", "Done", "Combo1", "Combo2", "Level_Complete"})
+        EXPECT_EQ(count(std::string("audio: first voice of ") + name + "\n"), 1u) << name << "\n" << run.errors;
+    // Nothing lost or missing on this board.
+    EXPECT_EQ(count("Game_Over"), 0u) << run.errors;
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
+
 namespace Engine::Backend {
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& error) {
@@ -53,8 +55,16 @@ void SdlAudioDevice::Callback(void* userdata, Uint8* stream, int length) {
 }
 
 VoiceId SdlAudioDevice::StartVoice(const VoiceParams& params) {
-    Lock lock(device);
-    return mixer.Start(params);
+    VoiceId id = 0;
+    {
+        Lock lock(device);
+        id = mixer.Start(params);
+    }
+    // One line per clip, the first time it sounds: a session's log tells which sounds were
+    // really mixed, without anyone listening.
+    if (id != 0 && voicedClips.insert(params.clip->name).second)
+        Log::Info("audio: first voice of " + params.clip->name + (params.isLooping ? ", looping" : ""));
+    return id;
 }
 void SdlAudioDevice::StopVoice(VoiceId id) {
     Lock lock(device);

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <set>
 #include <string>
 
 #include <SDL.h>
@@ -49,6 +50,8 @@ private:
 
     SDL_AudioDeviceID device;
     AudioMixer mixer;
+    // Clips that have sounded at least once; touched on the main loop only.
+    std::set<std::string> voicedClips;
 };
 
 } // namespace Engine::Backend
