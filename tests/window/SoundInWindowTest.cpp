@@ -128,6 +128,17 @@ protected:
         world.Step(1.0f / 60.0f);
         const double game = world.GetTime().GameTime();
         while (std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count() < game) SDL_Delay(2);
+        WatchMusic();
+    }
+    // Notes when the music's read point jumps back to the start of its clip.
+    void WatchMusic() {
+        for (const StartedVoice& voice : started) {
+            if (voice.clip != Sortwell::SoundTable::MusicName) continue;
+            const double position = world.Service<Engine::AudioSystem>().Device().VoicePosition(voice.id);
+            if (position + 1.0 < lastMusicPosition) isMusicWrapped = true;
+            lastMusicPosition = position;
+            return;
+        }
     }
     void RunFor(double seconds) {
         const double end = world.GetTime().GameTime() + seconds;
@@ -181,6 +192,8 @@ protected:
     fs::path levelsPath;
     // Declared before the world, so it outlives the device that writes to it.
     std::vector<StartedVoice> started;
+    double lastMusicPosition = 0;
+    bool isMusicWrapped = false;
     Engine::World world;
     std::chrono::steady_clock::time_point wallStart = std::chrono::steady_clock::now();
 };
@@ -270,11 +283,9 @@ TEST_F(SoundInWindowTest, EverySoundOfPlayStartsAMixerVoiceAndTheMusicLoopsPastI
     const double played = playedSeconds();
     auto& audio = world.Service<Engine::AudioSystem>();
     EXPECT_TRUE(audio.Device().IsVoicePlaying(music->id));
-    // Wrapped round: the mixer reads the clip from near its start again, well short of the time
-    // the voice has been playing.
-    const double position = audio.Device().VoicePosition(music->id);
-    EXPECT_GT(position, 0.0);
-    EXPECT_LT(position, played - 0.3) << "played " << played << " s of a " << clipLength << " s clip";
+    // The mixer really moved through the clip and came round to its start again.
+    EXPECT_GT(audio.Device().VoicePosition(music->id), 0.0);
+    EXPECT_TRUE(isMusicWrapped) << "played " << played << " s of a " << clipLength << " s clip without wrapping";
 }
 
 // The game executable itself, in a window on a private display: its log names each clip the
