@@ -34,7 +34,15 @@ layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 aModel;
 layout(location = 7) in mat3 aNormalMatrix;
 uniform mat4 uViewProjection;
+#if FLAT
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+out vec3 vLight;
+#else
 out vec3 vNormal;
+#endif
 #if SHINY
 out vec3 vWorldPosition;
 #endif
@@ -42,10 +50,19 @@ out vec3 vWorldPosition;
 out vec2 vUv;
 #endif
 // Kept to the transform: the software rasteriser we are measured on shades vertices on one
-// thread but pixels on all of them, so the lighting lives in the fragment stage.
+// thread but pixels on all of them, so the lighting lives in the fragment stage. Flat meshes
+// are the exception: their light is the same at every pixel, so it is worked out at the corners
+// and the pixels only pass it on (a floor covering the screen is then nearly free).
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
+#if FLAT
+    vec3 n = normalize(aNormalMatrix * aNormal);
+    float wrapped = dot(n, uLightDirection) * 0.5 + 0.5;
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    vLight = ambient + uLightColor * (wrapped * wrapped * 0.75);
+#else
     vNormal = aNormalMatrix * aNormal;
+#endif
 #if SHINY
     vWorldPosition = world.xyz;
 #endif
@@ -59,11 +76,15 @@ void main() {
 
 const char* const MeshFragmentBody = R"(
 precision highp float;
+#if FLAT
+in vec3 vLight;
+#else
 in vec3 vNormal;
 uniform vec3 uLightDirection; // towards the light
 uniform vec3 uLightColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
+#endif
 #if SHINY
 in vec3 vWorldPosition;
 uniform vec3 uCameraPosition;
@@ -81,6 +102,9 @@ void main() {
 #if TEXTURED
     albedo *= texture(uTexture, vUv);
 #endif
+#if FLAT
+    vec3 lit = albedo.rgb * vLight;
+#else
     vec3 n = normalize(vNormal);
     float facing = dot(n, uLightDirection);
     // Wrapped diffuse: the terminator moves round to the back, so nothing turns pitch dark.
@@ -92,6 +116,7 @@ void main() {
     vec3 halfway = normalize(toEye + uLightDirection);
     float highlight = pow(max(dot(n, halfway), 0.0), uShininess) * smoothstep(0.0, 0.25, facing);
     lit += uLightColor * (highlight * 0.25);
+#endif
 #endif
     fragColor = vec4(lit + uEmission, albedo.a);
 }
@@ -159,7 +184,10 @@ bool IsBlended(const Material& material) { return material.color.a < 0.999f; }
 std::string MeshSource(int variant, const char* body) {
     std::string source = "#version 300 es\n";
     source += (variant & GlSceneRenderer::TexturedVariant) ? "#define TEXTURED 1\n" : "#define TEXTURED 0\n";
-    source += (variant & GlSceneRenderer::ShinyVariant) ? "#define SHINY 1\n" : "#define SHINY 0\n";
+    // A highlight moves across a flat face with the eye, so it is never lit per vertex.
+    const bool isFlat = (variant & GlSceneRenderer::FlatVariant) != 0;
+    source += (variant & GlSceneRenderer::ShinyVariant) && !isFlat ? "#define SHINY 1\n" : "#define SHINY 0\n";
+    source += isFlat ? "#define FLAT 1\n" : "#define FLAT 0\n";
     return source + body;
 }
 
@@ -406,7 +434,9 @@ void GlSceneRenderer::Collect(World& world, const glm::mat4& view, const glm::ma
                 if (const Material* own = renderer->GetMaterial(static_cast<int>(part)).get()) material = own;
             }
             GLuint texture = textures.Acquire(material->texture, frame);
-            int variant = (texture ? TexturedVariant : 0) | (material->shininess > 0.0f ? ShinyVariant : 0);
+            const bool isShiny = material->shininess > 0.0f;
+            int variant = (texture ? TexturedVariant : 0) | (isShiny ? ShinyVariant : 0) |
+                          (gpuMesh->isFlat && !isShiny ? FlatVariant : 0);
             DrawItem item{gpuMesh, material, texture ? texture : whiteTexture, variant, first,
                           static_cast<GLsizei>(count), isMirrored, depth, depth + radius, 0.0f, instance};
             (IsBlended(*material) ? blendedItems : opaqueItems).push_back(item);

@@ -56,7 +56,9 @@ public:
     // Mesh shader variants: bits of what a material needs beyond plain lit colour.
     static constexpr int TexturedVariant = 1;
     static constexpr int ShinyVariant = 2;
-    static constexpr int MeshVariantCount = 4;
+    // Lit once per vertex: for flat meshes without a highlight, where that is the same light.
+    static constexpr int FlatVariant = 4;
+    static constexpr int MeshVariantCount = 8;
 
     // The colour cleared to when the camera sets none.
     static constexpr glm::vec4 DefaultBackground{0.62f, 0.78f, 0.93f, 1.0f};

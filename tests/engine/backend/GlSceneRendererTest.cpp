@@ -305,6 +305,23 @@ TEST_F(GlSceneRendererTest, SharedMeshIsUploadedOnceAndDrawnInOneBatch) {
     EXPECT_GT(corner.b, Sky.b + 0.1f) << "last box drawn with the rest";
 }
 
+TEST_F(GlSceneRendererTest, FlatMeshIsLitLikeAFaceOfTheSameDirection) {
+    // A plane (one normal throughout, lit once per corner) turned to face the camera, beside a
+    // box whose front face points the same way (lit per pixel): the light must agree.
+    auto matte = std::make_shared<Material>();
+    matte->color = {0.3f, 0.7f, 0.5f, 1.0f};
+    matte->shininess = 0.0f; // a highlight is never lit per corner
+    MaterialPtr material = matte;
+    AddBox("Box", {0.8f, 0.0f, 5.0f}, material);
+    MeshRenderer& plane = AddBox("Plane", {-0.8f, 0.0f, 5.0f}, material, std::make_shared<Mesh>(Mesh::Plane(1.0f, 1.0f)));
+    plane.GetGameObject().SetEulerAngles({-90.0f, 0.0f, 0.0f});
+    DrawFrame();
+    glm::vec4 face = ReadPixel(PixelOf({0.8f, 0.0f, 4.5f}));
+    glm::vec4 flat = ReadPixel(PixelOf({-0.8f, 0.0f, 5.0f}));
+    EXPECT_GT(face.g, Sky.g + 0.05f) << "the box is drawn";
+    ExpectNear(flat, face, 0.02f, "plane against the box's front face");
+}
+
 TEST_F(GlSceneRendererTest, MeshReplacedAtTheSameRendererIsUploadedAfresh) {
     MeshRenderer& box = AddBox("Box", {0.0f, 0.0f, 5.0f}, Glowing({1, 0, 0}));
     DrawFrame();
