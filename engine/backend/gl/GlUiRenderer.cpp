@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <initializer_list>
 #include <utility>
 
@@ -78,6 +79,9 @@ void main() {
     fragColor = vec4(vColor.rgb, vColor.a * texture(uTexture, vTexCoord / vec2(textureSize(uTexture, 0))).r);
 }
 )";
+
+// Frames are compared byte for byte with what was uploaded: a vertex has no padding.
+static_assert(sizeof(GlUiVertex) == 10 * sizeof(float));
 
 // Textures whose sprites are gone are freed this often (frames), not every frame.
 constexpr int SweepInterval = 600;
@@ -267,14 +271,17 @@ void GlUiRenderer::UploadGeometry() {
     const std::vector<GlUiVertex>& vertices = batch.Vertices();
     size_t bytes = vertices.size() * sizeof(GlUiVertex);
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-    if (bytes > vertexCapacity) {
-        vertexCapacity = std::max(bytes, vertexCapacity * 2);
+    // Most frames the interface stands still: what the buffer holds is then drawn again as it is.
+    const bool isUnchanged = vertices.size() == uploadedVertices.size() &&
+                             std::memcmp(vertices.data(), uploadedVertices.data(), bytes) == 0;
+    if (!isUnchanged) {
+        // A fresh store each time (grown when it must) so the driver need not wait for last
+        // frame's draws to finish with the old one.
+        if (bytes > vertexCapacity) vertexCapacity = std::max(bytes, vertexCapacity * 2);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity), nullptr, GL_STREAM_DRAW);
-    } else {
-        // Orphan last frame's storage so the driver need not wait for it.
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertexCapacity), nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
+        uploadedVertices = vertices;
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
 
     int quads = batch.QuadCount();
     if (quads > indexQuadCapacity) {

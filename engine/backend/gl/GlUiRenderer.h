@@ -77,6 +77,7 @@ private:
     // uScreenSize of the solid, picture and glyph programs.
     GLint screenSizeUniforms[3] = {-1, -1, -1};
     size_t vertexCapacity = 0; // bytes
+    std::vector<GlUiVertex> uploadedVertices; // what the vertex buffer holds
     int indexQuadCapacity = 0;
     std::uint64_t uploadedAtlasVersion = 0;
     int uploadedAtlasWidth = 0;

@@ -218,6 +218,29 @@ TEST_F(GlUiRendererTest, RectangleLandsOnItsPixelsFromTheBottomLeft) {
     EXPECT_EQ(covered, 40 * 30);
 }
 
+TEST_F(GlUiRendererTest, StillInterfaceIsDrawnAgainAndEachChangeShowsAtOnce) {
+    Image& image = AddImage(*root, {20, 20}, {40, 30}, {1, 0, 0, 1});
+    struct Step {
+        glm::vec4 color;
+        glm::vec2 position;
+        Rgba expectedAtOldPlace;
+    };
+    const Step steps[] = {
+        {{1, 0, 0, 1}, {20, 20}, {255, 0, 0, 255}}, // first frame
+        {{1, 0, 0, 1}, {20, 20}, {255, 0, 0, 255}}, // nothing changed: the kept vertices
+        {{0, 0, 1, 1}, {20, 20}, {0, 0, 255, 255}}, // new colour, same size of list
+        {{0, 0, 1, 1}, {100, 20}, {0, 0, 0, 0}},    // moved away
+        {{1, 0, 0, 1}, {20, 20}, {255, 0, 0, 255}}, // back to the first frame's look
+    };
+    for (const Step& step : steps) {
+        image.color = step.color;
+        image.GetRectTransform()->anchoredPosition = step.position;
+        DrawFrame();
+        ExpectPixel(40, 35, step.expectedAtOldPlace);
+    }
+    ExpectPixel(120, 35, {0, 0, 0, 0});
+}
+
 TEST_F(GlUiRendererTest, GroupOpacityScalesWhatItCovers) {
     GameObject& faded = world.CreateObject("Faded", root);
     faded.AddComponent<CanvasGroup>().alpha = 0.5f;
