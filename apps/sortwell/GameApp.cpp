@@ -77,7 +77,7 @@ void GameApp::CreateRenderers() {
 }
 
 void GameApp::PushPress(const GameOptions::Press& press) {
-    nlohmann::ordered_json line{{"press", press.spec}};
+    nlohmann::ordered_json line{{"press", press.argument}};
     std::optional<glm::vec2> pixel;
     if (!press.isBelt) {
         pixel = press.pixel;

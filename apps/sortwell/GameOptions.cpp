@@ -31,7 +31,7 @@ bool ParseWindow(const std::string& text, int& width, int& height) {
 }
 
 bool ParsePress(const std::string& text, GameOptions::Press& press, std::string& error) {
-    press.spec = text;
+    press.argument = text;
     const auto colon = text.find(':');
     if (colon == std::string::npos || !ParseDouble(text.substr(0, colon), press.time) || press.time < 0) {
         error = "--press " + text + ": expected SECONDS:X,Y or SECONDS:belt=I";

@@ -21,7 +21,7 @@ public:
         bool isBelt = false;
         int belt = -1;          // isBelt: index into the game manager's belts
         glm::vec2 pixel{0.0f};  // otherwise: drawable pixels from the bottom-left, like the pointer
-        std::string spec;       // as written
+        std::string argument;   // as written
     };
 
     std::optional<std::string> levelsPath;

@@ -10,6 +10,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/board/Cup.h"
 #include "game/board/SortwellGameManager.h"
+#include "game/board/TrackPath.h"
 
 namespace Sortwell {
 
@@ -70,21 +71,7 @@ void ConveyorBelt::UpdateBelt() {
             continue;
         }
         Engine::GameObject& cupObject = cup->GetGameObject();
-        const glm::vec3 from = cupObject.Position();
-        std::vector<glm::vec3> points{from};
-        // Through every marker between the nearest one and the target, so the cup follows the
-        // track's bends instead of cutting across them.
-        const int c = FindClosestPositionIndex(from, positions);
-        const int targetIndex = static_cast<int>(i);
-        if (c >= 0 && c != targetIndex) {
-            const int step = c > targetIndex ? -1 : 1;
-            for (int k = c + step;; k += step) {
-                if (Engine::GameObject* marker = positions[static_cast<size_t>(k)].Get())
-                    points.push_back(marker->Position());
-                if (k == targetIndex) break;
-            }
-        }
-        points.push_back(target->Position());
+        std::vector<glm::vec3> points = TrackPath::Build(cupObject.Position(), positions, static_cast<int>(i));
 
         cup->IsMove = true;
         Engine::Tweens::Path(cupObject, std::move(points), StepDuration, PathResolution)
@@ -145,20 +132,8 @@ Cup* ConveyorBelt::GetCupAt(int index) const {
 }
 
 int ConveyorBelt::FindClosestPositionIndex(const glm::vec3& point,
-                                           const std::vector<Engine::Ref<Engine::GameObject>>& transforms) {
-    int best = -1;
-    float bestDistance = std::numeric_limits<float>::infinity();
-    for (size_t i = 0; i < transforms.size(); ++i) {
-        const Engine::GameObject* marker = transforms[i].Get();
-        if (!marker) continue;
-        const float distance = glm::distance(point, marker->Position());
-        // Strictly nearer only: a tie keeps the lower index.
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = static_cast<int>(i);
-        }
-    }
-    return best;
+                                       const std::vector<Engine::Ref<Engine::GameObject>>& transforms) {
+    return TrackPath::ClosestIndex(point, transforms);
 }
 
 void ConveyorBelt::UpdateActive(bool value) {

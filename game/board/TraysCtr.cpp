@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/tween/Tweens.h"
 #include "game/board/SortwellGameManager.h"
+#include "game/board/TrackPath.h"
 #include "game/board/Tray.h"
 
 namespace Sortwell {
@@ -91,19 +92,7 @@ void TraysCtr::UpdateTray(std::function<void()> onComplete) {
         marker->SetPosition(marker->Position() + glm::vec3(0.0f, 0.0f, tray->width));
 
         Engine::GameObject& trayObject = tray->GetGameObject();
-        const glm::vec3 from = trayObject.Position();
-        std::vector<glm::vec3> points{from};
-        const int c = FindClosestPositionIndex(from, positions);
-        const int targetIndex = static_cast<int>(i);
-        if (c >= 0 && c != targetIndex) {
-            const int step = c > targetIndex ? -1 : 1;
-            for (int k = c + step;; k += step) {
-                if (Engine::GameObject* passed = positions[static_cast<size_t>(k)].Get())
-                    points.push_back(passed->Position());
-                if (k == targetIndex) break;
-            }
-        }
-        points.push_back(marker->Position());
+        std::vector<glm::vec3> points = TrackPath::Build(trayObject.Position(), positions, static_cast<int>(i));
 
         Engine::Tweens::Path(trayObject, std::move(points), SlideDuration, PathResolution)
             .SetEase(Engine::Ease::InOutQuad)
@@ -118,19 +107,7 @@ void TraysCtr::UpdateTray(std::function<void()> onComplete) {
 
 int TraysCtr::FindClosestPositionIndex(const glm::vec3& point,
                                        const std::vector<Engine::Ref<Engine::GameObject>>& transforms) {
-    int best = -1;
-    float bestDistance = std::numeric_limits<float>::infinity();
-    for (size_t i = 0; i < transforms.size(); ++i) {
-        const Engine::GameObject* marker = transforms[i].Get();
-        if (!marker) continue;
-        const float distance = glm::distance(point, marker->Position());
-        // Strictly nearer only: a tie keeps the lower index.
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = static_cast<int>(i);
-        }
-    }
-    return best;
+    return TrackPath::ClosestIndex(point, transforms);
 }
 
 } // namespace Sortwell

@@ -102,10 +102,10 @@ GlUiRenderer::~GlUiRenderer() {
 
 bool GlUiRenderer::Initialize(std::string& error) {
     if (isInitialized) return true;
-    if (!pictureShader.Build(VertexSource, PictureFragmentSource, error)) return false;
-    if (!solidShader.Build(VertexSource, SolidFragmentSource, error)) return false;
-    if (!glyphShader.Build(VertexSource, GlyphFragmentSource, error)) return false;
-    for (GlUiShader* program : {&pictureShader, &glyphShader}) {
+    if (!pictureShader.Build("interface pictures", VertexSource, PictureFragmentSource, error)) return false;
+    if (!solidShader.Build("interface shapes", VertexSource, SolidFragmentSource, error)) return false;
+    if (!glyphShader.Build("interface text", VertexSource, GlyphFragmentSource, error)) return false;
+    for (GlShader* program : {&pictureShader, &glyphShader}) {
         glUseProgram(program->Program());
         glUniform1i(program->Uniform("uTexture"), 0);
     }
@@ -220,7 +220,7 @@ void GlUiRenderer::DrawItems(const std::vector<UiDrawItem>& items, int drawableW
 
     const auto width = static_cast<float>(drawableWidth);
     const auto height = static_cast<float>(drawableHeight);
-    const GlUiShader* programs[3] = {&solidShader, &pictureShader, &glyphShader};
+    const GlShader* programs[3] = {&solidShader, &pictureShader, &glyphShader};
     for (int p = 0; p < 3; ++p) {
         glUseProgram(programs[p]->Program());
         glUniform2f(screenSizeUniforms[p], width, height);
@@ -228,7 +228,7 @@ void GlUiRenderer::DrawItems(const std::vector<UiDrawItem>& items, int drawableW
     GLuint program = 0;
     for (const GlUiBatch::DrawCall& call : batch.DrawCalls()) {
         if (call.quadCount == 0) continue;
-        const GlUiShader& shader = call.mode == GlUiQuadMode::Glyph     ? glyphShader
+        const GlShader& shader = call.mode == GlUiQuadMode::Glyph     ? glyphShader
                                    : call.mode == GlUiQuadMode::Picture ? pictureShader
                                                                         : solidShader;
         if (shader.Program() != program) {

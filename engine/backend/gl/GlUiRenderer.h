@@ -9,7 +9,7 @@
 #include "engine/backend/gl/GlFont.h"
 #include "engine/backend/gl/GlFontLayout.h"
 #include "engine/backend/gl/GlUiBatch.h"
-#include "engine/backend/gl/GlUiShader.h"
+#include "engine/backend/gl/GlShader.h"
 #include "engine/backend/gl/GlUiTextureCache.h"
 #include "engine/ui/UiDrawList.h"
 
@@ -63,9 +63,9 @@ private:
     GlFont boldFont;
     GlFontLayout layout;
     GlUiBatch batch;
-    GlUiShader solidShader;
-    GlUiShader pictureShader;
-    GlUiShader glyphShader;
+    GlShader solidShader;
+    GlShader pictureShader;
+    GlShader glyphShader;
     GlUiTextureCache textures;
 
     bool isInitialized = false;

@@ -9,6 +9,7 @@
 #include <GLES3/gl3.h>
 #include <SDL.h>
 
+#include "engine/backend/OffscreenGlContext.h"
 #include "engine/backend/gl/GlSceneRenderer.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -22,100 +23,8 @@ using Engine::Backend::GlSceneRenderer;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool IsSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool IsSanitized = true;
-#else
-constexpr bool IsSanitized = false;
-#endif
-#else
-constexpr bool IsSanitized = false;
-#endif
-
 constexpr int Width = 64;
 constexpr int Height = 48;
-
-// A hidden window's GL ES 3 context drawing into an offscreen target of a known size, so the
-// pixels read back do not depend on the window being shown. One per suite; the video
-// subsystem is taken and given back by reference count, so other suites may use it too.
-class GlContext {
-public:
-    GlContext() {
-        // The system's GL driver and its helpers leave allocations behind at exit that the
-        // leak checker would count against us.
-        if (IsSanitized) {
-            problem = "sanitizer build; the GL driver is not built for it";
-            return;
-        }
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-            problem = "no display";
-            return;
-        }
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            problem = std::string("SDL video: ") + SDL_GetError();
-            return;
-        }
-        hasVideo = true;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        window = SDL_CreateWindow("scene test", 0, 0, Width, Height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (!window) {
-            problem = std::string("SDL_CreateWindow: ") + SDL_GetError();
-            return;
-        }
-        context = SDL_GL_CreateContext(window);
-        if (!context) {
-            problem = std::string("SDL_GL_CreateContext: ") + SDL_GetError();
-            return;
-        }
-        glGenFramebuffers(1, &framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glGenRenderbuffers(2, renderbuffers);
-        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[0]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, Width, Height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffers[0]);
-        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[1]);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, Width, Height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, renderbuffers[1]);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            problem = "offscreen target incomplete";
-            return;
-        }
-        isReady = true;
-    }
-    ~GlContext() {
-        if (context) {
-            SDL_GL_MakeCurrent(window, context);
-            glDeleteFramebuffers(1, &framebuffer);
-            glDeleteRenderbuffers(2, renderbuffers);
-            SDL_GL_DeleteContext(context);
-        }
-        if (window) SDL_DestroyWindow(window);
-        if (hasVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-    GlContext(const GlContext&) = delete;
-    GlContext& operator=(const GlContext&) = delete;
-
-    bool IsReady() const { return isReady; }
-    const std::string& Problem() const { return problem; }
-    // Another suite may have made its own context current meanwhile.
-    void MakeCurrent() const {
-        SDL_GL_MakeCurrent(window, context);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    }
-
-private:
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
-    GLuint framebuffer = 0;
-    GLuint renderbuffers[2] = {0, 0};
-    bool hasVideo = false;
-    bool isReady = false;
-    std::string problem;
-};
 
 glm::vec4 ReadPixel(glm::vec2 pixel) {
     unsigned char rgba[4] = {0, 0, 0, 0};
@@ -147,7 +56,7 @@ constexpr glm::vec4 Sky{0.2f, 0.3f, 0.5f, 1.0f};
 
 class GlSceneRendererTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { gl = std::make_unique<GlContext>(); }
+    static void SetUpTestSuite() { gl = std::make_unique<BackendTest::OffscreenGlContext>(Width, Height, true, "scene test"); }
     static void TearDownTestSuite() { gl.reset(); }
 
     void SetUp() override {
@@ -185,7 +94,7 @@ protected:
     // The gradient stays within a small step of the camera's colour.
     void ExpectBackground(glm::vec2 pixel, const std::string& where) { ExpectNear(ReadPixel(pixel), Sky, 0.08f, where); }
 
-    static inline std::unique_ptr<GlContext> gl;
+    static inline std::unique_ptr<BackendTest::OffscreenGlContext> gl;
     // Made after the context and gone before it is.
     GlSceneRenderer renderer;
     World world;

@@ -9,6 +9,7 @@
 #include <GLES3/gl3.h>
 #include <SDL.h>
 
+#include "engine/backend/OffscreenGlContext.h"
 #include "engine/backend/gl/GlUiRenderer.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -23,98 +24,14 @@ using Engine::Backend::GlUiRenderer;
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool IsSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool IsSanitized = true;
-#else
-constexpr bool IsSanitized = false;
-#endif
-#else
-constexpr bool IsSanitized = false;
-#endif
-
 constexpr int Width = 200;
 constexpr int Height = 120;
 
-// A hidden window's GL ES 3 context drawing into an offscreen target of a known size, so what
-// is read back does not depend on the window being shown.
-class UiGlContext {
-public:
-    static UiGlContext* Get() {
-        static UiGlContext context;
-        if (!context.isReady) return nullptr;
-        SDL_GL_MakeCurrent(context.window, context.context);
-        glBindFramebuffer(GL_FRAMEBUFFER, context.framebuffer);
-        return &context;
-    }
-    static const std::string& Problem() { return Get(), problem; }
-
-    UiGlContext(const UiGlContext&) = delete;
-    UiGlContext& operator=(const UiGlContext&) = delete;
-
-private:
-    UiGlContext() {
-        // The system's GL driver leaves allocations behind at exit that the leak checker
-        // would count against the test.
-        if (IsSanitized) {
-            problem = "sanitizer build; the GL driver is not built for it";
-            return;
-        }
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-            problem = "no display";
-            return;
-        }
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            problem = std::string("SDL video: ") + SDL_GetError();
-            return;
-        }
-        isVideoUp = true;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        window = SDL_CreateWindow("interface test", 0, 0, Width, Height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (!window) {
-            problem = std::string("SDL_CreateWindow: ") + SDL_GetError();
-            return;
-        }
-        context = SDL_GL_CreateContext(window);
-        if (!context) {
-            problem = std::string("SDL_GL_CreateContext: ") + SDL_GetError();
-            return;
-        }
-        glGenFramebuffers(1, &framebuffer);
-        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glGenRenderbuffers(1, &renderbuffer);
-        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, Width, Height);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffer);
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            problem = "offscreen target incomplete";
-            return;
-        }
-        isReady = true;
-    }
-    ~UiGlContext() {
-        if (context) {
-            SDL_GL_MakeCurrent(window, context);
-            glDeleteFramebuffers(1, &framebuffer);
-            glDeleteRenderbuffers(1, &renderbuffer);
-            SDL_GL_DeleteContext(context);
-        }
-        if (window) SDL_DestroyWindow(window);
-        if (isVideoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    }
-
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
-    GLuint framebuffer = 0;
-    GLuint renderbuffer = 0;
-    bool isReady = false;
-    bool isVideoUp = false;
-    static inline std::string problem;
-};
+// One context for the whole run, made on first use.
+BackendTest::OffscreenGlContext& UiGlContext() {
+    static BackendTest::OffscreenGlContext context(Width, Height, false, "interface test");
+    return context;
+}
 
 using Rgba = glm::ivec4;
 
@@ -143,7 +60,9 @@ void ExpectPixel(int x, int y, Rgba expected, int tolerance = 2) {
 class GlUiRendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!UiGlContext::Get()) GTEST_SKIP() << "no GL ES 3 context: " << UiGlContext::Problem();
+        BackendTest::OffscreenGlContext& gl = UiGlContext();
+        if (!gl.IsReady()) GTEST_SKIP() << "no GL ES 3 context: " << gl.Problem();
+        gl.MakeCurrent();
         world.SetScreenSize(Width, Height);
         Canvas& canvas = UiTest::MakeCanvas(world);
         canvas.referenceResolution = {Width, Height}; // one reference unit is one pixel
