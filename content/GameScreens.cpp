@@ -15,6 +15,11 @@
 #include "game/state/PlayerPrefsManager.h"
 #include "content/Palette.h"
 #include "content/UiStyle.h"
+#include "content/ScreenKit.h"
+#include "content/MenuScreen.h"
+#include "content/SettingsScreen.h"
+#include "content/ShopScreen.h"
+#include "content/TutorialScreen.h"
 #include "game/level/LevelTypes.h"
 #include "game/ui/PopOut.h"
 #include "game/ui/UIAnimator.h"
@@ -28,74 +33,26 @@ using Engine::GameObject;
 using UISystems::UIManager;
 using S = UiStyle;
 
-// Calls a screen operation on the UI manager if it is still there.
-std::function<void()> Call(UIManager& ui, void (UIManager::*operation)()) {
-    Engine::Ref<UIManager> target = &ui;
-    return [target, operation] {
-        if (UIManager* manager = target.Get()) (manager->*operation)();
-    };
-}
-
-// Grows in place each time its screen is shown. Not for the in-game overlay: a reloaded scene
-// comes up showing it without showing it anew, and the element would stay shrunk to nothing.
-void PopIn(GameObject& object, float delay) {
-    auto& popOut = object.AddComponent<PopOut>();
-    popOut.inplace = true;
-    popOut.delay = delay;
-}
-
 Engine::CanvasGroup& Group(Engine::World& world, GameObject& canvas, const std::string& name) {
     GameObject& object = S::Filling(world, canvas, name);
     return object.AddComponent<Engine::CanvasGroup>();
 }
 
-constexpr glm::vec2 TopLeft{0.0f, 1.0f};
-constexpr glm::vec2 Top{0.5f, 1.0f};
-constexpr glm::vec2 TopRight{1.0f, 1.0f};
-constexpr glm::vec2 Centre{0.5f, 0.5f};
-
-// Labels of the top bar sit this far below the top edge.
-constexpr float BarY = -110.0f;
-constexpr float GearSize = 130.0f;
-const char* const Gear = "\u2699";
-// The seven colours a level can use (the neutral one left out).
-constexpr int PlayColours = ColorCount - 1;
+constexpr glm::vec2 TopLeft = ScreenKit::TopLeft;
+constexpr glm::vec2 Top = ScreenKit::Top;
+constexpr glm::vec2 Centre = ScreenKit::Centre;
+constexpr float BarY = ScreenKit::BarY;
 const char* const StarGlyph = "\u2605";
 
+std::function<void()> Call(UIManager& ui, void (UIManager::*operation)()) { return ScreenKit::Call(ui, operation); }
+void PopIn(GameObject& object, float delay) { ScreenKit::PopIn(object, delay); }
 Engine::Button& GearButton(Engine::World& world, GameObject& parent, const std::string& name, std::function<void()> action) {
-    Engine::Button& button = S::RaisedButton(world, parent, name, Gear, TopRight, {-100.0f, BarY}, glm::vec2(GearSize),
-                                             S::Tool, S::ToolEdge, std::move(action));
-    if (auto* caption = button.GetGameObject().GetComponentInChildren<Engine::Text>()) caption->fontSize = 88.0f;
-    return button;
+    return ScreenKit::GearButton(world, parent, name, std::move(action));
 }
-
-// A row of the seven cup colours: the game's signature under its name.
 void ColourRow(Engine::World& world, GameObject& parent, glm::vec2 position, float pitch, glm::vec2 dot) {
-    const auto& materials = Palette::CupMaterials();
-    for (int i = 0; i < PlayColours; ++i) {
-        const glm::vec4 color = materials[static_cast<size_t>(i)]->color;
-        S::Panel(world, parent, "Dot" + std::to_string(i), Centre,
-                 position + glm::vec2((float(i) - float(PlayColours - 1) * 0.5f) * pitch, 0.0f), dot, color,
-                 std::min(dot.x, dot.y) * 0.35f);
-    }
+    ScreenKit::ColourRow(world, parent, position, pitch, dot);
 }
 
-void BuildMenu(Engine::World& world, GameObject& group, UIManager& ui) {
-    S::Backdrop(world, group, glm::vec4(S::Night.r, S::Night.g, S::Night.b, 0.86f));
-    GameObject& title = world.CreateObject("TitleBlock", &group);
-    S::Place(title, Centre, {0.0f, 430.0f}, {960.0f, 360.0f});
-    S::Label(world, title, "Title", "Sortwell", Centre, {0.0f, 40.0f}, {960.0f, 220.0f}, 170.0f);
-    ColourRow(world, title, {0.0f, -110.0f}, 112.0f, {80.0f, 100.0f});
-    PopIn(title, 0.0f);
-    S::Label(world, group, "Tagline", "Sort the cups, fill the trays", Centre, {0.0f, 150.0f}, {960.0f, 90.0f}, 54.0f,
-             glm::vec4(1.0f, 1.0f, 1.0f, 0.8f));
-    PopIn(S::RaisedButton(world, group, "PlayButton", "Play", Centre, {0.0f, -160.0f}, {580.0f, 190.0f}, S::Go,
-                          S::GoEdge, Call(ui, &UIManager::CloseMenu))
-              .GetGameObject(),
-          0.0f);
-    GearButton(world, group, "MenuSettingsButton", Call(ui, &UIManager::SetSettingsOnMenu));
-    ui.menuCoinsText = &S::CoinCounter(world, group, "MenuCoinsText", TopLeft, {200.0f, BarY});
-}
 
 void BuildGame(Engine::World& world, GameObject& group, UIManager& ui) {
     // No backdrop here: the board shows through, and only the small controls take the pointer.
@@ -179,27 +136,7 @@ void BuildGameOver(Engine::World& world, GameObject& group, UIManager& ui) {
                     S::AgainEdge, Call(ui, &UIManager::RetryButtonCallback));
 }
 
-void BuildSettings(Engine::World& world, GameObject& group, UIManager& ui) {
-    S::Backdrop(world, group, S::Dim);
-    GameObject& panel = S::Panel(world, group, "Panel", Centre, {0.0f, 0.0f}, {860.0f, 900.0f}, S::Card, 64.0f).GetGameObject();
-    PopIn(panel, 0.0f);
-    S::Label(world, panel, "SettingsTitle", "Settings", Top, {0.0f, -110.0f}, {700.0f, 140.0f}, 96.0f, S::Ink);
-    S::RaisedButton(world, panel, "CloseSettingsButton", "Close", {0.5f, 0.0f}, {0.0f, 140.0f}, {460.0f, 160.0f},
-                    S::Tool, S::ToolEdge, Call(ui, &UIManager::CloseSettings));
-    // Brings back the player's sound, music and vibration switches when the scene comes up.
-    group.AddComponent<UISystems::UISetting>();
-}
 
-void BuildTutorial(Engine::World& world, GameObject& group, UIManager& ui) {
-    // The whole screen is the dismiss control: the first press after the hint shows closes it.
-    GameObject& close = S::Filling(world, group, "CloseTutorialButton");
-    close.AddComponent<Engine::Image>().color = glm::vec4(0.0f, 0.0f, 0.0f, 0.35f);
-    close.AddComponent<Engine::Button>().onClick.Add(Call(ui, &UIManager::CloseMenu));
-    GameObject& bubble =
-        S::Panel(world, group, "TutorialBubble", Centre, {0.0f, 520.0f}, {960.0f, 280.0f}, S::Card, 56.0f).GetGameObject();
-    S::Label(world, bubble, "TutorialText", "Tap a belt's arrow to send its front cups to a tray of their colour",
-             Centre, {0.0f, 0.0f}, {880.0f, 240.0f}, 58.0f, S::Ink);
-}
 
 void BuildLoading(Engine::World& world, GameObject& group) {
     S::Backdrop(world, group, S::Night);
@@ -231,15 +168,17 @@ void GameScreens::Build(Engine::World& world, UIManager& ui) {
     Engine::CanvasGroup& tutorial = Group(world, canvasObject, "TUTORIAL");
     Engine::CanvasGroup& levelComplete = Group(world, canvasObject, "LEVELCOMPLETE");
     Engine::CanvasGroup& gameOver = Group(world, canvasObject, "GAMEOVER");
+    // The shop panel is an object of its own, shown instead of every group; it draws over the menu.
+    ShopScreen::Build(world, canvasObject, ui);
     Engine::CanvasGroup& settings = Group(world, canvasObject, "SETTINGS");
     Engine::CanvasGroup& loading = Group(world, canvasObject, "LOADING");
 
     BuildGame(world, game.GetGameObject(), ui);
-    BuildMenu(world, menu.GetGameObject(), ui);
-    BuildTutorial(world, tutorial.GetGameObject(), ui);
+    MenuScreen::Build(world, menu.GetGameObject(), ui);
+    TutorialScreen::Build(world, tutorial.GetGameObject(), ui);
     BuildLevelComplete(world, levelComplete.GetGameObject(), ui);
     BuildGameOver(world, gameOver.GetGameObject(), ui);
-    BuildSettings(world, settings.GetGameObject(), ui);
+    SettingsScreen::Build(world, settings.GetGameObject(), ui);
     BuildLoading(world, loading.GetGameObject());
 
     ui.MENU = &menu;
