@@ -193,7 +193,14 @@ void GameScreens::Build(Engine::World& world, UIManager& ui) {
     // The caption of the level about to be played; the manager rewrites it only at SetGame,
     // which a reloaded scene does not go through.
     ui.levelText->text = "Level " + std::to_string(UISystems::PlayerPrefsManager::GetLevel() + 1);
-    ShowStateAtOnce(ui, UIManager::gameState);
+    // At the first start of a run the manager has not chosen the first screen yet: everything
+    // starts hidden and the chosen screen fades in, instead of the menu fading out over the
+    // first level on a first launch.
+    if (UIManager::isInitialized)
+        ShowStateAtOnce(ui, UIManager::gameState);
+    else
+        for (Engine::CanvasGroup* group : {&menu, &game, &levelComplete, &gameOver, &settings, &tutorial, &loading})
+            SetShown(group, false);
 }
 
 void GameScreens::ShowStateAtOnce(UIManager& ui, UISystems::GameState state) {
