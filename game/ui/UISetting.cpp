@@ -1,13 +1,118 @@
 #include "game/ui/UISetting.h"
 
+#include <charconv>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/haptics/Haptics.h"
 #include "game/services/Audio_Manager.h"
 #include "game/services/Vibration_Manager.h"
+#include "game/ui/UIManager.h"
 
 namespace UISystems {
 
+namespace {
+
+// A whole number in the 32-bit range, written in decimal with an optional sign; the blanks a
+// player may leave around it are allowed. Anything else is not a number.
+std::optional<int> ParseWhole(std::string_view text) {
+    constexpr std::string_view blanks = " \t\r\n";
+    const size_t first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos) return std::nullopt;
+    text = text.substr(first, text.find_last_not_of(blanks) - first + 1);
+    // from_chars takes a minus but not a plus.
+    if (text.front() == '+') {
+        text.remove_prefix(1);
+        if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
+    }
+    int value = 0;
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end) return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+void UISetting::Awake() {
+    UIManager::onSettingsSet.Assign(*this, [this] { OpenSetting(); });
+}
+
 void UISetting::Start() {
-    if (Sortwell::Audio_Manager* audio = Sortwell::Audio_Manager::instance.Get()) audio->GetData();
-    if (Sortwell::Vibration_Manager* vibration = Sortwell::Vibration_Manager::instance.Get()) vibration->GetData();
+    Sortwell::Audio_Manager* audio = Sortwell::Audio_Manager::instance.Get();
+    Sortwell::Vibration_Manager* vibration = Sortwell::Vibration_Manager::instance.Get();
+    if (audio) audio->GetData();
+    if (vibration) vibration->GetData();
+    // The saved choices are shown before anyone listens to the switches, so bringing the
+    // panel up neither writes them back nor buzzes the phone. Without a manager a switch
+    // keeps the value it has.
+    if (UIToggleSwitch* sound = _toggleSwitchSound.Get()) sound->SetValue(audio ? !audio->soundMute : sound->value);
+    if (UIToggleSwitch* music = _toggleSwitchMusic.Get()) music->SetValue(audio ? !audio->musicMute : music->value);
+    if (UIToggleSwitch* haptic = _toggleSwitchHaptic.Get())
+        haptic->SetValue(vibration ? vibration->IsVibration : haptic->value);
+    Init();
+}
+
+void UISetting::Init() {
+    if (UIToggleSwitch* haptic = _toggleSwitchHaptic.Get())
+        Subscribe(haptic->OnChangeValue, [this](bool on) { UpdateVibration(on); });
+    if (UIToggleSwitch* sound = _toggleSwitchSound.Get())
+        Subscribe(sound->OnChangeValue, [this](bool on) { UpdateSound(on); });
+    if (UIToggleSwitch* music = _toggleSwitchMusic.Get())
+        Subscribe(music->OnChangeValue, [this](bool on) { UpdateMusic(on); });
+}
+
+void UISetting::OpenSetting() { ShowVibration(); }
+
+void UISetting::ShowVibration() {
+    const Engine::HapticsService& haptics = GetWorld().Service<Engine::Haptics>().Service();
+    if (Engine::InputField* amplitude = _inputAmplitude.Get())
+        amplitude->SetText(std::to_string(haptics.LightImpactAmplitude()));
+    if (Engine::InputField* duration = _inputDuration.Get())
+        duration->SetText(std::to_string(haptics.LightImpactDuration()));
+}
+
+void UISetting::SaveVibration() {
+    Engine::HapticsService& haptics = GetWorld().Service<Engine::Haptics>().Service();
+    Engine::InputField* amplitudeField = _inputAmplitude.Get();
+    if (!amplitudeField) return;
+    std::optional<int> amplitude = ParseWhole(amplitudeField->text);
+    if (!amplitude) {
+        Engine::Log::Error("Settings: light vibration strength \"" + amplitudeField->text +
+                           "\" is not a whole number; nothing saved, keeping " +
+                           std::to_string(haptics.LightImpactAmplitude()));
+        return;
+    }
+    haptics.SetLightImpactAmplitude(*amplitude);
+
+    Engine::InputField* durationField = _inputDuration.Get();
+    if (!durationField) return;
+    std::optional<int> duration = ParseWhole(durationField->text);
+    if (!duration) {
+        Engine::Log::Error("Settings: light vibration length \"" + durationField->text +
+                           "\" is not a whole number of milliseconds; keeping " +
+                           std::to_string(haptics.LightImpactDuration()) + " ms");
+        return;
+    }
+    haptics.SetLightImpactDuration(static_cast<std::int64_t>(*duration));
+}
+
+void UISetting::UpdateVibration(bool on) {
+    if (Sortwell::Vibration_Manager* vibration = Sortwell::Vibration_Manager::instance.Get())
+        vibration->SetVibration(on);
+}
+
+// The audio manager's switches take the muted flag: the opposite of the panel's "on".
+void UISetting::UpdateSound(bool on) {
+    if (Sortwell::Audio_Manager* audio = Sortwell::Audio_Manager::instance.Get()) audio->SwitchStateSound(!on);
+}
+
+void UISetting::UpdateMusic(bool on) {
+    if (Sortwell::Audio_Manager* audio = Sortwell::Audio_Manager::instance.Get()) audio->SwitchStateMusic(!on);
 }
 
 } // namespace UISystems

@@ -1,13 +1,41 @@
 #pragma once
+#include <string>
+
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/InputField.h"
+#include "game/ui/UIToggleSwitch.h"
 
 namespace UISystems {
 
-// The settings panel. Before its first frame it has the audio and vibration managers reload the
-// player's saved switches, which is also what starts the music when it is switched on.
+// The settings panel: switches for vibration, sound effects and music wired to the vibration
+// and audio managers, and two fields that show and store the light vibration's strength and
+// length on the haptics service.
 class UISetting : public Engine::Component {
+public:
+    Engine::Ref<UIToggleSwitch> _toggleSwitchHaptic;
+    Engine::Ref<UIToggleSwitch> _toggleSwitchSound;
+    Engine::Ref<UIToggleSwitch> _toggleSwitchMusic;
+    Engine::Ref<Engine::InputField> _inputAmplitude;
+    Engine::Ref<Engine::InputField> _inputDuration;
+
+    // Called each time the panel is opened.
+    void OpenSetting();
+    // Writes the haptics service's light-impact amplitude and duration (ms) into the fields.
+    void ShowVibration();
+    // Stores the two fields on the haptics service, amplitude first. A field that does not hold
+    // a whole number in the 32-bit range stops the save there: what was stored before it stays.
+    void SaveVibration();
+    void UpdateVibration(bool on);
+    void UpdateSound(bool on);
+    void UpdateMusic(bool on);
+
 protected:
+    void Awake() override;
     void Start() override;
+
+private:
+    void Init();
 };
 
 } // namespace UISystems
