@@ -11,6 +11,7 @@
 
 #include "content/BeltTemplates.h"
 #include "content/BoardGeometry.h"
+#include "content/CaptureCursor.h"
 #include "content/CupTemplates.h"
 #include "content/GameScreens.h"
 #include "content/MeshKit.h"
@@ -248,6 +249,7 @@ void GameScene::Build(Engine::World& world, std::shared_ptr<const LevelsDatabase
         GameObject& uiObject = world.CreateObject("UIManager");
         auto& ui = uiObject.AddComponent<UISystems::UIManager>();
         GameScreens::Build(world, ui);
+        CaptureCursor::AddTo(world, ui);
         ui.effectCompletes = BuildConfetti(world, ui);
 
         std::vector<Engine::Ref<WaitingSlot>> slots;

@@ -1,0 +1,82 @@
+#include "content/DemoScene.h"
+
+#include "content/CaptureCursor.h"
+#include "content/GameScreens.h"
+#include "content/ScreenKit.h"
+#include "content/SoundTable.h"
+#include "content/UiStyle.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/SceneManager.h"
+#include "game/demo/Demo.h"
+#include "game/services/Audio_Manager.h"
+#include "game/services/Vibration_Manager.h"
+#include "game/ui/UIManager.h"
+
+namespace Sortwell {
+
+namespace {
+
+using Engine::GameObject;
+using S = UiStyle;
+
+// Nothing stands on the floor here, so the camera only shows the backdrop colour of the board.
+void BuildCamera(Engine::World& world) {
+    GameObject& object = world.CreateObject("Main Camera");
+    object.tag = "PrimaryCamera";
+    auto& camera = object.AddComponent<Engine::Camera>();
+    camera.backgroundColor = glm::vec4(0.11f, 0.29f, 0.33f, 1.0f);
+}
+
+void BuildServices(Engine::World& world) {
+    GameObject& audio = world.CreateObject("Audio_Manager");
+    auto& audioManager = audio.AddComponent<Audio_Manager>();
+    audioManager.sounds = SoundTable::Build();
+    audioManager.playStartRandom = false;
+
+    world.CreateObject("Vibration_Manager").AddComponent<Vibration_Manager>();
+}
+
+// The two demo buttons on the in-game overlay, low on the screen where the board would be.
+void BuildDemoPanel(Engine::World& world, UISystems::UIManager& ui, Demo& demo) {
+    Engine::CanvasGroup* game = ui.GAME.Get();
+    if (!game) return;
+    Engine::Image& panel = S::Panel(world, game->GetGameObject(), "DemoPanel", ScreenKit::Bottom, {0.0f, 330.0f},
+                                    {1000.0f, 300.0f}, S::Pill, 48.0f);
+    S::Label(world, panel.GetGameObject(), "DemoTitle", "Demo", ScreenKit::Centre, {0.0f, 105.0f}, {900.0f, 70.0f},
+             48.0f, glm::vec4(1.0f, 1.0f, 1.0f, 0.8f));
+    const Engine::Ref<Demo> target(&demo);
+    S::RaisedButton(world, panel.GetGameObject(), "ShowWinButton", "Show Win", ScreenKit::Centre, {-235.0f, -30.0f},
+                    {440.0f, 160.0f}, S::Go, S::GoEdge, [target] {
+                        if (Demo* d = target.Get()) d->ShowUIWin();
+                    });
+    S::RaisedButton(world, panel.GetGameObject(), "ShowGameOverButton", "Show Game Over", ScreenKit::Centre,
+                    {235.0f, -30.0f}, {440.0f, 160.0f}, S::Again, S::AgainEdge, [target] {
+                        if (Demo* d = target.Get()) d->ShowUIGameOver();
+                    });
+}
+
+} // namespace
+
+void DemoScene::Build(Engine::World& world) {
+    world.Build([&] {
+        BuildCamera(world);
+        // The services wake first, so the interface finds them in place.
+        BuildServices(world);
+
+        GameObject& uiObject = world.CreateObject("UIManager");
+        auto& ui = uiObject.AddComponent<UISystems::UIManager>();
+        GameScreens::Build(world, ui);
+
+        auto& demo = world.CreateObject("Demo").AddComponent<Demo>();
+        BuildDemoPanel(world, ui, demo);
+        CaptureCursor::AddTo(world, ui);
+    });
+}
+
+void DemoScene::Register(Engine::World& world) {
+    world.Service<Engine::SceneManager>().RegisterScene(Name, [](Engine::World& target) { Build(target); });
+}
+
+} // namespace Sortwell
