@@ -1,0 +1,225 @@
+#include "game/ui/ShopManager.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/time/Time.h"
+#include "game/services/Audio_Manager.h"
+#include "game/state/PlayerPrefsManager.h"
+
+namespace UISystems {
+
+void ShopManager::Start() {
+    if (Engine::Text* text = rewardVideoAmountText.Get()) text->text = "+" + std::to_string(rewardAmount);
+    if (Engine::Text* text = unlockRandomPriceText.Get()) text->text = std::to_string(itemPrice);
+    LoadData();
+    AddListeners();
+}
+
+void ShopManager::OnEnable() { OpenShop(); }
+
+void ShopManager::Update() {
+    if (GetWorld().Service<Engine::Input>().IsKeyPressed(Engine::Key::A)) UnlockItem();
+}
+
+void ShopManager::OnDisable() {
+    // The coins of a running unlock are already spent. A routine does not survive its object
+    // being switched off, so a shop closed mid-roulette settles on the item it was showing now,
+    // rather than keeping the coins and giving nothing.
+    if (!unlocking) return;
+    StopRoutine(unlockRoutine);
+    if (chosen >= 0)
+        CompleteUnlock();
+    else
+        unlocking = false;
+}
+
+void ShopManager::OnApplicationQuit() {
+    if (unlocking && chosen >= 0) {
+        StopRoutine(unlockRoutine);
+        CompleteUnlock();
+    }
+}
+
+int ShopManager::ItemCount() const {
+    const Engine::GameObject* parent = buttonsParent.Get();
+    return parent ? parent->ChildCount() : 0;
+}
+
+void ShopManager::LoadData() {
+    UnlockItem(0);
+    const int count = ItemCount();
+    shopButtons.assign(static_cast<size_t>(count), nullptr);
+    if (static_cast<int>(itemsSprites.size()) < count) {
+        Engine::Log::Error(NotEnoughSpritesMessage);
+        return;
+    }
+    Engine::GameObject* parent = buttonsParent.Get();
+    for (int i = 0; i < count; ++i) {
+        const bool owned = IsItemUnlocked(i);
+        Engine::GameObject* child = parent->GetChild(i);
+        ShopButton* button = child ? child->GetComponent<ShopButton>() : nullptr;
+        if (!button) {
+            Engine::Log::Error("Shop item " + std::to_string(i) + " (" + (child ? child->name : std::string("?")) +
+                               ") has no ShopButton; it is left as built");
+            continue;
+        }
+        button->Configure(itemsSprites[static_cast<size_t>(i)]);
+        if (i == 0) button->SetSelected(true);
+        shopButtons[static_cast<size_t>(i)] = button;
+        if (owned) {
+            button->SetContainerSprite(unlockedSprite);
+        } else {
+            button->Lock();
+            button->SetContainerSprite(lockedSprite);
+        }
+    }
+    if (UIManager::COINS < itemPrice)
+        if (Engine::Button* unlock = unlockRandomButton.Get()) unlock->interactable = false;
+}
+
+void ShopManager::AddListeners() {
+    Engine::GameObject* parent = buttonsParent.Get();
+    if (!parent) return;
+    Engine::Ref<ShopManager> self = this;
+    int index = 0;
+    for (Engine::Button* button : parent->GetComponentsInChildren<Engine::Button>()) {
+        const int itemIndex = index++;
+        button->onClick.Add([self, itemIndex] {
+            if (ShopManager* shop = self.Get()) shop->SelectItem(itemIndex);
+        });
+    }
+}
+
+void ShopManager::OpenShop() {
+    Engine::Button* unlock = unlockRandomButton.Get();
+    if (!unlock) return;
+    unlock->interactable = UIManager::COINS >= itemPrice;
+    if (AllItemsUnlocked()) unlock->GetGameObject().SetActive(false);
+}
+
+void ShopManager::SelectItem(int itemIndex) {
+    Switch(itemIndex);
+    ShowItem(itemIndex);
+}
+
+void ShopManager::Switch(int itemIndex) {
+    for (size_t i = 0; i < shopButtons.size(); ++i)
+        if (ShopButton* button = shopButtons[i].Get()) button->SetSelected(static_cast<int>(i) == itemIndex);
+}
+
+void ShopManager::ShowItem(int itemIndex) {
+    onItemSelected.Raise(itemIndex);
+    if (Engine::GameObject* previews = rotatingItemParent.Get())
+        for (int i = 0; i < previews->ChildCount(); ++i) previews->GetChild(i)->SetActive(i == itemIndex);
+    PlaySound(randomSound);
+}
+
+void ShopManager::UnlockItem() {
+    if (unlocking) return;
+    // A switched-off shop runs no routine: it would take nothing and unlock nothing, but leave
+    // the shop believing an unlock is under way.
+    if (!GetGameObject().IsActiveInHierarchy()) return;
+    unlocking = true;
+    unlockRoutine = StartRoutine(UnlockRandomItem());
+    OpenShop();
+}
+
+void ShopManager::UnlockItem(int itemIndex) { PlayerPrefsManager::SetItemUnlockedState(itemIndex, 1); }
+
+bool ShopManager::IsItemUnlocked(int itemIndex) const {
+    return PlayerPrefsManager::GetItemUnlockedState(itemIndex) == 1;
+}
+
+bool ShopManager::AllItemsUnlocked() const {
+    const int count = ItemCount();
+    int owned = 0;
+    for (int i = 0; i < count; ++i)
+        if (IsItemUnlocked(i)) ++owned;
+    return owned == count;
+}
+
+void ShopManager::RewardVideoButtonCallback() { onRewardedVideoPressed.Raise(rewardAmount); }
+
+void ShopManager::CloseShop() {
+    if (UIManager* manager = uiManager.Get()) manager->CloseShop();
+}
+
+Engine::Routine ShopManager::UnlockRandomItem() {
+    UIManager::AddCoins(-itemPrice);
+    unlockableItems.clear();
+    const int count = ItemCount();
+    for (int i = 0; i < count; ++i)
+        if (!IsItemUnlocked(i)) unlockableItems.push_back(i);
+    if (unlockableItems.empty()) {
+        unlocking = false;
+        co_return;
+    }
+
+    const Engine::Time& time = GetWorld().GetTime();
+    float elapsed = 0.0f;
+    float stepInterval = time.DeltaTime();
+    float stepTimer = 0.0f;
+    chosen = unlockableItems.front();
+    Switch(chosen);
+    co_await Engine::NextFrame{};
+
+    while (elapsed < SuspenseSeconds) {
+        // Settled early (the shop was closed): nothing left to do.
+        if (chosen < 0) co_return;
+        const float frameTime = time.DeltaTime();
+        stepTimer += frameTime;
+        // Each step waits one frame longer than the last, so the roulette slows to a stop.
+        if (stepTimer >= stepInterval) {
+            stepInterval += frameTime;
+            stepTimer = 0.0f;
+            if (!unlockableItems.empty())
+                chosen = unlockableItems[static_cast<size_t>(
+                    Engine::Random::Range(0, static_cast<int>(unlockableItems.size())))];
+            Switch(chosen);
+            PlaySound(randomSound);
+        }
+        elapsed += frameTime;
+        co_await Engine::NextFrame{};
+    }
+    if (chosen < 0) co_return;
+    CompleteUnlock();
+}
+
+void ShopManager::CompleteUnlock() {
+    const int item = chosen;
+    chosen = -1;
+    if (GetGameObject().IsDestroyRequested()) {
+        // Going away with the scene: only the purchase itself still matters.
+        UnlockItem(item);
+        unlocking = false;
+        return;
+    }
+    Switch(item);
+    if (item < static_cast<int>(shopButtons.size()))
+        if (ShopButton* button = shopButtons[static_cast<size_t>(item)].Get()) {
+            button->Unlock();
+            button->SetContainerSprite(unlockedSprite);
+        }
+    UnlockItem(item);
+    ShowItem(item);
+    PlaySound(unlockedItemSound);
+    unlocking = false;
+    // The last item just went: the unlock button must not stay up to take coins for nothing.
+    OpenShop();
+}
+
+void ShopManager::PlaySound(const Engine::Ref<Engine::AudioSource>& sound) const {
+    Engine::AudioSource* source = sound.Get();
+    if (!source || !source->IsActiveAndEnabled()) return;
+    // The shop's own sources answer to the player's sound switch like every other sound.
+    if (Sortwell::Audio_Manager* audio = Sortwell::Audio_Manager::instance.Get())
+        if (audio->soundMute) return;
+    source->Play();
+}
+
+} // namespace UISystems

@@ -1,0 +1,84 @@
+#include "game/ui/UIShopBtn.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <system_error>
+
+#include "engine/core/GameObject.h"
+#include "game/ui/ShopCtr.h"
+#include "game/ui/UIManager.h"
+
+namespace UISystems {
+
+std::string UIShopBtn::FormatPrice(float value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
+    // Shortest round-trip digits first, then laid out: plain notation for everyday magnitudes,
+    // "E+XX" only for the very large or very small.
+    char buffer[64];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::scientific);
+    if (error != std::errc()) return "0";
+    std::string scientific(buffer, end);
+    const size_t e = scientific.find('e');
+    std::string mantissa = scientific.substr(0, e);
+    const int exponent = std::atoi(scientific.c_str() + e + 1);
+    std::string sign;
+    if (!mantissa.empty() && mantissa[0] == '-') {
+        sign = "-";
+        mantissa.erase(0, 1);
+    }
+    std::string digits;
+    for (char c : mantissa)
+        if (c != '.') digits += c;
+    if (digits == "0") return "0";
+
+    if (exponent >= 15 || exponent < -5) {
+        std::string text = sign + digits.substr(0, 1);
+        if (digits.size() > 1) text += "." + digits.substr(1);
+        const int magnitude = std::abs(exponent);
+        text += exponent < 0 ? "E-" : "E+";
+        if (magnitude < 10) text += "0";
+        return text + std::to_string(magnitude);
+    }
+    const int pointAt = exponent + 1; // digits before the decimal point
+    if (pointAt <= 0) return sign + "0." + std::string(static_cast<size_t>(-pointAt), '0') + digits;
+    if (static_cast<size_t>(pointAt) >= digits.size())
+        return sign + digits + std::string(static_cast<size_t>(pointAt) - digits.size(), '0');
+    return sign + digits.substr(0, static_cast<size_t>(pointAt)) + "." + digits.substr(static_cast<size_t>(pointAt));
+}
+
+void UIShopBtn::OnEnable() { Setup(); }
+
+void UIShopBtn::Setup() {
+    _level = PlayerPrefsManager::GetLevel(_type);
+    _levelNext = _level + 1;
+    ShowTexts();
+}
+
+void UIShopBtn::Buy() {
+    if (!(_price <= static_cast<float>(UIManager::COINS))) return;
+    // The balance is whole coins: a fractional price charges its whole part.
+    UIManager::AddCoins(-static_cast<int>(_price));
+    _level = _level + 1;
+    _levelNext = _level + 1;
+    PlayerPrefsManager::SaveLevel(_type, _level);
+    ShowTexts();
+    // The other upgrades' prices may have just become unaffordable.
+    if (ShopCtr* panel = GetGameObject().GetComponentInParent<ShopCtr>()) panel->RefreshPrices();
+}
+
+void UIShopBtn::RefreshPrice() {
+    if (Engine::Text* price = _textPrice.Get()) {
+        const std::string text = FormatPrice(_price);
+        price->text = _price > static_cast<float>(UIManager::COINS) ? "<color=red>" + text + "</color>" : text;
+    }
+}
+
+void UIShopBtn::ShowTexts() {
+    RefreshPrice();
+    if (Engine::Text* level = _textLevel.Get()) level->text = "Lv " + std::to_string(_levelNext);
+}
+
+} // namespace UISystems
