@@ -326,6 +326,14 @@ void UIManager::UpdateProgressBar(float value) {
     if (Engine::Slider* bar = progressBar.Get()) bar->SetValue(value);
 }
 
+void UIManager::InitProgressBarNot(int countNot) {
+    if (ProgressUIManager* progress = progressNot.Get()) progress->SetupProgress(countNot);
+}
+
+void UIManager::UpdateProgressBarNot(int progressIndex) {
+    if (ProgressUIManager* progress = progressNot.Get()) progress->UpdateProgress(progressIndex);
+}
+
 // --- deferred actions ---
 
 void UIManager::CallWaitAction(float timer, std::function<void()> action) {

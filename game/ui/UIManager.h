@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "game/ui/GameState.h"
 #include "game/ui/ListenerSlot.h"
+#include "game/ui/ProgressUIManager.h"
 
 namespace UISystems {
 
@@ -75,6 +76,7 @@ public:
     std::vector<Engine::Ref<Engine::CanvasGroup>> canvasesShow;
     Engine::Ref<Engine::Text> menuCoinsText, gameCoinsText, shopCoinsText, levelCompleteCoinsText;
     Engine::Ref<Engine::Slider> progressBar;
+    Engine::Ref<ProgressUIManager> progressNot; // segmented progress display
     Engine::Ref<Engine::Text> levelText;
     float timerLoading = 0.0f;
     std::vector<Engine::Ref<Engine::ParticleEffect>> effectCompletes;
@@ -104,6 +106,8 @@ public:
     static void AddCoins(int amount);
     void UpdateCoins();
     void UpdateProgressBar(float value);
+    void InitProgressBarNot(int countNot);
+    void UpdateProgressBarNot(int progressIndex);
 
     static void CallWaitAction(float timer, std::function<void()> action);
     Engine::Routine WaitAction(float timer, std::function<void()> action);
