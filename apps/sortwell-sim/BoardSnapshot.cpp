@@ -13,6 +13,7 @@
 #include "game/board/Tray.h"
 #include "game/board/TraysCtr.h"
 #include "game/board/WaitingSlot.h"
+#include "game/demo/CursorController.h"
 #include "game/level/LevelTypes.h"
 
 namespace Sortwell::Sim {
@@ -57,6 +58,23 @@ Json LabelTexts(const Engine::World& world) {
     return ui;
 }
 
+const CursorController* FindCursor(const Engine::GameObject& object) {
+    if (const auto* controller = object.GetComponent<CursorController>()) return controller;
+    for (const Engine::GameObject* child : object.Children())
+        if (const CursorController* found = FindCursor(*child)) return found;
+    return nullptr;
+}
+
+// The capture pointer, when the scene has one: whether it shows.
+Json Cursor(const Engine::World& world) {
+    for (const Engine::GameObject* root : world.Roots())
+        if (const CursorController* controller = FindCursor(*root)) {
+            const Engine::CanvasGroup* group = controller->_canvasGroup.Get();
+            return Json{{"shown", group && group->alpha > 0.0f}};
+        }
+    return nullptr;
+}
+
 } // namespace
 
 Json BoardSnapshot::Capture(const Engine::World& world) {
@@ -87,6 +105,7 @@ Json BoardSnapshot::Capture(const Engine::World& world) {
         }
     }
     board["ui"] = LabelTexts(world);
+    board["cursor"] = Cursor(world);
     return board;
 }
 

@@ -6,6 +6,9 @@
 #include <utility>
 
 #include "BoardSnapshot.h"
+#include "apps/shared/KeyNames.h"
+#include "apps/shared/UiLookup.h"
+#include "content/DemoScene.h"
 #include "content/GameScene.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
@@ -41,25 +44,6 @@ std::string SoundName(const Engine::AudioClip& clip) {
         for (const auto& sound : audio->sounds)
             if (sound && sound->Clip.get() == &clip) return sound->name;
     return clip.name;
-}
-
-// The first active UI object with this name, else the first with the name at all.
-Engine::GameObject* FindUiObject(Engine::World& world, const std::string& name) {
-    Engine::GameObject* inactive = nullptr;
-    Engine::GameObject* found = nullptr;
-    auto visit = [&](auto& self, Engine::GameObject& object) -> void {
-        if (found) return;
-        if (object.name == name && object.GetComponent<Engine::RectTransform>()) {
-            if (object.IsActiveInHierarchy()) {
-                found = &object;
-                return;
-            }
-            if (!inactive) inactive = &object;
-        }
-        for (Engine::GameObject* child : object.Children()) self(self, *child);
-    };
-    for (Engine::GameObject* root : world.Roots()) visit(visit, *root);
-    return found ? found : inactive;
 }
 
 } // namespace
@@ -138,7 +122,7 @@ void ScenarioRunner::Press(const SimOptions::ScheduledPress& press, double frame
     case Kind::UiElement: {
         fields["kind"] = "click";
         fields["name"] = press.objectName;
-        Engine::GameObject* object = FindUiObject(world, press.objectName);
+        Engine::GameObject* object = Apps::UiLookup::Find(world, press.objectName);
         if (!object) fields["missing"] = "no UI element of that name";
         else if (!object->IsActiveInHierarchy()) fields["missing"] = "the UI element is inactive";
         else pixel = object->GetComponent<Engine::RectTransform>()->ScreenCenter();
@@ -157,6 +141,15 @@ void ScenarioRunner::Press(const SimOptions::ScheduledPress& press, double frame
     trace.WriteAt(frameTime, "input", fields);
 }
 
+void ScenarioRunner::FeedDueKeys(double nextFrameTime) {
+    // Keys do not queue like the pointer: every key due by this frame goes down in it.
+    while (nextKey < options.keys.size() && options.keys[nextKey].time <= nextFrameTime + Engine::TimeTolerance) {
+        const SimOptions::ScheduledKey& key = options.keys[nextKey++];
+        world.Service<Engine::Input>().FeedKeyDown(key.key);
+        trace.WriteAt(nextFrameTime, "input", Json{{"kind", "key"}, {"key", Apps::KeyNames::Name(key.key)}});
+    }
+}
+
 void ScenarioRunner::FeedDuePress(double nextFrameTime) {
     // One press per frame: the pointer can only go down once a frame, so a second press due at
     // the same moment goes to the next frame, and its trace line says so.
@@ -169,9 +162,11 @@ int ScenarioRunner::Run(const volatile std::sig_atomic_t& stopRequested) {
     // The state the game starts in, so every later state line reads as a change from a known one.
     trace.Write("state", Json{{"value", UISystems::ToString(UISystems::UIManager::gameState)}});
     GameScene::Register(world, levels);
-    world.Service<Engine::SceneManager>().LoadScene(GameScene::Name);
+    DemoScene::Register(world);
+    world.Service<Engine::SceneManager>().LoadScene(options.scene);
     while (!stopRequested && world.GetTime().GameTime() + Engine::TimeTolerance < options.until) {
         FeedDuePress(world.GetTime().GameTime() + FrameSeconds);
+        FeedDueKeys(world.GetTime().GameTime() + FrameSeconds);
         world.Step(FrameSeconds);
     }
     trace.Write("board", BoardSnapshot::Capture(world));

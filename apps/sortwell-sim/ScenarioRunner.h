@@ -14,7 +14,7 @@
 
 namespace Sortwell::Sim {
 
-// Plays the game scene headless at a fixed 60 frames per second with the silent audio device,
+// Plays the game scene (or another the options name) headless at a fixed 60 frames per second with the silent audio device,
 // the recording haptics service and no window, presses where the options say, and traces every
 // sound, haptic, screen state, saved value, log line and scene load as it happens, then the board.
 class ScenarioRunner {
@@ -36,6 +36,8 @@ private:
     // Feeds the first press still waiting if it is due by the game time the next frame will have.
     void FeedDuePress(double nextFrameTime);
     void Press(const SimOptions::ScheduledPress& press, double frameTime);
+    // Feeds every key press due by the game time the next frame will have.
+    void FeedDueKeys(double nextFrameTime);
     void AddAutoplayer();
 
     SimOptions options;
@@ -43,6 +45,7 @@ private:
     Engine::World world;
     TraceWriter trace;
     size_t nextPress = 0;
+    size_t nextKey = 0;
     std::vector<Engine::Connection> connections;
     int logSink = 0;
     bool isHooked = false;

@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <system_error>
 
+#include "apps/shared/KeyNames.h"
+#include "content/DemoScene.h"
+#include "content/GameScene.h"
+
 namespace Sortwell::Sim {
 
 namespace {
@@ -91,10 +95,40 @@ bool ParsePress(const std::string& option, const std::string& value, SimOptions:
     return true;
 }
 
+bool ParseKey(const std::string& value, SimOptions::ScheduledKey& key, std::string& error) {
+    key.argument = value;
+    const size_t colon = value.find(':');
+    if (colon == std::string::npos) {
+        error = "--key " + value + ": expected SECONDS:KEY";
+        return false;
+    }
+    const std::string_view seconds(value.data(), colon);
+    const std::string name = value.substr(colon + 1);
+    if (!ParseSeconds(seconds, key.time)) {
+        error = "--key " + value + ": \"" + std::string(seconds) + "\" is not a time in seconds (a number >= 0)";
+        return false;
+    }
+    key.key = Apps::KeyNames::Parse(name);
+    if (key.key == Engine::Key::None) {
+        error = "--key " + value + ": \"" + name + "\" is not a key (" + Apps::KeyNames::Choices + ")";
+        return false;
+    }
+    return true;
+}
+
+std::string Listed(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& name : names) out += (out.empty() ? "" : ", ") + name;
+    return out;
+}
+
 } // namespace
+
+std::vector<std::string> SimOptions::SceneNames() { return {GameScene::Name, DemoScene::Name}; }
 
 bool SimOptions::Parse(const std::vector<std::string>& args, SimOptions& out, std::string& error) {
     SimOptions options;
+    options.scene = GameScene::Name;
     for (size_t i = 0; i < args.size(); ++i) {
         std::string option = args[i];
         std::optional<std::string> inlineValue;
@@ -175,6 +209,19 @@ bool SimOptions::Parse(const std::vector<std::string>& args, SimOptions& out, st
             ScheduledPress press;
             if (!ParsePress(option, value, press, error)) return false;
             options.presses.push_back(std::move(press));
+        } else if (option == "--key") {
+            if (!takesValue(value)) return false;
+            ScheduledKey key;
+            if (!ParseKey(value, key, error)) return false;
+            options.keys.push_back(std::move(key));
+        } else if (option == "--scene") {
+            if (!takesValue(value)) return false;
+            const std::vector<std::string> known = SceneNames();
+            if (std::find(known.begin(), known.end(), value) == known.end()) {
+                error = "--scene " + value + ": there is no scene named \"" + value + "\"; the scenes are " + Listed(known);
+                return false;
+            }
+            options.scene = value;
         } else {
             error = "unknown option " + args[i];
             return false;
@@ -182,6 +229,8 @@ bool SimOptions::Parse(const std::vector<std::string>& args, SimOptions& out, st
     }
     std::stable_sort(options.presses.begin(), options.presses.end(),
                      [](const ScheduledPress& a, const ScheduledPress& b) { return a.time < b.time; });
+    std::stable_sort(options.keys.begin(), options.keys.end(),
+                     [](const ScheduledKey& a, const ScheduledKey& b) { return a.time < b.time; });
     out = std::move(options);
     return true;
 }
@@ -189,16 +238,21 @@ bool SimOptions::Parse(const std::vector<std::string>& args, SimOptions& out, st
 std::string SimOptions::Usage() {
     return "usage: sortwell-sim [--levels FILE] [--prefs FILE] [--set KEY=INT]... [--seed N]\n"
            "                    [--tap SECONDS:belt=I]... [--tap SECONDS:X,Y]... [--click SECONDS:OBJECT_NAME]...\n"
-           "                    [--until SECONDS] [--autoplay]\n"
-           "Plays the game scene headless at 60 frames per second and writes what happens to standard\n"
-           "output, one JSON object per line.\n"
+           "                    [--key SECONDS:KEY]... [--scene NAME] [--until SECONDS] [--autoplay]\n"
+           "Plays the game scene (or the one --scene names) headless at 60 frames per second and writes\n"
+           "what happens to standard output, one JSON object per line.\n"
            "  --levels FILE        level database to play (default: the shipped levels)\n"
            "  --prefs FILE         saved-values store, an SQLite file (default: a fresh store in memory)\n"
            "  --set KEY=INT        save a value before the game starts, e.g. --set LEVEL=7\n"
            "  --seed N             seed of the random stream (default 0)\n"
            "  --tap S:belt=I       at game time S press where belt I's arrow is drawn\n"
            "  --tap S:X,Y          at game time S press pixel X,Y of the 1080x1920 screen (origin bottom-left)\n"
-           "  --click S:NAME       at game time S press the centre of the UI element named NAME\n"
+           "  --click S:NAME       at game time S press the centre of the UI element named NAME (or\n"
+           "                       PARENT/NAME where several share the name)\n"
+           "  --key S:KEY          at game time S press keyboard key KEY: A-Z, 0-9, Space, Return, Escape,\n"
+           "                       Backspace, Tab, Left, Right, Up, Down (C shows the capture pointer)\n"
+           "  --scene NAME         open scene NAME instead of the game scene: Game (default) or Demo, the\n"
+           "                       screens without a board, with ShowWinButton and ShowGameOverButton\n"
            "  --until S            stop at game time S (default 30)\n"
            "  --autoplay           let the autoplayer play every level that is loaded\n";
 }

@@ -8,6 +8,8 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/input/Input.h"
+
 namespace Sortwell::Sim {
 
 // What one run of the scenario runner is asked to do, read from its command line.
@@ -24,6 +26,13 @@ public:
         std::string argument;       // the argument as written, for traces and messages
     };
 
+    // A keyboard key pressed at a moment of game time.
+    struct ScheduledKey {
+        double time = 0.0;
+        Engine::Key key = Engine::Key::None;
+        std::string argument; // as written
+    };
+
     static constexpr int ScreenWidth = 1080;
     static constexpr int ScreenHeight = 1920;
 
@@ -33,6 +42,10 @@ public:
     std::uint32_t seed = 0;
     // In the order they are due; presses due at the same moment keep their command-line order.
     std::vector<ScheduledPress> presses;
+    // In the order they are due, like the presses.
+    std::vector<ScheduledKey> keys;
+    // The scene the run opens: one of SceneNames().
+    std::string scene;
     double until = 30.0;
     bool isAutoplay = false;
     bool isHelp = false;
@@ -40,6 +53,8 @@ public:
     // Reads the arguments after the program name. False with a one-line reason on bad input.
     static bool Parse(const std::vector<std::string>& args, SimOptions& out, std::string& error);
     static std::string Usage();
+    // The scenes a run can open, the default first.
+    static std::vector<std::string> SceneNames();
 };
 
 } // namespace Sortwell::Sim

@@ -106,6 +106,10 @@ TEST_F(SortwellSimTest, BadArgumentsExitWithUsage) {
         {"--seed", "-1"},
         {"--autoplay=yes"},
         {"--levels", "/nonexistent/levels.json"},
+        {"--key", "1.0"},
+        {"--key", "soon:C"},
+        {"--key", "1.0:"},
+        {"--scene"},
     };
     for (const auto& args : cases) {
         SimProcess run = SimProcess::Run(args);
@@ -114,6 +118,26 @@ TEST_F(SortwellSimTest, BadArgumentsExitWithUsage) {
         EXPECT_EQ(run.exitCode, 2) << shown;
         EXPECT_NE(run.errors.find("usage: sortwell-sim"), std::string::npos) << shown << "\n" << run.errors;
         EXPECT_TRUE(run.output.empty()) << shown;
+    }
+}
+
+TEST_F(SortwellSimTest, BadKeyOrSceneNameIsNamedInTheMessage) {
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> named;
+    };
+    const Case cases[] = {
+        {{"--key", "1.0:Shift"}, {"\"Shift\"", "A-Z"}},
+        {{"--key", "1.0:CC"}, {"\"CC\""}},
+        {{"--scene", "Menu"}, {"\"Menu\"", "Game, Demo"}},
+        {{"--scene", "demo"}, {"\"demo\"", "Game, Demo"}},
+    };
+    for (const Case& c : cases) {
+        SimProcess run = SimProcess::Run(c.args);
+        EXPECT_EQ(run.exitCode, 2) << c.args[1];
+        for (const std::string& text : c.named) EXPECT_NE(run.errors.find(text), std::string::npos) << run.errors;
+        EXPECT_NE(run.errors.find("usage: sortwell-sim"), std::string::npos) << run.errors;
+        EXPECT_TRUE(run.output.empty()) << c.args[1];
     }
 }
 
@@ -307,6 +331,75 @@ TEST_F(SortwellSimTest, PrefsFileKeepsWhatARunSaved) {
     EXPECT_FALSE(second.FirstTime("state", "value", "GAME"));
     EXPECT_EQ(second.Of("state").back()["value"], "MENU");
     EXPECT_EQ(second.Board()["level"], 3);
+}
+
+// The demo scene: the screens and the saved counter without a board, driven by its two buttons.
+TEST_F(SortwellSimTest, DemoSceneWinsOnItsButtonAndNextLevelReloadsItOnTheSavedLevel) {
+    SimProcess won = SimProcess::Run({"--scene", "Demo", "--click", "1.0:ShowWinButton", "--click",
+                                      "3.0:NextLevelButton", "--until", "4"});
+    ExpectWellFormed(won);
+    ASSERT_EQ(won.Of("scene").size(), 2u) << won.output;
+    for (const Json& scene : won.Of("scene")) EXPECT_EQ(scene["name"], "Demo");
+    EXPECT_EQ(won.Matching("log", "text", "LoadLevel 1").size(), 1u);
+    ASSERT_EQ(won.Of("input").size(), 2u);
+    EXPECT_EQ(won.Of("input")[0]["over"], "ShowWinButton") << won.Of("input")[0].dump();
+
+    std::optional<double> complete = won.FirstTime("state", "value", "LEVELCOMPLETE");
+    ASSERT_TRUE(complete) << won.output;
+    EXPECT_NEAR(*complete, 1.0, 2.5 / 60.0);
+    std::vector<Json> saves = won.Matching("save", "key", "LEVEL");
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(saves[0]["value"], 1);
+    EXPECT_FALSE(won.Matching("log", "text", "AdvanceToNextLevel 1").empty());
+    EXPECT_FALSE(won.Matching("sound", "name", "Level_Complete").empty());
+    // Once from the button, once from the reloaded scene's Demo.
+    EXPECT_EQ(won.Matching("log", "text", "LoadLevel 2").size(), 2u);
+    EXPECT_EQ(won.Of("state").back()["value"], "GAME");
+
+    Json board = won.Board();
+    EXPECT_TRUE(board["level"].is_null());
+    EXPECT_TRUE(board["belts"].empty());
+}
+
+TEST_F(SortwellSimTest, DemoSceneGameOverAndRetryLogWithoutSaving) {
+    SimProcess run = SimProcess::Run(Fixture({"--prefs", prefsPath.string(), "--set", "LEVEL=4", "--scene", "Demo",
+                                              "--click", "1.0:ShowGameOverButton", "--click", "2.5:RetryButton",
+                                              "--until", "3.5"}));
+    ExpectWellFormed(run);
+    EXPECT_FALSE(run.Matching("state", "value", "GAMEOVER").empty()) << run.output;
+    EXPECT_FALSE(run.Matching("sound", "name", "Game_Over").empty());
+    EXPECT_EQ(run.Matching("log", "text", "RetryLevel").size(), 1u);
+    ASSERT_EQ(run.Of("scene").size(), 2u) << run.output;
+    EXPECT_EQ(run.Matching("log", "text", "LoadLevel 5").size(), 2u);
+    EXPECT_TRUE(run.Matching("save", "key", "LEVEL").empty());
+    EXPECT_EQ(run.Of("state").back()["value"], "GAME");
+}
+
+// C shows the capture pointer and a second C hides it, in the demo scene and the game scene.
+TEST_F(SortwellSimTest, KeyCTogglesTheCapturePointer) {
+    struct Case {
+        std::string scene;
+        std::vector<std::string> keys;
+        bool isShown;
+    };
+    const Case cases[] = {
+        {"Demo", {}, false},
+        {"Demo", {"1.0:C"}, true},
+        {"Demo", {"1.0:c", "1.5:C"}, false},
+        {"Demo", {"1.0:A", "1.5:Space"}, false},
+        {"Game", {"1.0:C"}, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = Fixture({"--scene", c.scene, "--until", "2"});
+        for (const std::string& key : c.keys) args.insert(args.end(), {"--key", key});
+        SimProcess run = SimProcess::Run(args);
+        ExpectWellFormed(run);
+        SCOPED_TRACE(c.scene + " with " + std::to_string(c.keys.size()) + " keys");
+        ASSERT_EQ(run.Of("input").size(), c.keys.size());
+        for (const Json& input : run.Of("input")) EXPECT_EQ(input["kind"], "key") << input.dump();
+        ASSERT_TRUE(run.Board()["cursor"].is_object()) << run.Board().dump();
+        EXPECT_EQ(run.Board()["cursor"]["shown"], c.isShown);
+    }
 }
 
 TEST_F(SortwellSimTest, TerminationStopsTheRunAndStillReportsTheBoard) {
