@@ -1,34 +1,286 @@
 #include "content/SettingsScreen.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "content/ScreenKit.h"
 #include "content/UiStyle.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "game/ui/AnimatedElement.h"
 #include "game/ui/UISetting.h"
+#include "game/ui/UIToggle.h"
+#include "game/ui/UIToggleGroup.h"
+#include "game/ui/UIToggleSwitch.h"
 
 namespace Sortwell {
 
 namespace {
 using Engine::GameObject;
 using UISystems::UIManager;
+using UISystems::UIToggleSwitch;
 using S = UiStyle;
 using K = ScreenKit;
 constexpr glm::vec2 Top = K::Top;
 constexpr glm::vec2 Centre = K::Centre;
+constexpr glm::vec2 Left{0.0f, 0.5f};
+constexpr glm::vec2 Right{1.0f, 0.5f};
+
+constexpr glm::vec2 CardSize{900.0f, 1520.0f};
+constexpr float RowWidth = 780.0f;
+constexpr glm::vec2 SwitchSize{236.0f, 112.0f};
+constexpr glm::vec4 Muted{0.15f, 0.17f, 0.30f, 0.65f}; // the ink, softened
+constexpr glm::vec4 RowTint{0.93f, 0.90f, 0.84f, 1.0f};
+constexpr glm::vec4 OffTrack{0.74f, 0.73f, 0.71f, 1.0f};
+constexpr glm::vec4 OffTrackEdge{0.58f, 0.57f, 0.56f, 1.0f};
+
+// --- the row icons: white pictures drawn from distance functions, tinted by their badge ---
+
+constexpr int IconPixels = 96;
+constexpr int IconSamples = 3;
+
+float Ellipse(glm::vec2 p, glm::vec2 c, glm::vec2 radii, float tilt) {
+    const glm::vec2 d = p - c;
+    const float cs = std::cos(tilt), sn = std::sin(tilt);
+    const glm::vec2 local{d.x * cs + d.y * sn, -d.x * sn + d.y * cs};
+    return (glm::length(local / radii) - 1.0f) * std::min(radii.x, radii.y);
+}
+
+float Box(glm::vec2 p, glm::vec2 c, glm::vec2 half, float radius) {
+    const glm::vec2 q = glm::abs(p - c) - half + glm::vec2(radius);
+    return glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+}
+
+float Capsule(glm::vec2 p, glm::vec2 a, glm::vec2 b, float r) {
+    const glm::vec2 ab = b - a;
+    const float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+    return glm::length(p - (a + ab * t)) - r;
+}
+
+// A convex polygon given clockwise on screen (y down): the largest distance outside an edge.
+float Convex(glm::vec2 p, std::initializer_list<glm::vec2> corners) {
+    float distance = -1e9f;
+    const glm::vec2* points = corners.begin();
+    const size_t count = corners.size();
+    for (size_t i = 0; i < count; ++i) {
+        const glm::vec2 a = points[i], b = points[(i + 1) % count];
+        const glm::vec2 edge = glm::normalize(b - a);
+        const glm::vec2 outward{-edge.y, edge.x};
+        distance = std::max(distance, glm::dot(p - a, outward));
+    }
+    return distance;
+}
+
+// A stroke of a circle of radius r, width w, between -spread and +spread radians of the +x axis.
+float Arc(glm::vec2 p, glm::vec2 c, float r, float w, float spread) {
+    const glm::vec2 d = p - c;
+    const float ring = std::abs(glm::length(d) - r) - w * 0.5f;
+    const float angle = std::abs(std::atan2(d.y, d.x));
+    const float past = (angle - spread) * r; // roughly the distance past the arc's ends
+    return std::max(ring, past);
+}
+
+float MusicIcon(glm::vec2 p) {
+    float d = Ellipse(p, {30.0f, 70.0f}, {13.0f, 10.0f}, -0.35f);
+    d = std::min(d, Ellipse(p, {66.0f, 62.0f}, {13.0f, 10.0f}, -0.35f));
+    d = std::min(d, Box(p, {40.0f, 45.0f}, {3.5f, 25.0f}, 1.5f));
+    d = std::min(d, Box(p, {76.0f, 37.0f}, {3.5f, 25.0f}, 1.5f));
+    d = std::min(d, Convex(p, {{36.5f, 20.0f}, {79.5f, 11.0f}, {79.5f, 24.0f}, {36.5f, 33.0f}}));
+    return d;
+}
+
+float SoundIcon(glm::vec2 p) {
+    float d = Box(p, {22.0f, 48.0f}, {9.0f, 13.0f}, 2.0f);
+    d = std::min(d, Convex(p, {{28.0f, 35.0f}, {50.0f, 16.0f}, {50.0f, 80.0f}, {28.0f, 61.0f}}));
+    d = std::min(d, Arc(p, {50.0f, 48.0f}, 17.0f, 7.0f, 0.85f));
+    d = std::min(d, Arc(p, {50.0f, 48.0f}, 32.0f, 7.0f, 0.85f));
+    return d;
+}
+
+float VibrationIcon(glm::vec2 p) {
+    // A phone: a rounded outline with a screen cut out, and a shake on each side.
+    const float body = Box(p, {48.0f, 48.0f}, {18.0f, 32.0f}, 6.0f);
+    const float screen = Box(p, {48.0f, 46.0f}, {11.0f, 22.0f}, 2.0f);
+    float d = std::max(body, -screen);
+    for (float side : {-1.0f, 1.0f}) {
+        const float x0 = 48.0f + side * 27.0f, x1 = 48.0f + side * 36.0f;
+        d = std::min(d, Capsule(p, {x0, 30.0f}, {x1, 40.0f}, 3.0f));
+        d = std::min(d, Capsule(p, {x1, 40.0f}, {x0, 50.0f}, 3.0f));
+        d = std::min(d, Capsule(p, {x0, 50.0f}, {x1, 60.0f}, 3.0f));
+    }
+    return d;
+}
+
+Engine::SpritePtr DrawIcon(const std::string& name, const std::function<float(glm::vec2)>& shape) {
+    auto sprite = std::make_shared<Engine::Sprite>();
+    sprite->name = name;
+    sprite->width = IconPixels;
+    sprite->height = IconPixels;
+    sprite->pixels.resize(static_cast<size_t>(IconPixels * IconPixels * 4));
+    for (int y = 0; y < IconPixels; ++y)
+        for (int x = 0; x < IconPixels; ++x) {
+            int covered = 0;
+            for (int sy = 0; sy < IconSamples; ++sy)
+                for (int sx = 0; sx < IconSamples; ++sx) {
+                    const glm::vec2 p{float(x) + (float(sx) + 0.5f) / IconSamples,
+                                      float(y) + (float(sy) + 0.5f) / IconSamples};
+                    covered += shape(p) < 0.0f;
+                }
+            std::uint8_t* out = &sprite->pixels[static_cast<size_t>((y * IconPixels + x) * 4)];
+            out[0] = out[1] = out[2] = 255;
+            out[3] = static_cast<std::uint8_t>(covered * 255 / (IconSamples * IconSamples));
+        }
+    return sprite;
+}
+
+struct RowLook {
+    const char* key;     // Music, Sound, Vibration: the start of every name in the row
+    const char* caption; // what the player reads
+    glm::vec4 badge;
+    float (*icon)(glm::vec2);
+};
+
+// --- the switch: two pictures of a slider, one per state, each a button that flips it ---
+
+// One state of a switch: a rounded track with its knob at one end and the state's word at the
+// other. Pressing it sets the other state.
+Engine::Button& SwitchPicture(Engine::World& world, GameObject& holder, const std::string& name, bool isOn,
+                              UISystems::UIToggleGroup& group, Engine::Ref<UIToggleSwitch> target) {
+    const float radius = SwitchSize.y * 0.5f;
+    GameObject& object = world.CreateObject(name, &holder);
+    S::Place(object, Centre, {0.0f, 0.0f}, SwitchSize);
+    // The darker lip under the track takes the pointer for the whole switch.
+    auto& lip = object.AddComponent<Engine::Image>();
+    lip.color = isOn ? S::GoEdge : OffTrackEdge;
+    lip.sprite = S::Rounded(radius);
+    Engine::Image& track = S::Panel(world, object, "Track", Centre, {0.0f, 4.0f}, SwitchSize - glm::vec2(0.0f, 8.0f),
+                                    isOn ? S::Go : OffTrack, radius - 4.0f);
+
+    const float knobSize = SwitchSize.y - 22.0f;
+    const float knobX = (SwitchSize.x * 0.5f - radius) * (isOn ? 1.0f : -1.0f);
+    S::Panel(world, object, "KnobShadow", Centre, {knobX, -2.0f}, glm::vec2(knobSize), glm::vec4(0.0f, 0.0f, 0.0f, 0.18f),
+             knobSize * 0.5f);
+    S::Panel(world, object, "Knob", Centre, {knobX, 4.0f}, glm::vec2(knobSize), S::White, knobSize * 0.5f);
+    S::Label(world, object, "State", isOn ? "ON" : "OFF", Centre, {-knobX * 0.95f, 4.0f}, {120.0f, SwitchSize.y}, 44.0f,
+             isOn ? S::White : glm::vec4(1.0f, 1.0f, 1.0f, 0.9f));
+
+    auto& toggle = object.AddComponent<UISystems::UIToggle>();
+    toggle.group = &group;
+    auto& button = object.AddComponent<Engine::Button>();
+    button.targetGraphic = &track;
+    button.onClick.Add([target, isOn] {
+        if (UIToggleSwitch* toggleSwitch = target.Get()) toggleSwitch->SetValue(!isOn);
+    });
+    auto& animated = object.AddComponent<UISystems::AnimatedElement>();
+    animated.duration = 0.08f;
+    return button;
+}
+
+// A row of the panel: badge with icon, caption, and the switch at the right end.
+UIToggleSwitch& SwitchRow(Engine::World& world, GameObject& card, const RowLook& look, float y) {
+    const std::string key = look.key;
+    GameObject& row = S::Panel(world, card, key + "Row", Top, {0.0f, y}, {RowWidth, 132.0f}, RowTint, 40.0f).GetGameObject();
+    Engine::Image& badge = S::Panel(world, row, key + "Badge", Left, {78.0f, 0.0f}, glm::vec2(96.0f), look.badge, 48.0f);
+    Engine::Image& icon = S::Panel(world, badge.GetGameObject(), "Icon", Centre, {0.0f, 0.0f}, glm::vec2(72.0f), S::White, 0.0f);
+    icon.sprite = DrawIcon(key + "Icon", look.icon);
+    Engine::Text& caption =
+        S::Label(world, row, key + "Caption", look.caption, Left, {350.0f, 0.0f}, {380.0f, 120.0f}, 62.0f, S::Ink);
+    caption.alignment = Engine::Alignment::MiddleLeft;
+
+    GameObject& holder = world.CreateObject(key + "Switch", &row);
+    S::Place(holder, Right, {-28.0f - SwitchSize.x * 0.5f, 0.0f}, SwitchSize);
+    auto& group = holder.AddComponent<UISystems::UIToggleGroup>();
+    auto& toggleSwitch = holder.AddComponent<UIToggleSwitch>();
+    // Both pictures are built showing; the first to come up stays and the other steps aside
+    // until the panel sets the saved value.
+    Engine::Button& on = SwitchPicture(world, holder, key + "OnButton", true, group, &toggleSwitch);
+    Engine::Button& off = SwitchPicture(world, holder, key + "OffButton", false, group, &toggleSwitch);
+    toggleSwitch.ToggleOn = on.GetGameObject().GetComponent<UISystems::UIToggle>();
+    toggleSwitch.ToggleOff = off.GetGameObject().GetComponent<UISystems::UIToggle>();
+    return toggleSwitch;
+}
+
+// A number field: a white well with a thin rim, its text centred, a hint while it is empty.
+Engine::InputField& NumberField(Engine::World& world, GameObject& card, const std::string& name,
+                                const std::string& caption, const std::string& unit, float y, int characterLimit) {
+    GameObject& row = world.CreateObject(name + "Row", &card);
+    S::Place(row, Top, {0.0f, y}, {RowWidth, 120.0f});
+    Engine::Text& label = S::Label(world, row, name + "Caption", caption, Left, {210.0f, 0.0f}, {400.0f, 110.0f}, 56.0f, S::Ink);
+    label.alignment = Engine::Alignment::MiddleLeft;
+
+    const glm::vec2 wellSize{290.0f, 108.0f};
+    // The wells line up under the switches, with room on their right for a unit.
+    const float wellX = RowWidth * 0.5f - 120.0f - wellSize.x * 0.5f;
+    GameObject& rim = S::Panel(world, row, name + "Rim", Centre, {wellX, 0.0f}, wellSize, S::ToolEdge, 30.0f).GetGameObject();
+    GameObject& well = world.CreateObject(name, &rim);
+    S::Place(well, Centre, {0.0f, 0.0f}, wellSize - glm::vec2(10.0f));
+    auto& face = well.AddComponent<Engine::Image>();
+    face.color = S::White;
+    face.sprite = S::Rounded(26.0f);
+    Engine::Text& text = S::Label(world, well, "Text", "", Centre, {0.0f, 0.0f}, wellSize - glm::vec2(24.0f, 10.0f), 60.0f, S::Ink);
+    Engine::Text& hint = S::Label(world, well, "Hint", "0", Centre, {0.0f, 0.0f}, wellSize - glm::vec2(24.0f, 10.0f), 60.0f,
+                                  glm::vec4(S::Ink.r, S::Ink.g, S::Ink.b, 0.3f));
+    if (!unit.empty()) {
+        Engine::Text& unitLabel =
+            S::Label(world, row, name + "Unit", unit, Right, {-60.0f, 0.0f}, {110.0f, 110.0f}, 50.0f, Muted);
+        unitLabel.alignment = Engine::Alignment::MiddleCenter;
+    }
+
+    auto& field = well.AddComponent<Engine::InputField>();
+    field.contentType = Engine::InputContentType::IntegerNumber;
+    field.characterLimit = characterLimit;
+    field.textComponent = &text;
+    field.placeholder = &hint;
+    return field;
+}
+
 } // namespace
 
 void SettingsScreen::Build(Engine::World& world, GameObject& group, UIManager& ui) {
     S::Backdrop(world, group, S::Dim);
-    GameObject& panel = S::Panel(world, group, "Panel", Centre, {0.0f, 0.0f}, {860.0f, 900.0f}, S::Card, 64.0f).GetGameObject();
-    K::PopIn(panel, 0.0f);
-    S::Label(world, panel, "SettingsTitle", "Settings", Top, {0.0f, -110.0f}, {700.0f, 140.0f}, 96.0f, S::Ink);
-    S::RaisedButton(world, panel, "CloseSettingsButton", "Close", {0.5f, 0.0f}, {0.0f, 140.0f}, {460.0f, 160.0f},
+    GameObject& card = S::Panel(world, group, "Panel", Centre, {0.0f, 0.0f}, CardSize, S::Card, 64.0f).GetGameObject();
+    K::PopIn(card, 0.0f);
+    S::Label(world, card, "SettingsTitle", "Settings", Top, {0.0f, -120.0f}, {700.0f, 140.0f}, 100.0f, S::Ink);
+    K::ColourRow(world, card, {0.0f, CardSize.y * 0.5f - 212.0f}, 58.0f, {30.0f, 30.0f});
+
+    const RowLook rows[] = {
+        {"Music", "Music", S::Ribbon, &MusicIcon},
+        {"Sound", "Sound", S::Again, &SoundIcon},
+        {"Vibration", "Vibration", S::Tool, &VibrationIcon},
+    };
+    UIToggleSwitch& music = SwitchRow(world, card, rows[0], -320.0f);
+    UIToggleSwitch& sound = SwitchRow(world, card, rows[1], -472.0f);
+    UIToggleSwitch& haptic = SwitchRow(world, card, rows[2], -624.0f);
+
+    // The light vibration's tuning: what the phone does for the taps players feel most often.
+    S::Panel(world, card, "Divider", Top, {0.0f, -742.0f}, {RowWidth, 6.0f}, RowTint, 3.0f);
+    S::Label(world, card, "LightVibrationTitle", "Light vibration", Top, {0.0f, -810.0f}, {RowWidth, 90.0f}, 58.0f, Muted);
+    // A 32-bit number with its sign fits in 11 characters; the duration shown may be 64-bit.
+    Engine::InputField& amplitude = NumberField(world, card, "AmplitudeInput", "Strength", "", -920.0f, 11);
+    Engine::InputField& duration = NumberField(world, card, "DurationInput", "Length", "ms", -1052.0f, 20);
+
+    auto& setting = group.AddComponent<UISystems::UISetting>();
+    setting._toggleSwitchMusic = &music;
+    setting._toggleSwitchSound = &sound;
+    setting._toggleSwitchHaptic = &haptic;
+    setting._inputAmplitude = &amplitude;
+    setting._inputDuration = &duration;
+
+    Engine::Ref<UISystems::UISetting> panel = &setting;
+    S::RaisedButton(world, card, "SaveVibrationButton", "Save", Top, {0.0f, -1190.0f}, {380.0f, 130.0f}, S::Go,
+                    S::GoEdge, [panel] {
+                        if (UISystems::UISetting* target = panel.Get()) target->SaveVibration();
+                    });
+    S::RaisedButton(world, card, "CloseSettingsButton", "Close", {0.5f, 0.0f}, {0.0f, 110.0f}, {460.0f, 150.0f},
                     S::Tool, S::ToolEdge, K::Call(ui, &UIManager::CloseSettings));
-    // Brings back the player's sound, music and vibration switches when the scene comes up.
-    group.AddComponent<UISystems::UISetting>();
 }
 
 } // namespace Sortwell
