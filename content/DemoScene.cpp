@@ -44,14 +44,14 @@ void BuildDemoPanel(Engine::World& world, UISystems::UIManager& ui, Demo& demo) 
     if (!game) return;
     Engine::Image& panel = S::Panel(world, game->GetGameObject(), "DemoPanel", ScreenKit::Bottom, {0.0f, 330.0f},
                                     {1000.0f, 300.0f}, S::Pill, 48.0f);
-    S::Label(world, panel.GetGameObject(), "DemoTitle", "Demo", ScreenKit::Centre, {0.0f, 105.0f}, {900.0f, 70.0f},
+    S::Label(world, panel.GetGameObject(), "DemoTitle", "Demo: show a screen", ScreenKit::Centre, {0.0f, 105.0f}, {900.0f, 70.0f},
              48.0f, glm::vec4(1.0f, 1.0f, 1.0f, 0.8f));
     const Engine::Ref<Demo> target(&demo);
-    S::RaisedButton(world, panel.GetGameObject(), "ShowWinButton", "Show Win", ScreenKit::Centre, {-235.0f, -30.0f},
+    S::RaisedButton(world, panel.GetGameObject(), "ShowWinButton", "Win", ScreenKit::Centre, {-235.0f, -30.0f},
                     {440.0f, 160.0f}, S::Go, S::GoEdge, [target] {
                         if (Demo* d = target.Get()) d->ShowUIWin();
                     });
-    S::RaisedButton(world, panel.GetGameObject(), "ShowGameOverButton", "Show Game Over", ScreenKit::Centre,
+    S::RaisedButton(world, panel.GetGameObject(), "ShowGameOverButton", "Game Over", ScreenKit::Centre,
                     {235.0f, -30.0f}, {440.0f, 160.0f}, S::Again, S::AgainEdge, [target] {
                         if (Demo* d = target.Get()) d->ShowUIGameOver();
                     });

@@ -8,6 +8,9 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "apps/shared/KeyNames.h"
+#include "apps/shared/UiLookup.h"
+#include "content/DemoScene.h"
 #include "content/GameScene.h"
 #include "content/LoadingScene.h"
 #include "content/ShippedLevels.h"
@@ -18,6 +21,7 @@
 #include "game/autoplay/ArrowLocator.h"
 #include "game/board/ConveyorBelt.h"
 #include "game/board/SortwellGameManager.h"
+#include "game/startup/LoadingSceneManager.h"
 
 // The drawing passes are built beside this program; until one is there the frame is only cleared.
 #if __has_include("engine/backend/gl/GlSceneRenderer.h")
@@ -36,6 +40,25 @@ namespace {
 constexpr double FixedStep = 1.0 / 60.0;
 // A frame that stalls (a scene build, a dragged window) must not fling the game forward.
 constexpr double LongestStep = 0.1;
+
+SDL_Keycode ToSdlKey(Engine::Key key) {
+    using Engine::Key;
+    const int k = static_cast<int>(key);
+    if (key >= Key::A && key <= Key::Z) return SDLK_a + (k - static_cast<int>(Key::A));
+    if (key >= Key::Digit0 && key <= Key::Digit9) return SDLK_0 + (k - static_cast<int>(Key::Digit0));
+    switch (key) {
+    case Key::Space: return SDLK_SPACE;
+    case Key::Return: return SDLK_RETURN;
+    case Key::Escape: return SDLK_ESCAPE;
+    case Key::Backspace: return SDLK_BACKSPACE;
+    case Key::Tab: return SDLK_TAB;
+    case Key::Left: return SDLK_LEFT;
+    case Key::Right: return SDLK_RIGHT;
+    case Key::Up: return SDLK_UP;
+    case Key::Down: return SDLK_DOWN;
+    default: return SDLK_UNKNOWN;
+    }
+}
 
 } // namespace
 
@@ -56,8 +79,19 @@ bool GameApp::LoadScenes() {
     }
     auto levels = std::make_shared<const LevelsDatabase>(std::move(loaded.database));
     GameScene::Register(world, levels);
+    DemoScene::Register(world);
     LoadingScene::Register(world);
-    world.Service<Engine::SceneManager>().LoadScene(LoadingScene::Name);
+    auto& scenes = world.Service<Engine::SceneManager>();
+    // Another scene comes in behind the same loading screen: its loader is pointed there before
+    // it starts loading.
+    if (options.scene != GameScene::Name)
+        sceneChoice = scenes.onSceneLoaded.Add([this](const std::string& name) {
+            if (name != LoadingScene::Name) return;
+            for (Engine::GameObject* root : world.Roots())
+                if (auto* loader = root->GetComponent<LoadingSceneManager>()) loader->targetScene = options.scene;
+            sceneChoice.Disconnect();
+        });
+    scenes.LoadScene(LoadingScene::Name);
     return true;
 }
 
@@ -77,10 +111,16 @@ void GameApp::CreateRenderers() {
 }
 
 void GameApp::PushPress(const GameOptions::Press& press) {
-    nlohmann::ordered_json line{{"press", press.argument}};
+    using Kind = GameOptions::Press::Kind;
+    nlohmann::ordered_json line{{press.kind == Kind::UiElement ? "click" : "press", press.argument}};
     std::optional<glm::vec2> pixel;
-    if (!press.isBelt) {
+    if (press.kind == Kind::Pixel) {
         pixel = press.pixel;
+    } else if (press.kind == Kind::UiElement) {
+        Engine::GameObject* object = Apps::UiLookup::Find(world, press.objectName);
+        if (!object) line["missing"] = "no UI element of that name";
+        else if (!object->IsActiveInHierarchy()) line["missing"] = "the UI element is inactive";
+        else pixel = object->GetComponent<Engine::RectTransform>()->ScreenCenter();
     } else {
         const SortwellGameManager* manager = SortwellGameManager::instance.Get();
         const Engine::Camera* camera = Engine::Camera::Main(world);
@@ -118,9 +158,27 @@ void GameApp::PushPress(const GameOptions::Press& press) {
     std::fflush(stdout);
 }
 
+void GameApp::PushKey(const GameOptions::KeyPress& key) {
+    const Uint32 windowId = SDL_GetWindowID(platform.Window().Handle());
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.windowID = windowId;
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = ToSdlKey(key.key);
+        event.key.keysym.scancode = SDL_GetScancodeFromKey(event.key.keysym.sym);
+        SDL_PushEvent(&event);
+    }
+    nlohmann::ordered_json line{{"key", key.argument}};
+    std::printf("%s\n", line.dump().c_str());
+    std::fflush(stdout);
+}
+
 void GameApp::PushDuePresses(double now) {
     while (nextPress < options.presses.size() && options.presses[nextPress].time <= now + Engine::TimeTolerance)
         PushPress(options.presses[nextPress++]);
+    while (nextKey < options.keys.size() && options.keys[nextKey].time <= now + Engine::TimeTolerance)
+        PushKey(options.keys[nextKey++]);
 }
 
 void GameApp::Draw() {

@@ -6,6 +6,7 @@
 #include "GameOptions.h"
 #include "engine/backend/Frame.h"
 #include "engine/backend/sdl/SdlPlatform.h"
+#include "engine/core/Event.h"
 #include "engine/core/World.h"
 
 namespace Sortwell::App {
@@ -24,6 +25,7 @@ private:
     void CreateRenderers();
     void PushDuePresses(double now);
     void PushPress(const GameOptions::Press& press);
+    void PushKey(const GameOptions::KeyPress& key);
     void Draw();
     // Writes the screenshots due at this game time; false if one could not be written.
     bool TakeDueScreenshots(double now);
@@ -39,6 +41,9 @@ private:
     FrameStats stats;
     double firstFrameMs = 0;
     size_t nextPress = 0;
+    size_t nextKey = 0;
+    // Points the loading screen at the scene --scene asked for.
+    Engine::Connection sceneChoice;
     size_t nextShot = 0;
 };
 

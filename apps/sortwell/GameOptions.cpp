@@ -5,6 +5,10 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "apps/shared/KeyNames.h"
+#include "content/DemoScene.h"
+#include "content/GameScene.h"
+
 namespace Sortwell::App {
 
 namespace {
@@ -39,7 +43,7 @@ bool ParsePress(const std::string& text, GameOptions::Press& press, std::string&
     }
     const std::string target = text.substr(colon + 1);
     if (target.rfind("belt=", 0) == 0) {
-        press.isBelt = true;
+        press.kind = GameOptions::Press::Kind::Belt;
         if (!ParseInt(target.substr(5), press.belt) || press.belt < 0) {
             error = "--press " + text + ": the belt must be an index from 0";
             return false;
@@ -58,10 +62,45 @@ bool ParsePress(const std::string& text, GameOptions::Press& press, std::string&
     return true;
 }
 
+bool ParseClick(const std::string& text, GameOptions::Press& press, std::string& error) {
+    press.argument = text;
+    press.kind = GameOptions::Press::Kind::UiElement;
+    const auto colon = text.find(':');
+    if (colon == std::string::npos || !ParseDouble(text.substr(0, colon), press.time) || press.time < 0) {
+        error = "--click " + text + ": expected SECONDS:NAME";
+        return false;
+    }
+    press.objectName = text.substr(colon + 1);
+    if (press.objectName.empty()) {
+        error = "--click " + text + ": the element name is empty";
+        return false;
+    }
+    return true;
+}
+
+bool ParseKey(const std::string& text, GameOptions::KeyPress& key, std::string& error) {
+    key.argument = text;
+    const auto colon = text.find(':');
+    if (colon == std::string::npos || !ParseDouble(text.substr(0, colon), key.time) || key.time < 0) {
+        error = "--key " + text + ": expected SECONDS:KEY";
+        return false;
+    }
+    const std::string name = text.substr(colon + 1);
+    key.key = Apps::KeyNames::Parse(name);
+    if (key.key == Engine::Key::None) {
+        error = "--key " + text + ": \"" + name + "\" is not a key (" + Apps::KeyNames::Choices + ")";
+        return false;
+    }
+    return true;
+}
+
 } // namespace
+
+std::vector<std::string> GameOptions::SceneNames() { return {GameScene::Name, DemoScene::Name}; }
 
 bool GameOptions::Parse(const std::vector<std::string>& args, GameOptions& out, std::string& error) {
     out = GameOptions{};
+    out.scene = GameScene::Name;
     bool hasShotWithoutTime = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -122,6 +161,26 @@ bool GameOptions::Parse(const std::vector<std::string>& args, GameOptions& out, 
             Press press;
             if (!ParsePress(v, press, error)) return false;
             out.presses.push_back(std::move(press));
+        } else if (arg == "--click") {
+            if (!value(v)) return false;
+            Press press;
+            if (!ParseClick(v, press, error)) return false;
+            out.presses.push_back(std::move(press));
+        } else if (arg == "--key") {
+            if (!value(v)) return false;
+            KeyPress key;
+            if (!ParseKey(v, key, error)) return false;
+            out.keys.push_back(std::move(key));
+        } else if (arg == "--scene") {
+            if (!value(v)) return false;
+            const std::vector<std::string> known = SceneNames();
+            if (std::find(known.begin(), known.end(), v) == known.end()) {
+                std::string listed;
+                for (const std::string& name : known) listed += (listed.empty() ? "" : ", ") + name;
+                error = "--scene " + v + ": there is no scene named \"" + v + "\"; the scenes are " + listed;
+                return false;
+            }
+            out.scene = v;
         } else {
             error = "unknown option " + arg;
             return false;
@@ -139,6 +198,8 @@ bool GameOptions::Parse(const std::vector<std::string>& args, GameOptions& out, 
                      [](const Screenshot& a, const Screenshot& b) { return a.after < b.after; });
     std::stable_sort(out.presses.begin(), out.presses.end(),
                      [](const Press& a, const Press& b) { return a.time < b.time; });
+    std::stable_sort(out.keys.begin(), out.keys.end(),
+                     [](const KeyPress& a, const KeyPress& b) { return a.time < b.time; });
     return true;
 }
 
@@ -156,6 +217,12 @@ std::string GameOptions::Usage() {
            "  --press S:X,Y        test aid: a mouse click at game time S on pixel X,Y (from the\n"
            "                       bottom-left of the drawable, y up)\n"
            "  --press S:belt=I     test aid: a mouse click at game time S on belt I's arrow\n"
+           "  --click S:NAME       test aid: a mouse click at game time S on the centre of the UI element\n"
+           "                       named NAME (or PARENT/NAME where several share the name)\n"
+           "  --key S:KEY          test aid: a key press at game time S: A-Z, 0-9, Space, Return, Escape,\n"
+           "                       Backspace, Tab, Left, Right, Up, Down (C shows the capture pointer)\n"
+           "  --scene NAME         the scene the loading screen opens: Game (default) or Demo, the screens\n"
+           "                       without a board, with ShowWinButton and ShowGameOverButton\n"
            "  --help               this text\n"
            "Exit status: 0 done, 1 no display or a screenshot could not be written, 2 bad options.\n";
 }

@@ -326,6 +326,11 @@ TEST(GameCommandLineTest, BadOptionsPrintUsageAndExitWithTwo) {
         {{"--press", "2:belt=x"}, "--press 2:belt=x"},
         {{"--press", "2;10,10"}, "--press 2;10,10"},
         {{"--levels"}, "--levels needs a value"},
+        {{"--scene", "Loading2"}, "no scene named \"Loading2\"; the scenes are Game, Demo"},
+        {{"--key", "1:Shift"}, "\"Shift\" is not a key"},
+        {{"--key", "C"}, "--key C"},
+        {{"--click", "1:"}, "--click 1:"},
+        {{"--click", "later:PlayButton"}, "--click later:PlayButton"},
     };
     for (const auto& c : cases) {
         GameProcess run = GameProcess::Run(c.args, {{"DISPLAY", std::nullopt}});
@@ -339,7 +344,7 @@ TEST(GameCommandLineTest, HelpPrintsUsage) {
     GameProcess run = GameProcess::Run({"--help"}, {{"DISPLAY", std::nullopt}});
     EXPECT_EQ(run.exitCode, 0);
     for (const char* option : {"--levels", "--prefs", "--window", "--screenshot", "--after", "--frames", "--stats",
-                               "--empty", "--help"})
+                               "--empty", "--press", "--click", "--key", "--scene", "--help"})
         EXPECT_NE(run.output.find(option), std::string::npos) << option;
 }
 
