@@ -361,6 +361,20 @@ TEST_F(SortwellSimTest, DemoSceneWinsOnItsButtonAndNextLevelReloadsItOnTheSavedL
     EXPECT_TRUE(board["belts"].empty());
 }
 
+// A name several elements share is given with its parent's name.
+TEST_F(SortwellSimTest, ClickTakesParentSlashNameAndMissesAWrongParent) {
+    SimProcess run = SimProcess::Run(
+        {"--scene", "Demo", "--click", "1.0:Elsewhere/ShowWinButton", "--click", "1.5:DemoPanel/ShowWinButton", "--until", "2"});
+    ExpectWellFormed(run);
+    std::vector<Json> presses = run.Of("input");
+    ASSERT_EQ(presses.size(), 2u);
+    EXPECT_TRUE(presses[0].contains("missing")) << presses[0].dump();
+    EXPECT_EQ(presses[1]["over"], "ShowWinButton") << presses[1].dump();
+    std::optional<double> complete = run.FirstTime("state", "value", "LEVELCOMPLETE");
+    ASSERT_TRUE(complete) << run.output;
+    EXPECT_NEAR(*complete, 1.5, 2.5 / 60.0);
+}
+
 TEST_F(SortwellSimTest, DemoSceneGameOverAndRetryLogWithoutSaving) {
     SimProcess run = SimProcess::Run(Fixture({"--prefs", prefsPath.string(), "--set", "LEVEL=4", "--scene", "Demo",
                                               "--click", "1.0:ShowGameOverButton", "--click", "2.5:RetryButton",
