@@ -4,7 +4,8 @@
 
 namespace Sortwell {
 
-// The menu screen: title, play button, settings, coins.
+// The menu screen: three sliding pages (progress, the level column with the play button, the
+// shop) under a tab bar, with the settings gear and the balance over all of them.
 class MenuScreen {
 public:
     static void Build(Engine::World& world, Engine::GameObject& group, UISystems::UIManager& ui);
