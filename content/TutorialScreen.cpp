@@ -1,12 +1,31 @@
 #include "content/TutorialScreen.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "content/ScreenKit.h"
+#include "content/TutorialPointer.h"
 #include "content/UiStyle.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/autoplay/ArrowLocator.h"
+#include "game/board/ConveyorBelt.h"
+#include "game/board/SortwellGameManager.h"
+#include "game/board/Tray.h"
+#include "game/board/TraysCtr.h"
+#include "game/board/WaitingSlot.h"
+#include "game/ui/SecretClickTrigger.h"
+#include "game/ui/TutorialManager.h"
 
 namespace Sortwell {
 
@@ -15,18 +34,279 @@ using Engine::GameObject;
 using UISystems::UIManager;
 using S = UiStyle;
 using K = ScreenKit;
+using PixelFinder = std::function<std::optional<glm::vec2>(Engine::World&)>;
 constexpr glm::vec2 Centre = K::Centre;
+constexpr glm::vec2 Top = K::Top;
+constexpr glm::vec2 Bottom = K::Bottom;
+
+// --- pictures, drawn once from distance functions ---
+
+// Signed distance to a capsule between a and b (negative inside).
+float Capsule(glm::vec2 p, glm::vec2 a, glm::vec2 b, float radius) {
+    const glm::vec2 ab = b - a;
+    const float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+    return glm::length(p - (a + ab * t)) - radius;
+}
+
+// Signed distance to a rounded box.
+float RoundedBox(glm::vec2 p, glm::vec2 centre, glm::vec2 half, float radius) {
+    const glm::vec2 q = glm::abs(p - centre) - half + glm::vec2(radius);
+    return glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+}
+
+float Coverage(float distance) { return std::clamp(0.5f - distance, 0.0f, 1.0f); }
+
+struct Layer {
+    float distance;  // of the shape's edge
+    glm::vec3 fill;
+};
+
+// Paints a sprite from a function giving the outline distance and the fill at each pixel
+// centre (x right, y down, in sprite pixels): the fill inside, an ink outline around it.
+Engine::SpritePtr Paint(const std::string& name, int width, int height, float outline,
+                        const std::function<Layer(glm::vec2)>& shape) {
+    auto sprite = std::make_shared<Engine::Sprite>();
+    sprite->name = name;
+    sprite->width = width;
+    sprite->height = height;
+    sprite->pixels.resize(static_cast<size_t>(width * height * 4));
+    const glm::vec3 ink{S::Ink.r, S::Ink.g, S::Ink.b};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const Layer layer = shape({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
+            const float inner = Coverage(layer.distance + outline);  // the fill, inside the outline
+            const float outer = Coverage(layer.distance);            // fill and outline together
+            const glm::vec3 colour = glm::mix(ink, layer.fill, inner);
+            std::uint8_t* out = &sprite->pixels[static_cast<size_t>((y * width + x) * 4)];
+            out[0] = static_cast<std::uint8_t>(std::lround(colour.r * 255.0f));
+            out[1] = static_cast<std::uint8_t>(std::lround(colour.g * 255.0f));
+            out[2] = static_cast<std::uint8_t>(std::lround(colour.b * 255.0f));
+            out[3] = static_cast<std::uint8_t>(std::lround(outer * 255.0f));
+        }
+    }
+    return sprite;
+}
+
+// A hand pointing up: the fingertip is at the top, a little left of the middle.
+constexpr int HandWidth = 128;
+constexpr int HandHeight = 168;
+constexpr glm::vec2 Fingertip{52.0f, 4.0f};
+
+Engine::SpritePtr HandSprite() {
+    static const Engine::SpritePtr sprite = Paint("TutorialHand", HandWidth, HandHeight, 6.0f, [](glm::vec2 p) {
+        const glm::vec3 skin{1.0f, 0.93f, 0.84f};
+        const glm::vec3 sleeve{S::Tool.r, S::Tool.g, S::Tool.b};
+        const float finger = Capsule(p, {52.0f, 20.0f}, {52.0f, 92.0f}, 15.0f);
+        const float palm = RoundedBox(p, {68.0f, 118.0f}, {38.0f, 30.0f}, 20.0f);
+        // The curled fingers show as knuckles along the top of the fist.
+        const float knuckles = std::min({Capsule(p, {82.0f, 92.0f}, {82.0f, 104.0f}, 13.0f),
+                                         Capsule(p, {100.0f, 96.0f}, {100.0f, 108.0f}, 12.0f)});
+        const float thumb = Capsule(p, {22.0f, 98.0f}, {44.0f, 126.0f}, 12.0f);
+        const float hand = std::min({finger, palm, knuckles, thumb});
+        const float cuff = RoundedBox(p, {68.0f, 156.0f}, {34.0f, 9.0f}, 5.0f);
+        if (cuff < hand) return Layer{cuff, sleeve};
+        return Layer{hand, skin};
+    });
+    return sprite;
+}
+
+// A rounded frame, sliced so that it keeps its line width at any size.
+Engine::SpritePtr FrameSprite() {
+    static const Engine::SpritePtr sprite = [] {
+        constexpr int Size = 96;
+        constexpr float Radius = 40.0f;
+        constexpr float Line = 12.0f;
+        auto s = std::make_shared<Engine::Sprite>();
+        s->name = "TutorialFrame";
+        s->width = Size;
+        s->height = Size;
+        s->pixels.resize(static_cast<size_t>(Size * Size * 4));
+        for (int y = 0; y < Size; ++y) {
+            for (int x = 0; x < Size; ++x) {
+                const glm::vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
+                const float edge = RoundedBox(p, glm::vec2(Size * 0.5f), glm::vec2(Size * 0.5f - 2.0f), Radius);
+                const float band = std::abs(edge + Line * 0.5f) - Line * 0.5f;
+                std::uint8_t* out = &s->pixels[static_cast<size_t>((y * Size + x) * 4)];
+                out[0] = out[1] = out[2] = 255;
+                out[3] = static_cast<std::uint8_t>(std::lround(Coverage(band) * 255.0f));
+            }
+        }
+        for (float& b : s->border) b = 44.0f;
+        return s;
+    }();
+    return sprite;
+}
+
+// --- where the marks point: found on the board while a step shows ---
+
+SortwellGameManager* Board() { return SortwellGameManager::instance.Get(); }
+
+std::optional<glm::vec2> PixelOf(Engine::World& world, glm::vec3 worldPoint) {
+    const Engine::Camera* camera = Engine::Camera::Main(world);
+    if (!camera) return std::nullopt;
+    const glm::vec3 pixel = camera->WorldToPixel(worldPoint);
+    if (pixel.z <= 0.0f) return std::nullopt;
+    return glm::vec2(pixel.x, pixel.y);
+}
+
+// The arrow of the first belt that holds cups and is (or is not) covered by another belt.
+std::optional<glm::vec2> BeltArrow(Engine::World& world, bool isCovered) {
+    SortwellGameManager* board = Board();
+    const Engine::Camera* camera = Engine::Camera::Main(world);
+    if (!board || !camera) return std::nullopt;
+    for (const auto& beltRef : board->conveyorBelts) {
+        const ConveyorBelt* belt = beltRef.Get();
+        if (!belt || belt->cupsOnBelt.empty() || belt->isActiveStart == isCovered) continue;
+        if (auto pixel = ArrowLocator::ArrowPixel(*belt, *camera)) return pixel;
+        // A covered belt's arrow may be out of reach of rays; its front place still shows it.
+        return PixelOf(world, belt->GetGameObject().Position());
+    }
+    return std::nullopt;
+}
+
+std::optional<glm::vec2> FreeBeltArrow(Engine::World& world) { return BeltArrow(world, false); }
+std::optional<glm::vec2> CoveredBeltArrow(Engine::World& world) { return BeltArrow(world, true); }
+
+// The front tray of the first tray line that has one.
+std::optional<glm::vec2> FrontTray(Engine::World& world) {
+    SortwellGameManager* board = Board();
+    if (!board) return std::nullopt;
+    for (const auto& lineRef : board->traysCtrs) {
+        const TraysCtr* line = lineRef.Get();
+        if (!line || line->trays.empty()) continue;
+        if (const Tray* tray = line->trays.front().Get()) return PixelOf(world, tray->GetGameObject().Position());
+    }
+    return std::nullopt;
+}
+
+// The middle of the row of waiting slots.
+std::optional<glm::vec2> SlotRow(Engine::World& world) {
+    SortwellGameManager* board = Board();
+    if (!board) return std::nullopt;
+    glm::vec3 sum{0.0f};
+    int count = 0;
+    for (const auto& slotRef : board->waitingSlots) {
+        if (const WaitingSlot* slot = slotRef.Get()) {
+            sum += slot->GetGameObject().Position();
+            ++count;
+        }
+    }
+    if (count == 0) return std::nullopt;
+    return PixelOf(world, sum / static_cast<float>(count));
+}
+
+// --- the pieces of a step ---
+
+// Pivot at the fingertip: the hand's tip touches the target, the hand hangs below it.
+void HandMark(Engine::World& world, GameObject& step, int index, PixelFinder target, glm::vec2 builtAt) {
+    GameObject& hand = world.CreateObject("TutorialHand" + std::to_string(index), &step);
+    auto& rect = S::Place(hand, Centre, builtAt, {HandWidth * 1.5f, HandHeight * 1.5f});
+    rect.pivot = {Fingertip.x / HandWidth, 1.0f - Fingertip.y / HandHeight};
+    auto& image = hand.AddComponent<Engine::Image>();
+    image.sprite = HandSprite();
+    image.isPointerTarget = false;
+    auto& pointer = hand.AddComponent<TutorialPointer>();
+    pointer.target = std::move(target);
+    pointer.offset = {0.0f, -44.0f};
+    pointer.nudge = {0.0f, -36.0f};
+    pointer.period = 0.9f;
+}
+
+void FrameMark(Engine::World& world, GameObject& step, int index, PixelFinder target, glm::vec2 size, glm::vec2 builtAt) {
+    GameObject& frame = world.CreateObject("TutorialFrame" + std::to_string(index), &step);
+    S::Place(frame, Centre, builtAt, size);
+    auto& image = frame.AddComponent<Engine::Image>();
+    image.sprite = FrameSprite();
+    image.type = Engine::ImageType::Sliced;
+    image.color = S::Gold;
+    image.isPointerTarget = false;
+    auto& pointer = frame.AddComponent<TutorialPointer>();
+    pointer.target = std::move(target);
+    pointer.swell = 0.08f;
+    pointer.period = 0.9f;
+}
+
+// The card that says what to do, on the top or the bottom band of the screen, clear of what
+// the step points at.
+void Bubble(Engine::World& world, GameObject& step, int index, bool isAtTop, const std::string& title,
+            const std::string& body) {
+    const std::string n = std::to_string(index);
+    const glm::vec2 anchor = isAtTop ? Top : Bottom;
+    const glm::vec2 at{0.0f, isAtTop ? -430.0f : 190.0f};
+    GameObject& card = S::Panel(world, step, "TutorialBubble" + n, anchor, at, {980.0f, 360.0f}, S::Card, 56.0f).GetGameObject();
+    S::Label(world, card, "TutorialTitle" + n, title, Centre, {0.0f, 110.0f}, {900.0f, 90.0f}, 70.0f, S::Ribbon);
+    S::Label(world, card, "TutorialText" + n, body, Centre, {0.0f, -8.0f}, {900.0f, 170.0f}, 50.0f, S::Ink);
+    S::Label(world, card, "TutorialHint" + n, "Tap to continue", Centre, {0.0f, -132.0f}, {900.0f, 60.0f}, 38.0f,
+             glm::vec4(S::Ink.r, S::Ink.g, S::Ink.b, 0.55f));
+}
+
+GameObject& Step(Engine::World& world, GameObject& group, int index) {
+    GameObject& step = S::Filling(world, group, "TutorialStep" + std::to_string(index));
+    // Shown one at a time by the tutorial manager.
+    step.SetActive(false);
+    return step;
+}
+
+// --- the hidden tester trigger on the in-game gear ---
+
+void HideTesterTrigger(Engine::World& world, GameObject& tutorialGroup) {
+    GameObject* canvas = tutorialGroup.Parent();
+    GameObject* game = canvas ? canvas->FindChild("GAME") : nullptr;
+    GameObject* gear = game ? game->FindChild("SettingsButton") : nullptr;
+    Engine::Button* button = gear ? gear->GetComponent<Engine::Button>() : nullptr;
+    if (!button) {
+        Engine::Log::Error("TutorialScreen: no SettingsButton on the GAME screen to count taps on; the test object is left out");
+        return;
+    }
+    // Out of the way of the board: the bottom-left corner of the in-game overlay.
+    Engine::Image& plate =
+        S::Panel(world, *game, "TestObject", {0.0f, 0.0f}, {190.0f, 90.0f}, {300.0f, 96.0f}, S::Ribbon, 48.0f);
+    S::Label(world, plate.GetGameObject(), "TestObjectText", "Test build", Centre, {0.0f, 0.0f}, {300.0f, 96.0f}, 48.0f);
+    auto& trigger = game->AddComponent<UISystems::SecretClickTrigger>();
+    trigger.btnActive = button;
+    trigger.testObject = plate.GetGameObject();
+}
+
 } // namespace
 
 void TutorialScreen::Build(Engine::World& world, GameObject& group, UIManager& ui) {
     // The whole screen is the dismiss control: the first press after the hint shows closes it.
+    // The steps drawn over it leave the pointer to it.
     GameObject& close = S::Filling(world, group, "CloseTutorialButton");
     close.AddComponent<Engine::Image>().color = glm::vec4(0.0f, 0.0f, 0.0f, 0.35f);
     close.AddComponent<Engine::Button>().onClick.Add(K::Call(ui, &UIManager::CloseMenu));
-    GameObject& bubble =
-        S::Panel(world, group, "TutorialBubble", Centre, {0.0f, 520.0f}, {960.0f, 280.0f}, S::Card, 56.0f).GetGameObject();
-    S::Label(world, bubble, "TutorialText", "Tap a belt's arrow to send its front cups to a tray of their colour",
-             Centre, {0.0f, 0.0f}, {880.0f, 240.0f}, 58.0f, S::Ink);
+
+    auto& tutorial = group.AddComponent<UISystems::TutorialManager>();
+
+    // Level 1: the one move of the game.
+    GameObject& press = Step(world, group, 0);
+    FrameMark(world, press, 0, FreeBeltArrow, {170.0f, 170.0f}, {0.0f, -500.0f});
+    HandMark(world, press, 0, FreeBeltArrow, {0.0f, -560.0f});
+    Bubble(world, press, 0, true, "Tap the arrow", "The front cups leave the belt and fly to the tray of their colour");
+
+    // Level 2: what a tray does once it is full, and why colours in a row matter.
+    GameObject& trays = Step(world, group, 1);
+    FrameMark(world, trays, 1, FrontTray, {300.0f, 170.0f}, {-300.0f, 400.0f});
+    HandMark(world, trays, 1, FrontTray, {-300.0f, 320.0f});
+    Bubble(world, trays, 1, false, "Fill the trays",
+           "Cups of one colour in a row go together. A full tray closes and flies off, and the next one moves up");
+
+    // Level 6: the waiting slots.
+    GameObject& slots = Step(world, group, 2);
+    FrameMark(world, slots, 2, SlotRow, {900.0f, 120.0f}, {0.0f, 160.0f});
+    HandMark(world, slots, 2, SlotRow, {0.0f, 100.0f});
+    Bubble(world, slots, 2, false, "Waiting slots",
+           "Cups no tray can take wait here until a tray of their colour comes up. If they fill up, the level is lost");
+
+    // Level 11: belts under belts.
+    GameObject& covered = Step(world, group, 3);
+    FrameMark(world, covered, 3, CoveredBeltArrow, {170.0f, 170.0f}, {-300.0f, -500.0f});
+    HandMark(world, covered, 3, CoveredBeltArrow, {-300.0f, -560.0f});
+    Bubble(world, covered, 3, true, "Covered belts", "A belt under another one stays shut until the belt on top is empty");
+
+    for (GameObject* step : {&press, &trays, &slots, &covered}) tutorial._listTutorial.emplace_back(step);
+
+    HideTesterTrigger(world, group);
 }
 
 } // namespace Sortwell
