@@ -45,8 +45,8 @@ constexpr float BarY = ScreenKit::BarY;
 
 constexpr int ItemPrice = 10;   // the starting balance pays for exactly one unlock
 constexpr int RewardAmount = 25;
-constexpr int IconPixels = 160;
-constexpr int PreviewPixels = 320;
+constexpr int PreviewPixels = 256;
+constexpr int IconPixels = PreviewPixels / 2;
 const char* const CloseGlyph = "\u2715";
 const char* const PlayGlyph = "\u25B6";
 
@@ -54,7 +54,12 @@ const char* const PlayGlyph = "\u25B6";
 // Pictures. Shapes are laid out on a unit square (x right, y down) and painted at any pixel
 // size with 3 x 3 samples per pixel, so an icon and its preview are the same drawing.
 
-using Shape = std::function<bool(float, float)>;
+// A region of the unit square and the box (x0, y0, x1, y1) that holds it, so painting only
+// visits the pixels the shape can touch.
+struct Shape {
+    std::function<bool(float, float)> inside;
+    glm::vec4 box{0.0f, 0.0f, 1.0f, 1.0f};
+};
 
 struct Painter {
     int size;
@@ -62,29 +67,67 @@ struct Painter {
 
     explicit Painter(int pixelSize) : size(pixelSize), pixels(static_cast<size_t>(pixelSize * pixelSize), glm::vec4(0.0f)) {}
 
-    // Paints a shape over what is there; the box (unit coordinates) bounds where it can be.
-    void Fill(const Shape& inside, glm::vec4 color, glm::vec4 box = {0.0f, 0.0f, 1.0f, 1.0f}) {
-        const int x0 = std::max(0, static_cast<int>(std::floor(box.x * size)));
-        const int y0 = std::max(0, static_cast<int>(std::floor(box.y * size)));
-        const int x1 = std::min(size, static_cast<int>(std::ceil(box.z * size)) + 1);
-        const int y1 = std::min(size, static_cast<int>(std::ceil(box.w * size)) + 1);
-        const float step = 1.0f / (3.0f * static_cast<float>(size));
+    // Paints a shape over what is there. A pixel whose four corners agree is taken as wholly in
+    // or out; only pixels on an edge are sampled 3 x 3.
+    void Fill(const Shape& shape, glm::vec4 color) {
+        const glm::vec4 box = shape.box;
+        const float n = static_cast<float>(size);
+        const int x0 = std::clamp(static_cast<int>(std::floor(box.x * n)) - 1, 0, size);
+        const int y0 = std::clamp(static_cast<int>(std::floor(box.y * n)) - 1, 0, size);
+        const int x1 = std::clamp(static_cast<int>(std::ceil(box.z * n)) + 1, 0, size);
+        const int y1 = std::clamp(static_cast<int>(std::ceil(box.w * n)) + 1, 0, size);
+        if (x1 <= x0 || y1 <= y0) return;
+        const int cornersWide = x1 - x0 + 1;
+        std::vector<char> corners(static_cast<size_t>(cornersWide * (y1 - y0 + 1)));
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                corners[static_cast<size_t>((y - y0) * cornersWide + (x - x0))] =
+                    shape.inside(static_cast<float>(x) / n, static_cast<float>(y) / n) ? 1 : 0;
+        const float step = 1.0f / (3.0f * n);
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) {
-                int hits = 0;
-                for (int sy = 0; sy < 3; ++sy)
-                    for (int sx = 0; sx < 3; ++sx)
-                        if (inside((static_cast<float>(x * 3 + sx) + 0.5f) * step,
-                                   (static_cast<float>(y * 3 + sy) + 0.5f) * step))
-                            ++hits;
-                if (hits == 0) continue;
-                const float a = color.a * static_cast<float>(hits) / 9.0f;
+                const size_t c = static_cast<size_t>((y - y0) * cornersWide + (x - x0));
+                const int agree = corners[c] + corners[c + 1] + corners[c + static_cast<size_t>(cornersWide)] +
+                                  corners[c + static_cast<size_t>(cornersWide) + 1];
+                float coverage;
+                if (agree == 0 || agree == 4) {
+                    coverage = agree == 4 ? 1.0f : 0.0f;
+                } else {
+                    int hits = 0;
+                    for (int sy = 0; sy < 3; ++sy)
+                        for (int sx = 0; sx < 3; ++sx)
+                            if (shape.inside((static_cast<float>(x * 3 + sx) + 0.5f) * step,
+                                             (static_cast<float>(y * 3 + sy) + 0.5f) * step))
+                                ++hits;
+                    coverage = static_cast<float>(hits) / 9.0f;
+                }
+                if (coverage <= 0.0f) continue;
+                const float a = color.a * coverage;
                 glm::vec4& p = pixels[static_cast<size_t>(y * size + x)];
                 const float outA = a + p.a * (1.0f - a);
                 if (outA <= 0.0f) continue;
                 const glm::vec3 rgb = (glm::vec3(color) * a + glm::vec3(p) * p.a * (1.0f - a)) / outA;
                 p = glm::vec4(rgb, outA);
             }
+    }
+
+    // The picture at half the size, each pixel the average of four (weighted by their alpha).
+    Painter Halved() const {
+        Painter half(size / 2);
+        for (int y = 0; y < half.size; ++y)
+            for (int x = 0; x < half.size; ++x) {
+                glm::vec3 rgb(0.0f);
+                float alpha = 0.0f;
+                for (int dy = 0; dy < 2; ++dy)
+                    for (int dx = 0; dx < 2; ++dx) {
+                        const glm::vec4 p = pixels[static_cast<size_t>((y * 2 + dy) * size + x * 2 + dx)];
+                        rgb += glm::vec3(p) * p.a;
+                        alpha += p.a;
+                    }
+                half.pixels[static_cast<size_t>(y * half.size + x)] =
+                    alpha > 0.0f ? glm::vec4(rgb / alpha, alpha / 4.0f) : glm::vec4(0.0f);
+            }
+        return half;
     }
 
     Engine::SpritePtr ToSprite(const std::string& name) const {
@@ -101,35 +144,50 @@ struct Painter {
     }
 };
 
-Shape Circle(float cx, float cy, float r) {
-    return [=](float x, float y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; };
-}
 Shape Ellipse(float cx, float cy, float rx, float ry) {
-    return [=](float x, float y) {
-        const float dx = (x - cx) / rx, dy = (y - cy) / ry;
-        return dx * dx + dy * dy <= 1.0f;
-    };
+    return {[=](float x, float y) {
+                const float dx = (x - cx) / rx, dy = (y - cy) / ry;
+                return dx * dx + dy * dy <= 1.0f;
+            },
+            {cx - rx, cy - ry, cx + rx, cy + ry}};
 }
+Shape Circle(float cx, float cy, float r) { return Ellipse(cx, cy, r, r); }
 Shape RoundRect(float x0, float y0, float x1, float y1, float r) {
-    return [=](float x, float y) {
-        if (x < x0 || x > x1 || y < y0 || y > y1) return false;
-        const float cx = std::clamp(x, x0 + r, x1 - r), cy = std::clamp(y, y0 + r, y1 - r);
-        return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
-    };
+    return {[=](float x, float y) {
+                if (x < x0 || x > x1 || y < y0 || y > y1) return false;
+                const float cx = std::clamp(x, x0 + r, x1 - r), cy = std::clamp(y, y0 + r, y1 - r);
+                return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
+            },
+            {x0, y0, x1, y1}};
 }
 // Even-odd fill of a closed outline.
 Shape Polygon(std::vector<glm::vec2> points) {
-    return [points = std::move(points)](float x, float y) {
-        bool inside = false;
-        for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
-            const glm::vec2 a = points[i], b = points[j];
-            if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) inside = !inside;
-        }
-        return inside;
-    };
+    glm::vec4 box{1.0f, 1.0f, 0.0f, 0.0f};
+    for (glm::vec2 point : points) box = {std::min(box.x, point.x), std::min(box.y, point.y), std::max(box.z, point.x), std::max(box.w, point.y)};
+    return {[points = std::move(points)](float x, float y) {
+                bool inside = false;
+                for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+                    const glm::vec2 a = points[i], b = points[j];
+                    if ((a.y > y) != (b.y > y) && x < (b.x - a.x) * (y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+                }
+                return inside;
+            },
+            box};
 }
 Shape Minus(Shape a, Shape b) {
-    return [a = std::move(a), b = std::move(b)](float x, float y) { return a(x, y) && !b(x, y); };
+    const glm::vec4 box = a.box;
+    return {[a = std::move(a.inside), b = std::move(b.inside)](float x, float y) { return a(x, y) && !b(x, y); }, box};
+}
+Shape Union(std::vector<Shape> parts) {
+    glm::vec4 box{1.0f, 1.0f, 0.0f, 0.0f};
+    for (const Shape& part : parts)
+        box = {std::min(box.x, part.box.x), std::min(box.y, part.box.y), std::max(box.z, part.box.z), std::max(box.w, part.box.w)};
+    return {[parts = std::move(parts)](float x, float y) {
+                for (const Shape& part : parts)
+                    if (part.inside(x, y)) return true;
+                return false;
+            },
+            box};
 }
 std::vector<glm::vec2> StarPoints(float cx, float cy, float outer, float inner, int points) {
     std::vector<glm::vec2> out;
@@ -204,9 +262,8 @@ void DrawItem(Painter& p, int index) {
     }
     case 4: { // a heart
         auto heart = [](float cx, float cy, float s) -> Shape {
-            Shape a = Circle(cx - s * 0.5f, cy - s * 0.2f, s * 0.56f), b = Circle(cx + s * 0.5f, cy - s * 0.2f, s * 0.56f);
-            Shape tip = Polygon({{cx - s * 1.02f, cy - s * 0.05f}, {cx + s * 1.02f, cy - s * 0.05f}, {cx, cy + s * 1.15f}});
-            return [=](float x, float y) { return a(x, y) || b(x, y) || tip(x, y); };
+            return Union({Circle(cx - s * 0.5f, cy - s * 0.2f, s * 0.56f), Circle(cx + s * 0.5f, cy - s * 0.2f, s * 0.56f),
+                          Polygon({{cx - s * 1.02f, cy - s * 0.05f}, {cx + s * 1.02f, cy - s * 0.05f}, {cx, cy + s * 1.15f}})});
         };
         p.Fill(heart(0.5f, 0.48f, 0.36f), Darker(pink, 0.8f));
         p.Fill(heart(0.5f, 0.47f, 0.3f), pink);
@@ -266,25 +323,33 @@ void DrawItem(Painter& p, int index) {
         p.Fill(Polygon(StarPoints(0.5f, 0.36f, 0.09f, 0.04f, 5)), Lighter(gold, 0.8f));
         break;
     }
-    default: // a tray holding one cup of every colour
+    default: // a grey tray with four bright seats
         GroundShadow(p, 0.5f, 0.74f, 0.44f);
-        Tray(p, 0.5f, 0.52f, 0.9f, Colour(TypeColor::none), {red, orange, yellow, green, blue, purple, pink});
+        Tray(p, 0.5f, 0.52f, 0.86f, Colour(TypeColor::none), {red, yellow, blue, pink});
         break;
     }
 }
 
 constexpr int ItemCount = 12;
 
-const std::vector<Engine::SpritePtr>& ItemSprites(int pixels) {
-    static std::vector<Engine::SpritePtr> icons, previews;
-    std::vector<Engine::SpritePtr>& list = pixels == IconPixels ? icons : previews;
-    if (list.empty())
+struct ItemPictures {
+    std::vector<Engine::SpritePtr> icons;
+    std::vector<Engine::SpritePtr> previews;
+};
+
+// Each item is painted once, at preview size; its grid icon is the same picture at half size.
+const ItemPictures& Items() {
+    static const ItemPictures pictures = [] {
+        ItemPictures made;
         for (int i = 0; i < ItemCount; ++i) {
-            Painter painter(pixels);
+            Painter painter(PreviewPixels);
             DrawItem(painter, i);
-            list.push_back(painter.ToSprite("Item" + std::to_string(i) + (pixels == IconPixels ? "" : "Preview")));
+            made.previews.push_back(painter.ToSprite("Item" + std::to_string(i) + "Preview"));
+            made.icons.push_back(painter.Halved().ToSprite("Item" + std::to_string(i)));
         }
-    return list;
+        return made;
+    }();
+    return pictures;
 }
 
 // The frames of the grid: an owned item sits on a light card, a locked one behind a padlock.
@@ -424,7 +489,7 @@ void BuildItemShop(Engine::World& world, GameObject& itemShop, UIManager& ui, Ga
     shop.rewardAmount = RewardAmount;
     shop.lockedSprite = FrameSprite(false);
     shop.unlockedSprite = FrameSprite(true);
-    shop.itemsSprites = ItemSprites(IconPixels);
+    shop.itemsSprites = Items().icons;
 
     Engine::Ref<UISystems::ShopManager> shopRef = &shop;
     Engine::Ref<GameObject> upgradesRef = &upgrades, itemShopRef = &itemShop;
@@ -445,7 +510,7 @@ void BuildItemShop(Engine::World& world, GameObject& itemShop, UIManager& ui, Ga
     GameObject& previews = world.CreateObject("RotatingItemParent", &stage.GetGameObject());
     S::Place(previews, Centre, {0.0f, 10.0f}, {400.0f, 400.0f});
     shop.rotatingItemParent = &previews;
-    const auto& previewSprites = ItemSprites(PreviewPixels);
+    const auto& previewSprites = Items().previews;
     for (int i = 0; i < ItemCount; ++i) {
         Engine::Image& preview = Picture(world, previews, "Preview" + std::to_string(i), previewSprites[static_cast<size_t>(i)],
                                          {0.0f, 0.0f}, {380.0f, 380.0f});
