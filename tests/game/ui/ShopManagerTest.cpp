@@ -365,6 +365,16 @@ TEST_F(ShopManagerTest, ClosingTheShopMidRouletteStillGivesWhatWasPaidFor) {
     EXPECT_FALSE(unlockButton->interactable);
 }
 
+TEST_F(ShopManagerTest, ASceneTornDownMidRouletteStillSavesThePurchase) {
+    Build();
+    shop->UnlockItem();
+    world.RunFor(0.5);
+    world.DestroySceneObjects();
+    world.CompleteDestruction();
+    EXPECT_EQ(Owned().size(), 2u);
+    EXPECT_EQ(PlayerPrefsManager::GetCoins(), 0);
+}
+
 TEST_F(ShopManagerTest, SoundsFollowThePlayersSoundSwitch) {
     std::vector<std::string> managerPlayed;
     Sortwell::Audio_Manager& audio = BuildAudio(world, managerPlayed);
