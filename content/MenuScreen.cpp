@@ -360,7 +360,8 @@ UISystems::TabMenu::TabButton TabButton(Engine::World& world, GameObject& bar, i
 } // namespace
 
 void MenuScreen::Build(Engine::World& world, GameObject& group, UIManager& ui) {
-    S::Backdrop(world, group, glm::vec4(S::Night.r, S::Night.g, S::Night.b, 0.97f));
+    // Opaque: the board behind would show through the cup column even at a slight transparency.
+    S::Backdrop(world, group, S::Night);
 
     // Three pages side by side on one panel that slides; the middle one is where the menu opens.
     GameObject& pages = S::Filling(world, group, "TabPages");
