@@ -124,6 +124,23 @@ TEST_F(TutorialScreenTest, TheMarksFollowTheBoardOnATallScreen) {
     EXPECT_LT(glm::distance(CentreOf("TutorialFrame0"), FreeBeltArrow(MainCamera(), Manager())), 4.0f);
 }
 
+// The next level comes up on a reloaded scene, whose tutorial manager takes over from the
+// destroyed one and shows the step of that level.
+TEST_F(TutorialScreenTest, TheNextLevelsStepShowsOnTheReloadedScene) {
+    Start(0);
+    TapButton("CloseTutorialButton");
+    Engine::Ref<TutorialManager> first = TutorialManager::instance;
+    UIManager::setLevelCompleteDelegate.Raise(3);
+    world->RunFor(0.1);
+    ASSERT_TRUE(Named("NextLevelButton").GetComponent<Engine::Button>()->Press());
+    world->RunFor(0.6);
+    EXPECT_FALSE(first);
+    ASSERT_TRUE(TutorialManager::instance);
+    EXPECT_EQ(UIManager::gameState, GameState::TUTORIAL);
+    EXPECT_TRUE(Named("TutorialStep1").IsActiveSelf());
+    EXPECT_FALSE(Named("TutorialStep0").IsActiveSelf());
+}
+
 // The tester's run on the in-game gear: each tap opens the settings, so the run goes gear,
 // close, gear... with the gear taps less than a second apart.
 TEST_F(TutorialScreenTest, SevenQuickTapsOnTheGearShowTheTestObject) {
