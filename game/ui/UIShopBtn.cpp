@@ -1,6 +1,8 @@
 #include "game/ui/UIShopBtn.h"
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -60,7 +62,8 @@ void UIShopBtn::Setup() {
 void UIShopBtn::Buy() {
     if (!(_price <= static_cast<float>(UIManager::COINS))) return;
     // The balance is whole coins: a fractional price charges its whole part.
-    UIManager::AddCoins(-static_cast<int>(_price));
+    // (Through double: the largest payable float is a hair above the largest int.)
+    UIManager::AddCoins(-static_cast<int>(std::min<double>(_price, std::numeric_limits<int>::max())));
     _level = _level + 1;
     _levelNext = _level + 1;
     PlayerPrefsManager::SaveLevel(_type, _level);
