@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <random>
 
 #include "apps/shared/KeyNames.h"
 #include "apps/shared/UiLookup.h"
@@ -16,6 +17,7 @@
 #include "content/ShippedLevels.h"
 #include "engine/backend/sdl/PngImage.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
 #include "game/autoplay/ArrowLocator.h"
@@ -236,6 +238,11 @@ int GameApp::Run() {
         std::fprintf(stderr, "sortwell: %s\n", error.c_str());
         return 1;
     }
+    // A player's shop roulette must not pick the same item on every launch; driven runs keep
+    // the fixed stream so a test sees the same game each time.
+    const bool isDriven = options.frames || !options.screenshots.empty() || !options.presses.empty() ||
+                          !options.keys.empty();
+    if (!isDriven) Engine::Random::InitState(std::random_device{}());
     if (!options.isEmpty) {
         if (!LoadScenes()) return 1;
         CreateRenderers();
