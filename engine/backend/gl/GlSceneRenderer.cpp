@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <initializer_list>
+#include <utility>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -202,10 +205,13 @@ GlSceneRenderer::~GlSceneRenderer() {
     if (particleBuffer) glDeleteBuffers(1, &particleBuffer);
     if (backgroundArray) glDeleteVertexArrays(1, &backgroundArray);
     if (whiteTexture) glDeleteTextures(1, &whiteTexture);
+    if (keptTexture) glDeleteTextures(1, &keptTexture);
+    if (keptFramebuffer) glDeleteFramebuffers(1, &keptFramebuffer);
 }
 
 bool GlSceneRenderer::Initialize(std::string& error) {
     isReady = false;
+    isPictureKept = false;
     for (int variant = 0; variant < MeshVariantCount; ++variant) {
         MeshProgram& program = meshPrograms[variant];
         std::string name = "scene mesh " + std::to_string(variant);
@@ -274,6 +280,12 @@ void GlSceneRenderer::Draw(World& world, int drawableWidth, int drawableHeight) 
     stats = Stats{};
     if (!isReady || drawableWidth <= 0 || drawableHeight <= 0) return;
     ++frame;
+    // Drawn into whatever target the caller has bound: the window's, or a test's offscreen one.
+    GLint boundDraw = 0;
+    GLint boundRead = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &boundDraw);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &boundRead);
+    const auto target = static_cast<GLuint>(boundDraw);
     glViewport(0, 0, drawableWidth, drawableHeight);
 
     Camera* camera = Camera::Main(world);
@@ -282,14 +294,23 @@ void GlSceneRenderer::Draw(World& world, int drawableWidth, int drawableHeight) 
     glClearDepthf(1.0f);
     glClear(GL_DEPTH_BUFFER_BIT);
 
+    FrameKey key;
+    key.width = drawableWidth;
+    key.height = drawableHeight;
+    key.background = background;
+    key.hasCamera = camera != nullptr;
+    glm::mat4 view(1.0f);
+    opaqueItems.clear();
+    blendedItems.clear();
+    particleVertices.clear();
     if (camera) {
-        glm::mat4 view = camera->ViewMatrix();
+        view = camera->ViewMatrix();
         glm::mat4 projection = camera->ProjectionMatrix();
         // The lens is the camera's; the shape is the drawable's, which may run ahead of the
         // world's idea of the screen size for a frame while the window is resized.
         float aspect = static_cast<float>(drawableWidth) / static_cast<float>(drawableHeight);
         projection[0][0] = projection[1][1] / aspect;
-        glm::mat4 viewProjection = projection * view;
+        key.viewProjection = projection * view;
 
         // The sun: the first directional light; ambient: the sum of the ambient lights.
         glm::vec3 toLight(0.0f, 1.0f, 0.0f);
@@ -312,43 +333,113 @@ void GlSceneRenderer::Draw(World& world, int drawableWidth, int drawableHeight) 
             }
         }
         if (!hasAmbient) ambient = glm::vec3(0.36f, 0.38f, 0.42f);
+        key.eye = camera->GetGameObject().Position();
+        key.toLight = toLight;
+        key.lightColor = lightColor;
+        key.ambient = ambient;
 
-        Collect(world, view, viewProjection);
-        UploadInstances();
+        Collect(world, view, key.viewProjection);
+        CollectParticles(world);
+    }
+    key.meshUploads = meshes.UploadCount();
+    key.textureUploads = textures.UploadCount();
 
-        glm::vec3 eye = camera->GetGameObject().Position();
-        // Surfaces facing up see the sky; those facing down get the bounce off the ground.
-        glm::vec3 sky = ambient * 1.1f;
-        glm::vec3 ground = ambient * 0.7f;
-        for (const MeshProgram& program : meshPrograms) {
-            const MeshUniforms& u = program.uniforms;
-            program.shader.Use();
-            glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-            glUniform3fv(u.cameraPosition, 1, glm::value_ptr(eye));
-            glUniform3fv(u.lightDirection, 1, glm::value_ptr(toLight));
-            glUniform3fv(u.lightColor, 1, glm::value_ptr(lightColor));
-            glUniform3fv(u.skyAmbient, 1, glm::value_ptr(sky));
-            glUniform3fv(u.groundAmbient, 1, glm::value_ptr(ground));
-            glUniform1i(u.texture, 0);
-        }
-        glActiveTexture(GL_TEXTURE0);
-
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LESS);
-        glDepthMask(GL_TRUE);
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        DrawOpaque();
-        DrawBackground(background);
-        DrawBlended();
-        DrawParticles(world, view, viewProjection);
+    // Particles move every frame they live, so a frame with any is never kept.
+    const bool isStill = IsSameAsLastFrame(key) && particleVertices.empty();
+    if (isStill && isPictureKept && keptWidth == drawableWidth && keptHeight == drawableHeight) {
+        PutBackPicture(target, drawableWidth, drawableHeight);
+        stats = keptStats;
+        stats.isReused = true;
     } else {
-        DrawBackground(background);
+        isPictureKept = false;
+        if (camera) {
+            UploadInstances();
+            // Surfaces facing up see the sky; those facing down get the bounce off the ground.
+            glm::vec3 sky = key.ambient * 1.1f;
+            glm::vec3 ground = key.ambient * 0.7f;
+            for (const MeshProgram& program : meshPrograms) {
+                const MeshUniforms& u = program.uniforms;
+                program.shader.Use();
+                glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(key.viewProjection));
+                glUniform3fv(u.cameraPosition, 1, glm::value_ptr(key.eye));
+                glUniform3fv(u.lightDirection, 1, glm::value_ptr(key.toLight));
+                glUniform3fv(u.lightColor, 1, glm::value_ptr(key.lightColor));
+                glUniform3fv(u.skyAmbient, 1, glm::value_ptr(sky));
+                glUniform3fv(u.groundAmbient, 1, glm::value_ptr(ground));
+                glUniform1i(u.texture, 0);
+            }
+            glActiveTexture(GL_TEXTURE0);
+
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LESS);
+            glDepthMask(GL_TRUE);
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            DrawOpaque();
+            DrawBackground(background);
+            DrawBlended();
+            DrawParticles(view, key.viewProjection);
+        } else {
+            DrawBackground(background);
+        }
+        // The second frame alike is kept: a scene that changes every frame is never copied.
+        if (isStill) {
+            KeepPicture(target, drawableWidth, drawableHeight);
+            keptStats = stats;
+        }
     }
 
     meshes.Evict(frame, IdleFramesBeforeEviction);
     textures.Evict(frame, IdleFramesBeforeEviction);
     RestoreState();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(boundRead));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+}
+
+bool GlSceneRenderer::IsSameAsLastFrame(const FrameKey& key) {
+    itemKeys.clear();
+    for (const std::vector<DrawItem>* items : {&opaqueItems, &blendedItems})
+        for (const DrawItem& item : *items)
+            itemKeys.push_back({item.mesh, item.texture, item.variant, item.firstIndex, item.indexCount,
+                                item.isMirrored, item.material->color, item.material->emission,
+                                item.material->shininess});
+    instances.clear();
+    for (const DrawItem& item : opaqueItems) instances.push_back(item.instance);
+    for (const DrawItem& item : blendedItems) instances.push_back(item.instance);
+    // Compared bit for bit: a placement that moved by any amount is drawn again.
+    const bool isSame = key == lastKey && itemKeys == lastItemKeys && instances.size() == lastInstances.size() &&
+                        std::memcmp(instances.data(), lastInstances.data(), instances.size() * sizeof(Instance)) == 0;
+    lastKey = key;
+    std::swap(itemKeys, lastItemKeys);
+    lastInstances = instances;
+    return isSame;
+}
+
+void GlSceneRenderer::KeepPicture(GLuint target, int width, int height) {
+    if (!keptTexture || keptWidth != width || keptHeight != height) {
+        if (!keptTexture) glGenTextures(1, &keptTexture);
+        glBindTexture(GL_TEXTURE_2D, keptTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        if (!keptFramebuffer) glGenFramebuffers(1, &keptFramebuffer);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, keptFramebuffer);
+        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, keptTexture, 0);
+        keptWidth = width;
+        keptHeight = height;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, keptFramebuffer);
+    if (glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return;
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    isPictureKept = true;
+}
+
+void GlSceneRenderer::PutBackPicture(GLuint target, int width, int height) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFramebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
 void GlSceneRenderer::DrawBackground(const glm::vec4& color) {
@@ -484,9 +575,7 @@ void GlSceneRenderer::OrderOpaqueCalls() {
 }
 
 void GlSceneRenderer::UploadInstances() {
-    instances.clear();
-    for (const DrawItem& item : opaqueItems) instances.push_back(item.instance);
-    for (const DrawItem& item : blendedItems) instances.push_back(item.instance);
+    // `instances` was gathered by IsSameAsLastFrame, opaque items first.
     if (instances.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     auto bytes = static_cast<GLsizeiptr>(instances.size() * sizeof(Instance));
@@ -589,7 +678,7 @@ void GlSceneRenderer::DrawBlended() {
     glDepthMask(GL_TRUE);
 }
 
-void GlSceneRenderer::DrawParticles(World& world, const glm::mat4& view, const glm::mat4& viewProjection) {
+void GlSceneRenderer::CollectParticles(World& world) {
     particleVertices.clear();
     RenderRegistry* registry = world.FindService<RenderRegistry>();
     if (!registry) return;
@@ -602,6 +691,9 @@ void GlSceneRenderer::DrawParticles(World& world, const glm::mat4& view, const g
         }
     }
     stats.particles = static_cast<int>(particleVertices.size());
+}
+
+void GlSceneRenderer::DrawParticles(const glm::mat4& view, const glm::mat4& viewProjection) {
     if (particleVertices.empty()) return;
 
     glBindBuffer(GL_ARRAY_BUFFER, particleBuffer);

@@ -30,6 +30,11 @@ namespace Engine::Backend {
 // Materials with alpha below 1 are drawn after the opaque ones, furthest first, blended.
 // Meshes and textures are uploaded once and dropped when the game lets go of them.
 //
+// A board at rest looks the same frame after frame. When a frame would draw exactly what the
+// last two drew (same camera, light, meshes, materials and placements, and no live
+// particles), the picture kept from the last one is put back instead of drawing it again; the
+// depth buffer is then only cleared. The picture is kept in a texture the size of the drawable.
+//
 // After Draw the GL state is back at its defaults (no blending, depth test or culling; no
 // program, vertex array, buffer or texture bound), so the next pass starts clean.
 class GlSceneRenderer : public FrameRenderer {
@@ -43,10 +48,12 @@ public:
     void Draw(World& world, int drawableWidth, int drawableHeight) override;
 
     // The last frame's figures, for tests and the stats line.
+    // On a frame put back from the kept picture, the figures are those of the frame that drew it.
     struct Stats {
         int drawCalls = 0;
         int meshesDrawn = 0; // renderer parts in view, before batching
         int particles = 0;
+        bool isReused = false;
     };
     const Stats& LastFrameStats() const { return stats; }
     int CachedMeshCount() const { return meshes.Count(); }
@@ -94,14 +101,44 @@ private:
         glm::vec4 color;
     };
 
+    // Everything the lit meshes of a frame depend on besides the draw items themselves.
+    struct FrameKey {
+        glm::mat4 viewProjection{1.0f};
+        glm::vec4 background{0.0f};
+        glm::vec3 eye{0.0f}, toLight{0.0f}, lightColor{0.0f}, ambient{0.0f};
+        int width = 0, height = 0;
+        bool hasCamera = false;
+        std::uint64_t meshUploads = 0, textureUploads = 0;
+        bool operator==(const FrameKey&) const = default;
+    };
+    // What one draw item puts on screen, material values included: a material changed in place
+    // changes the picture.
+    struct ItemKey {
+        const GlSceneMesh* mesh;
+        GLuint texture;
+        int variant;
+        std::uint32_t firstIndex;
+        GLsizei indexCount;
+        bool isMirrored;
+        glm::vec4 color;
+        glm::vec3 emission;
+        float shininess;
+        bool operator==(const ItemKey&) const = default;
+    };
+
     void Collect(World& world, const glm::mat4& view, const glm::mat4& viewProjection);
+    void CollectParticles(World& world);
+    // Whether this frame draws what the last one did; keeps this frame's keys for the next.
+    bool IsSameAsLastFrame(const FrameKey& key);
+    void KeepPicture(GLuint target, int width, int height);
+    void PutBackPicture(GLuint target, int width, int height);
     // Orders the opaque calls so the ones that end nearest the camera go first.
     void OrderOpaqueCalls();
     static bool IsSameCall(const DrawItem& a, const DrawItem& b);
     void DrawBackground(const glm::vec4& color);
     void DrawOpaque();
     void DrawBlended();
-    void DrawParticles(World& world, const glm::mat4& view, const glm::mat4& viewProjection);
+    void DrawParticles(const glm::mat4& view, const glm::mat4& viewProjection);
     void BindMaterial(const MeshUniforms& uniforms, const Material& material, GLuint texture);
     void PointInstances(size_t firstInstance);
     void UploadInstances();
@@ -136,6 +173,17 @@ private:
     std::vector<Instance> instances;
     std::vector<ParticleVertex> particleVertices;
     Stats stats;
+
+    // The last frame's keys, and the picture kept of a frame that matched the one before it.
+    FrameKey lastKey;
+    std::vector<ItemKey> itemKeys;
+    std::vector<ItemKey> lastItemKeys;
+    std::vector<Instance> lastInstances;
+    GLuint keptTexture = 0;
+    GLuint keptFramebuffer = 0;
+    int keptWidth = 0, keptHeight = 0;
+    bool isPictureKept = false;
+    Stats keptStats;
 };
 
 } // namespace Engine::Backend

@@ -39,6 +39,7 @@ void GlSceneTextureCache::Evict(std::uint64_t frame, std::uint64_t idleFrames) {
 }
 
 GLuint GlSceneTextureCache::Upload(const Sprite& sprite) {
+    ++uploads;
     if (sprite.pixels.empty()) return 0;
     const size_t expected = static_cast<size_t>(sprite.width) * static_cast<size_t>(sprite.height) * 4;
     if (sprite.width <= 0 || sprite.height <= 0 || sprite.pixels.size() != expected) {

@@ -23,6 +23,8 @@ public:
     void Evict(std::uint64_t frame, std::uint64_t idleFrames);
     void Clear();
     int Count() const { return static_cast<int>(entries.size()); }
+    // Uploads since the cache was made: stays put while the same textures are drawn.
+    std::uint64_t UploadCount() const { return uploads; }
 
 private:
     struct Entry {
@@ -30,9 +32,10 @@ private:
         GLuint texture = 0;
         std::uint64_t lastUsed = 0;
     };
-    static GLuint Upload(const Sprite& sprite);
+    GLuint Upload(const Sprite& sprite);
 
     std::unordered_map<const Sprite*, Entry> entries;
+    std::uint64_t uploads = 0;
 };
 
 } // namespace Engine::Backend

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -212,6 +213,79 @@ TEST_F(GlSceneRendererTest, SharedMeshIsUploadedOnceAndDrawnInOneBatch) {
     EXPECT_EQ(renderer.LastFrameStats().drawCalls, 2);
     glm::vec4 corner = ReadPixel(PixelOf({1.5f, 1.0f, 7.0f}));
     EXPECT_GT(corner.b, Sky.b + 0.1f) << "last box drawn with the rest";
+}
+
+TEST_F(GlSceneRendererTest, StillFrameIsPutBackFromTheKeptPictureUntilSomethingChanges) {
+    auto paint = std::make_shared<Material>();
+    paint->color = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    paint->emission = {0.0f, 1.0f, 0.0f};
+    MeshRenderer& box = AddBox("Box", {0.0f, 0.0f, 5.0f}, paint);
+    MeshRenderer& other = AddBox("Other", {-2.0f, 0.0f, 6.0f}, Glowing({1, 0, 0}));
+    const glm::vec2 centre = PixelOf({0, 0, 5});
+    // The target is scribbled over before each frame, so only a picture really put back passes.
+    auto drawOver = [&] {
+        glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        DrawFrame();
+    };
+    // After a frame that changed: the next one alike is drawn and kept, the one after put back.
+    auto settle = [&](const std::string& after) {
+        drawOver();
+        EXPECT_FALSE(renderer.LastFrameStats().isReused) << after << ": the first frame alike is drawn and kept";
+        drawOver();
+        EXPECT_TRUE(renderer.LastFrameStats().isReused) << after << ": the next is put back";
+        ExpectBackground({2, 2}, after + ", corner of the kept picture");
+    };
+    drawOver();
+    EXPECT_FALSE(renderer.LastFrameStats().isReused) << "nothing kept yet";
+    settle("first frames");
+    ExpectNear(ReadPixel(centre), {0, 1, 0, 1}, 0.02f, "box in the kept picture");
+    EXPECT_EQ(renderer.LastFrameStats().meshesDrawn, 2) << "figures of the frame that drew it";
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        glm::vec4 expected; // at the box's first place
+    };
+    const std::vector<Change> changes{
+        {"material recoloured in place", [&] { paint->emission = {0.0f, 0.0f, 1.0f}; }, {0, 0, 1, 1}},
+        {"box nudged aside", [&] { box.GetGameObject().SetPosition({3.0f, 0.0f, 5.0f}); }, Sky},
+        {"box back, other hidden", [&] {
+             box.GetGameObject().SetPosition({0.0f, 0.0f, 5.0f});
+             other.isVisible = false;
+         }, {0, 0, 1, 1}},
+        {"camera turned away", [&] { camera->GetGameObject().SetEulerAngles({0.0f, 90.0f, 0.0f}); }, Sky},
+    };
+    for (const Change& change : changes) {
+        change.apply();
+        drawOver();
+        EXPECT_FALSE(renderer.LastFrameStats().isReused) << change.what;
+        ExpectNear(ReadPixel(centre), change.expected, 0.08f, change.what);
+        settle(change.what);
+        ExpectNear(ReadPixel(centre), change.expected, 0.08f, std::string(change.what) + ", kept");
+    }
+}
+
+TEST_F(GlSceneRendererTest, FrameWithLiveParticlesIsAlwaysDrawn) {
+    AddBox("Box", {1.5f, 0.0f, 5.0f}, Glowing({0, 1, 0}));
+    GameObject& object = world.CreateObject("Burst");
+    object.SetPosition({0.0f, 0.0f, 5.0f});
+    auto& effect = object.AddComponent<ParticleEffect>();
+    effect.burstCount = 1;
+    effect.startSpeed = 0.0f;
+    effect.speedVariation = 0.0f;
+    effect.gravity = glm::vec3(0.0f);
+    effect.startSize = 1.0f;
+    effect.lifetime = 100.0f;
+    effect.isFadingOut = false;
+    effect.colors = {glm::vec4(1.0f, 0.0f, 1.0f, 1.0f)};
+    world.RunFrames(1);
+    effect.Play();
+    for (int i = 0; i < 4; ++i) {
+        DrawFrame();
+        EXPECT_FALSE(renderer.LastFrameStats().isReused) << "frame " << i;
+    }
+    ExpectNear(ReadPixel(PixelOf({0, 0, 5})), {1, 0, 1, 1}, 0.03f, "particle");
 }
 
 TEST_F(GlSceneRendererTest, FlatMeshIsLitLikeAFaceOfTheSameDirection) {
