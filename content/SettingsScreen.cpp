@@ -16,6 +16,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "game/ui/AnimatedElement.h"
+#include "game/ui/SecretClickTrigger.h"
 #include "game/ui/UISetting.h"
 #include "game/ui/UIToggle.h"
 #include "game/ui/UIToggleGroup.h"
@@ -30,6 +31,7 @@ using UISystems::UIToggleSwitch;
 using S = UiStyle;
 using K = ScreenKit;
 constexpr glm::vec2 Top = K::Top;
+constexpr glm::vec2 TopLeft = K::TopLeft;
 constexpr glm::vec2 Centre = K::Centre;
 constexpr glm::vec2 Left{0.0f, 0.5f};
 constexpr glm::vec2 Right{1.0f, 0.5f};
@@ -242,6 +244,21 @@ Engine::InputField& NumberField(Engine::World& world, GameObject& card, const st
     return field;
 }
 
+// Testers reveal the test object with a quick run of taps on the panel's title. The title is a
+// button that does nothing else, so the run is only taps; nothing tells a player it is there.
+void TesterTrigger(Engine::World& world, GameObject& card) {
+    Engine::Image& hit = S::Panel(world, card, "SettingsTitleButton", Top, {0.0f, -120.0f}, {700.0f, 140.0f},
+                                  glm::vec4(0.0f), 0.0f, true);
+    auto& button = hit.GetGameObject().AddComponent<Engine::Button>();
+    Engine::Image& plate =
+        S::Panel(world, card, "TestObject", TopLeft, {140.0f, -56.0f}, {210.0f, 64.0f}, S::Ribbon, 32.0f);
+    S::Label(world, plate.GetGameObject(), "TestObjectText", "Test build", Centre, {0.0f, 0.0f}, {210.0f, 64.0f},
+             34.0f);
+    auto& trigger = card.AddComponent<UISystems::SecretClickTrigger>();
+    trigger.btnActive = &button;
+    trigger.testObject = &plate.GetGameObject();
+}
+
 } // namespace
 
 void SettingsScreen::Build(Engine::World& world, GameObject& group, UIManager& ui) {
@@ -249,6 +266,7 @@ void SettingsScreen::Build(Engine::World& world, GameObject& group, UIManager& u
     GameObject& card = S::Panel(world, group, "Panel", Centre, {0.0f, 0.0f}, CardSize, S::Card, 64.0f).GetGameObject();
     K::PopIn(card, 0.0f);
     S::Label(world, card, "SettingsTitle", "Settings", Top, {0.0f, -120.0f}, {700.0f, 140.0f}, 100.0f, S::Ink);
+    TesterTrigger(world, card);
     K::ColourRow(world, card, {0.0f, CardSize.y * 0.5f - 212.0f}, 58.0f, {30.0f, 30.0f});
 
     const RowLook rows[] = {

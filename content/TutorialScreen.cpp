@@ -24,7 +24,6 @@
 #include "game/board/Tray.h"
 #include "game/board/TraysCtr.h"
 #include "game/board/WaitingSlot.h"
-#include "game/ui/SecretClickTrigger.h"
 #include "game/ui/TutorialManager.h"
 
 namespace Sortwell {
@@ -247,26 +246,6 @@ GameObject& Step(Engine::World& world, GameObject& group, int index) {
     return step;
 }
 
-// --- the hidden tester trigger on the in-game gear ---
-
-void HideTesterTrigger(Engine::World& world, GameObject& tutorialGroup) {
-    GameObject* canvas = tutorialGroup.Parent();
-    GameObject* game = canvas ? canvas->FindChild("GAME") : nullptr;
-    GameObject* gear = game ? game->FindChild("SettingsButton") : nullptr;
-    Engine::Button* button = gear ? gear->GetComponent<Engine::Button>() : nullptr;
-    if (!button) {
-        Engine::Log::Error("TutorialScreen: no SettingsButton on the GAME screen to count taps on; the test object is left out");
-        return;
-    }
-    // Out of the way of the board: the bottom-left corner of the in-game overlay.
-    Engine::Image& plate =
-        S::Panel(world, *game, "TestObject", {0.0f, 0.0f}, {190.0f, 90.0f}, {300.0f, 96.0f}, S::Ribbon, 48.0f);
-    S::Label(world, plate.GetGameObject(), "TestObjectText", "Test build", Centre, {0.0f, 0.0f}, {300.0f, 96.0f}, 48.0f);
-    auto& trigger = game->AddComponent<UISystems::SecretClickTrigger>();
-    trigger.btnActive = button;
-    trigger.testObject = plate.GetGameObject();
-}
-
 } // namespace
 
 void TutorialScreen::Build(Engine::World& world, GameObject& group, UIManager& ui) {
@@ -306,7 +285,6 @@ void TutorialScreen::Build(Engine::World& world, GameObject& group, UIManager& u
 
     for (GameObject* step : {&press, &trays, &slots, &covered}) tutorial._listTutorial.emplace_back(step);
 
-    HideTesterTrigger(world, group);
 }
 
 } // namespace Sortwell

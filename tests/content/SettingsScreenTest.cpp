@@ -1,6 +1,7 @@
 #include <string>
 
 #include "ContentTestKit.h"
+#include "engine/core/Log.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/haptics/NullHaptics.h"
 #include "engine/store/StoreService.h"
@@ -92,6 +93,23 @@ TEST_F(SettingsScreenTest, TheFieldsShowTheTuningAndSaveWhatIsTyped) {
     EXPECT_EQ(UIManager::gameState, GameState::MENU);
     TapNamed("MenuSettingsButton");
     EXPECT_EQ(amplitude.text, "75") << "opening again shows what the service holds";
+}
+
+// The tester's run: quick taps on the panel's title reveal the test object; the title does
+// nothing else, so the panel stays open through the run.
+TEST_F(SettingsScreenTest, SevenQuickTapsOnTheTitleShowTheTestObject) {
+    Open();
+    Engine::GameObject& testObject = Named("TestObject");
+    EXPECT_FALSE(testObject.IsActiveSelf());
+    Engine::LogCapture log;
+    for (int tap = 0; tap < 7; ++tap) {
+        EXPECT_FALSE(testObject.IsActiveSelf()) << tap;
+        TapNamed("SettingsTitleButton");
+        ASSERT_EQ(UIManager::gameState, GameState::SETTINGS);
+        world->RunFor(0.3);
+    }
+    EXPECT_TRUE(testObject.IsActiveInHierarchy());
+    EXPECT_EQ(log.Count("Secret Unlocked! Showing Test Object."), 1);
 }
 
 } // namespace

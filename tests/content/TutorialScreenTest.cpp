@@ -141,26 +141,4 @@ TEST_F(TutorialScreenTest, TheNextLevelsStepShowsOnTheReloadedScene) {
     EXPECT_FALSE(Named("TutorialStep0").IsActiveSelf());
 }
 
-// The tester's run on the in-game gear: each tap opens the settings, so the run goes gear,
-// close, gear... with the gear taps less than a second apart.
-TEST_F(TutorialScreenTest, SevenQuickTapsOnTheGearShowTheTestObject) {
-    Start(3);
-    ASSERT_EQ(UIManager::gameState, GameState::GAME);
-    Engine::GameObject& testObject = Named("TestObject");
-    EXPECT_FALSE(testObject.IsActiveSelf());
-    EXPECT_TRUE(testObject.IsDescendantOf(UIManager::instance->GAME->GetGameObject()));
-
-    Engine::LogCapture log;
-    for (int tap = 0; tap < 7; ++tap) {
-        EXPECT_FALSE(testObject.IsActiveSelf()) << tap;
-        TapButton("SettingsButton");
-        ASSERT_EQ(UIManager::gameState, GameState::SETTINGS);
-        TapButton("CloseSettingsButton");
-        ASSERT_EQ(UIManager::gameState, GameState::GAME);
-        world->RunFor(0.3);
-    }
-    EXPECT_TRUE(testObject.IsActiveSelf());
-    EXPECT_EQ(log.Count("Secret Unlocked! Showing Test Object."), 1);
-}
-
 } // namespace
