@@ -308,3 +308,23 @@ TEST_F(SoundCoverageTest, MusicStartsOnceWithTheGameAndTheSwitchesSilenceEachKin
 }
 
 } // namespace
+
+namespace {
+
+// The level menu pops up with "Popup" each time it is entered (at start, back from the
+// settings) and on each tab press, one frame after the press.
+TEST_F(SoundCoverageTest, TheMenuSoundsPopupOnEachEntryAndEachTabPress) {
+    SimProcess run = Play(SlotLevel, {"--set", "First=1", "--click", "1.0:TabButton0", "--click", "1.5:TabButton2",
+                                      "--click", "2.0:MenuSettingsButton", "--click", "2.5:CloseSettingsButton",
+                                      "--until", "3"});
+    const std::vector<double> presses = InputTimes(run);
+    ASSERT_EQ(presses.size(), 4u);
+    const std::vector<double> popups = Times(run, "Popup");
+    ASSERT_EQ(popups.size(), 4u) << run.output;
+    EXPECT_LT(popups[0], 0.1);
+    EXPECT_TRUE(OnFrameOf(popups[1], presses[0] + Frame));
+    EXPECT_TRUE(OnFrameOf(popups[2], presses[1] + Frame));
+    EXPECT_TRUE(OnFrameOf(popups[3], presses[3] + Frame));
+}
+
+} // namespace

@@ -248,6 +248,10 @@ TEST_F(SoundInWindowTest, EverySoundOfPlayStartsAMixerVoiceAndTheMusicLoopsPastI
     }
     ASSERT_TRUE(WaitFor([] { return UISystems::UIManager::gameState == UISystems::GameState::GAMEOVER; }, 3.0));
     RunFor(0.2);
+    // Back to the menu, whose level column pops up with its sound.
+    ASSERT_TRUE(UISystems::UIManager::instance);
+    UISystems::UIManager::instance->SetMenu();
+    RunFor(0.2);
 
     // Every voice the game asked for was taken by the mixer and was playing at once.
     std::map<std::string, int> voiced;
@@ -256,9 +260,7 @@ TEST_F(SoundInWindowTest, EverySoundOfPlayStartsAMixerVoiceAndTheMusicLoopsPastI
         EXPECT_TRUE(voice.isPlayingAtStart) << voice.clip;
         ++voiced[voice.clip];
     }
-    // "Popup" belongs to the level menu's tabs, which this run never opens.
     for (const std::string& name : Sortwell::SoundTable::SoundNames()) {
-        if (name == "Popup") continue;
         EXPECT_GT(voiced[name], 0) << name << " was never voiced";
     }
 
