@@ -158,8 +158,9 @@ void GameScreens::Build(Engine::World& world, UIManager& ui) {
     GameObject& canvasObject = world.CreateObject("Canvas", &ui.GetGameObject());
     auto& canvas = canvasObject.AddComponent<Engine::Canvas>();
     canvas.referenceResolution = UiStyle::ReferenceResolution;
-    // Portrait: scale with the width, so every screen keeps its full width on tall phones too.
-    canvas.matchWidthOrHeight = 0.0f;
+    // The whole portrait layout stays on screen on any shape: scaled by the width on tall
+    // phones, by the height on squarer screens (3:4 tablets, a wide window).
+    canvas.scaleMode = Engine::Canvas::ScaleMode::Expand;
     canvasObject.AddComponent<Engine::RectTransform>();
 
     // Later siblings draw over earlier ones: the in-game overlay lowest, the loading screen on top.

@@ -62,8 +62,9 @@ void BuildScreen(Engine::World& world) {
     GameObject& root = world.CreateObject("LoadingCanvas");
     auto& canvas = root.AddComponent<Engine::Canvas>();
     canvas.referenceResolution = S::ReferenceResolution;
-    // Portrait: scale with the width, so every screen keeps its full width on tall phones too.
-    canvas.matchWidthOrHeight = 0.0f;
+    // The whole portrait layout stays on screen on any shape: scaled by the width on tall
+    // phones, by the height on squarer screens (3:4 tablets, a wide window).
+    canvas.scaleMode = Engine::Canvas::ScaleMode::Expand;
     // Over the game scene's own screens while it fades out.
     canvas.sortOrder = 100;
     // The screen stays for the rest of the run once it has faded out; it must never stand

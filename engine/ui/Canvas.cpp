@@ -50,6 +50,8 @@ float Canvas::ScaleFactor() const {
     float width = static_cast<float>(world.ScreenWidth());
     float height = static_cast<float>(world.ScreenHeight());
     if (!HasValidReference(referenceResolution) || width <= 0 || height <= 0) return 1.0f;
+    if (scaleMode == ScaleMode::Expand)
+        return std::min(width / referenceResolution.x, height / referenceResolution.y);
     float match = std::clamp(std::isfinite(matchWidthOrHeight) ? matchWidthOrHeight : 0.0f, 0.0f, 1.0f);
     float logWidth = std::log2(width / referenceResolution.x);
     float logHeight = std::log2(height / referenceResolution.y);

@@ -27,6 +27,11 @@ public:
     // 0 scales with the width, 1 with the height; between, the two are blended on a
     // logarithmic scale so a screen twice as wide and half as tall keeps scale 1 at 0.5.
     float matchWidthOrHeight = 0.5f;
+    // How the reference resolution meets the screen: blended by matchWidthOrHeight, or Expand —
+    // the smaller of the two scales, so the whole reference area is on screen whatever its shape
+    // and the canvas grows in the other direction.
+    enum class ScaleMode { MatchWidthOrHeight, Expand };
+    ScaleMode scaleMode = ScaleMode::MatchWidthOrHeight;
     // Canvases draw in ascending order; equal orders draw in the order they were enabled.
     int sortOrder = 0;
 

@@ -132,6 +132,32 @@ TEST(Canvas, ScaleFactorBlendsWidthAndHeightLogarithmically) {
     }
 }
 
+// Expand keeps the whole reference area on screen: the smaller scale wins, and the canvas grows
+// along the other side (wider on 3:4, taller on a long phone).
+TEST(Canvas, ExpandFitsTheWholeReferenceAreaOnEveryShape) {
+    struct Case {
+        int width, height;
+        float expected;
+        glm::vec2 size;
+    };
+    const Case cases[] = {
+        {540, 960, 0.5f, {1080, 1920}},
+        {720, 960, 0.5f, {1440, 1920}},
+        {540, 1170, 0.5f, {1080, 2340}},
+        {2160, 1920, 1.0f, {2160, 1920}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        World world;
+        world.SetScreenSize(c.width, c.height);
+        Canvas& canvas = UiTest::MakeCanvas(world);
+        canvas.scaleMode = Canvas::ScaleMode::Expand;
+        EXPECT_NEAR(canvas.ScaleFactor(), c.expected, 1e-5f);
+        EXPECT_NEAR(canvas.Size().x, c.size.x, 1e-2f);
+        EXPECT_NEAR(canvas.Size().y, c.size.y, 1e-2f);
+    }
+}
+
 TEST(Canvas, AnUnusableReferenceResolutionIsReportedAndDrawsAtScaleOne) {
     LogCapture log;
     World world;
