@@ -373,6 +373,15 @@ void MenuScreen::Build(Engine::World& world, GameObject& group, UIManager& ui) {
     UISystems::MenuLevel& menuLevel = BuildLevelsPage(world, levelsPage, ui);
     BuildShopPage(world, shopPage, ui);
 
+    // The bar's colour runs the whole width of any screen; the tabs keep their places in the
+    // middle.
+    Engine::RectTransform* strip =
+        S::Panel(world, group, "TabBarStrip", Bottom, {0.0f, 110.0f}, {1080.0f, 220.0f}, TabBar, 0.0f)
+            .GetGameObject()
+            .GetComponent<Engine::RectTransform>();
+    strip->anchorMin = {0.0f, 0.0f};
+    strip->anchorMax = {1.0f, 0.0f};
+    strip->sizeDelta = {0.0f, 220.0f};
     GameObject& bar = S::Panel(world, group, "TabBar", Bottom, {0.0f, 110.0f}, {1080.0f, 220.0f}, TabBar, 0.0f, true)
                           .GetGameObject();
     auto& tabMenu = pages.AddComponent<UISystems::TabMenu>();
