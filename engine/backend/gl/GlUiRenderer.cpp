@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "engine/backend/gl/GlUiCover.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -167,9 +168,10 @@ GlFont* GlUiRenderer::FontFor(const UiDrawItem& item) {
     return font.IsLoaded() ? &font : nullptr;
 }
 
-void GlUiRenderer::BuildBatch(const std::vector<UiDrawItem>& items) {
+void GlUiRenderer::BuildBatch(const std::vector<UiDrawItem>& items, size_t first) {
     batch.Clear();
-    for (const UiDrawItem& item : items) {
+    for (size_t i = first; i < items.size(); ++i) {
+        const UiDrawItem& item = items[i];
         if (item.kind == UiDrawItem::Kind::Image) {
             GLuint texture = textures.TextureFor(item.sprite);
             batch.AddImage(item, texture == textures.WhiteTexture() ? 0 : texture);
@@ -185,13 +187,15 @@ void GlUiRenderer::DrawItems(const std::vector<UiDrawItem>& items, int drawableW
     lastDrawCalls = 0;
     if (!isInitialized || drawableWidth <= 0 || drawableHeight <= 0) return;
 
-    BuildBatch(items);
+    // Nothing under an opaque panel over the whole screen shows.
+    const size_t first = static_cast<size_t>(std::max(0, GlUiCover::LastCoveringItem(items, drawableWidth, drawableHeight)));
+    BuildBatch(items, first);
     if (font.IsAtlasFull() || boldFont.IsAtlasFull()) {
         // Sizes that came and went (a label pulsing in scale) filled an atlas: start it over
         // with only what this frame shows.
         if (font.IsAtlasFull()) font.ResetAtlas();
         if (boldFont.IsAtlasFull()) boldFont.ResetAtlas();
-        BuildBatch(items);
+        BuildBatch(items, first);
         if ((font.IsAtlasFull() || boldFont.IsAtlasFull()) && !isAtlasOverflowReported) {
             Log::Error("UI text: the glyphs of one frame do not fit the font atlas; some letters are not drawn");
             isAtlasOverflowReported = true;
@@ -304,3 +308,4 @@ void GlUiRenderer::UploadGeometry() {
 }
 
 } // namespace Engine::Backend
+

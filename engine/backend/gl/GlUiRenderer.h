@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -52,7 +53,8 @@ public:
     const GlUiTextureCache& Textures() const { return textures; }
 
 private:
-    void BuildBatch(const std::vector<UiDrawItem>& items);
+    // The quads of items[first..].
+    void BuildBatch(const std::vector<UiDrawItem>& items, size_t first);
     // The face a label is drawn in and the texture unit its atlas is bound to.
     GlFont* FontFor(const UiDrawItem& item);
     void UploadAtlas(GlFont& source, GLuint texture, std::uint64_t& version, int& width, int& height);

@@ -160,6 +160,20 @@ TEST_F(GlUiRendererTest, StillInterfaceIsDrawnAgainAndEachChangeShowsAtOnce) {
     ExpectPixel(120, 35, {0, 0, 0, 0});
 }
 
+TEST_F(GlUiRendererTest, WhatLiesUnderAFullScreenPanelIsNotDrawnAndShowsAgainWhenItGoes) {
+    AddImage(*root, {20, 20}, {40, 30}, {1, 0, 0, 1});
+    Image& cover = AddImage(*root, {0, 0}, {Width, Height}, {0, 0, 1, 1});
+    AddImage(*root, {100, 20}, {20, 20}, {0, 1, 0, 1});
+    DrawFrame();
+    EXPECT_EQ(Renderer().LastQuadCount(), 2) << "the red one under the panel is left out";
+    ExpectPixel(40, 35, {0, 0, 255, 255});
+    ExpectPixel(110, 30, {0, 255, 0, 255});
+    cover.color.a = 0.5f;
+    DrawFrame();
+    EXPECT_EQ(Renderer().LastQuadCount(), 3);
+    ExpectPixel(40, 35, {128, 0, 128, 255}, 3);
+}
+
 TEST_F(GlUiRendererTest, GroupOpacityScalesWhatItCovers) {
     GameObject& faded = world.CreateObject("Faded", root);
     faded.AddComponent<CanvasGroup>().alpha = 0.5f;
