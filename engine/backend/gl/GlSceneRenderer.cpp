@@ -46,9 +46,6 @@ out vec3 vLight;
 #else
 out vec3 vNormal;
 #endif
-#if SHINY
-out vec3 vWorldPosition;
-#endif
 #if TEXTURED
 out vec2 vUv;
 #endif
@@ -65,9 +62,6 @@ void main() {
     vLight = ambient + uLightColor * (wrapped * wrapped * 0.75);
 #else
     vNormal = aNormalMatrix * aNormal;
-#endif
-#if SHINY
-    vWorldPosition = world.xyz;
 #endif
 #if TEXTURED
     // Texture rows are stored top first.
@@ -89,8 +83,9 @@ uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 #endif
 #if SHINY
-in vec3 vWorldPosition;
-uniform vec3 uCameraPosition;
+// Halfway between the light and the eye, taken as far off: the board fills a narrow view,
+// so the way to the eye hardly changes across it.
+uniform vec3 uHalfway;
 uniform float uShininess;
 #endif
 #if TEXTURED
@@ -115,9 +110,10 @@ void main() {
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     vec3 lit = albedo.rgb * (ambient + uLightColor * (wrapped * wrapped * 0.75));
 #if SHINY
-    vec3 toEye = normalize(uCameraPosition - vWorldPosition);
-    vec3 halfway = normalize(toEye + uLightDirection);
-    float highlight = pow(max(dot(n, halfway), 0.0), uShininess) * smoothstep(0.0, 0.25, facing);
+    // Schlick's stand-in for pow(x, shininess): one division instead of a logarithm and an
+    // exponential per pixel, and the same soft spot.
+    float x = max(dot(n, uHalfway), 0.0);
+    float highlight = x / (uShininess - uShininess * x + x) * smoothstep(0.0, 0.25, facing);
     lit += uLightColor * (highlight * 0.25);
 #endif
 #endif
@@ -219,7 +215,7 @@ bool GlSceneRenderer::Initialize(std::string& error) {
                                   MeshSource(variant, MeshFragmentBody).c_str(), error))
             return false;
         const GlShader& shader = program.shader;
-        program.uniforms = {shader.Uniform("uViewProjection"), shader.Uniform("uCameraPosition"),
+        program.uniforms = {shader.Uniform("uViewProjection"), shader.Uniform("uHalfway"),
                             shader.Uniform("uLightDirection"), shader.Uniform("uLightColor"),
                             shader.Uniform("uSkyAmbient"),     shader.Uniform("uGroundAmbient"),
                             shader.Uniform("uColor"),          shader.Uniform("uShininess"),
@@ -354,6 +350,12 @@ void GlSceneRenderer::Draw(World& world, int drawableWidth, int drawableHeight) 
         isPictureKept = false;
         if (camera) {
             UploadInstances();
+            // The eye as seen from the middle of the view.
+            const glm::vec4 middle = glm::inverse(key.viewProjection) * glm::vec4(0.0f, 0.0f, 0.5f, 1.0f);
+            glm::vec3 toEye = key.eye - glm::vec3(middle) / middle.w;
+            toEye = glm::length(toEye) > 0.0f ? glm::normalize(toEye) : key.toLight;
+            const glm::vec3 towards = toEye + key.toLight;
+            const glm::vec3 halfway = glm::length(towards) > 1e-6f ? glm::normalize(towards) : toEye;
             // Surfaces facing up see the sky; those facing down get the bounce off the ground.
             glm::vec3 sky = key.ambient * 1.1f;
             glm::vec3 ground = key.ambient * 0.7f;
@@ -361,7 +363,7 @@ void GlSceneRenderer::Draw(World& world, int drawableWidth, int drawableHeight) 
                 const MeshUniforms& u = program.uniforms;
                 program.shader.Use();
                 glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(key.viewProjection));
-                glUniform3fv(u.cameraPosition, 1, glm::value_ptr(key.eye));
+                glUniform3fv(u.halfway, 1, glm::value_ptr(halfway));
                 glUniform3fv(u.lightDirection, 1, glm::value_ptr(key.toLight));
                 glUniform3fv(u.lightColor, 1, glm::value_ptr(key.lightColor));
                 glUniform3fv(u.skyAmbient, 1, glm::value_ptr(sky));

@@ -72,7 +72,7 @@ public:
 
 private:
     struct MeshUniforms {
-        GLint viewProjection, cameraPosition, lightDirection, lightColor, skyAmbient, groundAmbient;
+        GLint viewProjection, halfway, lightDirection, lightColor, skyAmbient, groundAmbient;
         GLint color, shininess, emission, texture;
     };
     struct MeshProgram {
