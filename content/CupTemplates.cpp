@@ -26,9 +26,9 @@ Engine::CupShape Shape() {
     shape.wallThickness = 0.025f;
     shape.rimWidth = 0.015f;
     shape.rimHeight = 0.04f;
-    // A cup is some fifty pixels across on a phone: fourteen sides read as round, and forty of
-    // them on a big board stay cheap to draw.
-    shape.segments = 14;
+    // A cup is some twenty to fifty pixels across: ten sides with smooth normals read as
+    // round, and sixty of them on a big board stay cheap for a software rasteriser to draw.
+    shape.segments = 10;
     return shape;
 }
 
@@ -66,7 +66,7 @@ Engine::MeshPtr CoverMesh() {
         auto m = std::make_shared<Engine::Mesh>(MeshKit::Combine({
             {{std::move(body), MeshKit::At({0.0f, rise, 0.0f})}},
             {{MeshKit::Block(MeshKit::Circle(rim + 0.02f, shape.segments), h, h + 0.05f, 0.015f), glm::mat4(1.0f)},
-             {MeshKit::Block(MeshKit::Circle(0.07f, 8), h + 0.05f, h + 0.11f), glm::mat4(1.0f)}},
+             {MeshKit::Block(MeshKit::Circle(0.07f, 6), h + 0.05f, h + 0.11f), glm::mat4(1.0f)}},
         }));
         m->name = "CupCover";
         return Engine::MeshPtr(std::move(m));

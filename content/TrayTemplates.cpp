@@ -88,7 +88,7 @@ Engine::MeshPtr TrayMesh(TypeTray trayType) {
     if (!entry) {
         std::vector<MeshKit::Piece> seats;
         for (const glm::vec3& slot : TrayTemplates::SlotLayout(trayType))
-            seats.push_back({MeshKit::Block(MeshKit::Circle(0.22f, 14), ShellFloor - 0.005f, FloorHeight),
+            seats.push_back({MeshKit::Block(MeshKit::Circle(0.22f, 10), ShellFloor - 0.005f, FloorHeight),
                              MeshKit::At({slot.x, 0.0f, slot.z})});
         const glm::vec3 base = TrayTemplates::BaseSize(trayType);
         std::vector<MeshKit::Piece> shell{
