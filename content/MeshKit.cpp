@@ -116,18 +116,22 @@ const glm::vec3 Up(0.0f, 1.0f, 0.0f);
 glm::vec3 At3(const glm::vec2& p, float y) { return {p.x, y, p.y}; }
 glm::vec3 Flat(const glm::vec2& n) { return {n.x, 0.0f, n.y}; }
 
-// A band of quads between two rings of points, each ring point with its own normal.
+// A band of quads between two rings of points, each ring point with its own normal. The quads
+// share their corners: the software rasteriser shades each vertex once per draw, so a ring of
+// n quads costs 2n vertices, not 4n.
 void Band(Engine::Mesh& mesh, const std::vector<glm::vec3>& lower, const std::vector<glm::vec3>& upper,
           const std::vector<glm::vec3>& normals) {
     const size_t count = lower.size();
+    std::vector<std::uint32_t> bottom(count), top(count);
+    for (size_t i = 0; i < count; ++i) {
+        const float u = float(i) / float(count);
+        bottom[i] = mesh.AddVertex(lower[i], normals[i], {u, 0.0f});
+        top[i] = mesh.AddVertex(upper[i], normals[i], {u, 1.0f});
+    }
     for (size_t i = 0; i < count; ++i) {
         const size_t j = (i + 1) % count;
-        const auto a = mesh.AddVertex(lower[i], normals[i], {0.0f, 0.0f});
-        const auto b = mesh.AddVertex(lower[j], normals[j], {1.0f, 0.0f});
-        const auto c = mesh.AddVertex(upper[j], normals[j], {1.0f, 1.0f});
-        const auto d = mesh.AddVertex(upper[i], normals[i], {0.0f, 1.0f});
-        mesh.AddTriangle(a, b, c);
-        mesh.AddTriangle(a, c, d);
+        mesh.AddTriangle(bottom[i], bottom[j], top[j]);
+        mesh.AddTriangle(bottom[i], top[j], top[i]);
     }
 }
 
