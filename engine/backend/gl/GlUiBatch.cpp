@@ -120,7 +120,6 @@ void GlUiBatch::Finish() {
 void GlUiBatch::AddImage(const UiDrawItem& item, unsigned texture) {
     const UiRect& area = item.drawRect;
     if (!area.HasArea()) return;
-    int call = CallFor(texture ? GlUiQuadMode::Picture : GlUiQuadMode::Solid, texture, area);
 
     // A filled image shows part of its picture; the rounded outline belongs to the whole
     // picture, so a progress bar's fill keeps square ends where it is cut.
@@ -142,6 +141,11 @@ void GlUiBatch::AddImage(const UiDrawItem& item, unsigned texture) {
         shape.halfSize = glm::vec2(1e6f);
         shape.radius = 0.0f;
     }
+    // A plain square-cornered rectangle, a dim over the screen say, needs no outline at all.
+    const GlUiQuadMode mode = texture                ? GlUiQuadMode::Picture
+                              : shape.radius > 0.0f ? GlUiQuadMode::RoundedSolid
+                                                    : GlUiQuadMode::Solid;
+    int call = CallFor(mode, texture, area);
 
     const Sprite* sprite = item.sprite.get();
     bool isSliced = item.imageType == ImageType::Sliced && sprite && sprite->width > 0 && sprite->height > 0 &&

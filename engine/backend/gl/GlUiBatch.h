@@ -12,9 +12,10 @@ class GlFontLayout;
 
 // Which of the interface's two shaders draws a quad.
 enum class GlUiQuadMode : std::uint8_t {
-    Solid,   // the colour alone, rounded (plain rectangles: no texture to read)
-    Picture, // the bound picture times the colour, rounded
-    Glyph,   // coverage from the bound font atlas times the colour
+    Solid,        // the colour alone (plain rectangles with square corners: nothing to work out)
+    Picture,      // the bound picture times the colour, rounded
+    Glyph,        // coverage from the bound font atlas times the colour
+    RoundedSolid, // the colour alone, rounded
 };
 
 // One corner of a quad, as the interface shaders read it.

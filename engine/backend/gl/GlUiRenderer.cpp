@@ -35,7 +35,7 @@ void main() {
 }
 )";
 
-// Pictures and plain rectangles. Square corners come with an outline far outside the quad, so
+// Pictures. Square corners come with an outline far outside the quad, so
 // every pixel takes the same path (a software rasteriser pays for every branch).
 constexpr const char* PictureFragmentSource = R"(#version 300 es
 precision highp float;
@@ -55,8 +55,8 @@ void main() {
 }
 )";
 
-// Plain rectangles: the same without a texture to read.
-constexpr const char* SolidFragmentSource = R"(#version 300 es
+// Plain rounded rectangles: the same without a texture to read.
+constexpr const char* RoundedSolidFragmentSource = R"(#version 300 es
 precision highp float;
 in vec4 vColor;
 in vec2 vShapeOffset;
@@ -67,6 +67,14 @@ void main() {
     float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
     fragColor = vec4(vColor.rgb, vColor.a * clamp(0.5 - d, 0.0, 1.0));
 }
+)";
+
+// Plain square-cornered rectangles, often as big as the screen: the colour and nothing else.
+constexpr const char* SolidFragmentSource = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
 )";
 
 // Glyphs: the atlas holds coverage, addressed in texels so it may grow between frames.
@@ -104,7 +112,8 @@ GlUiRenderer::~GlUiRenderer() {
 bool GlUiRenderer::Initialize(std::string& error) {
     if (isInitialized) return true;
     if (!pictureShader.Build("interface pictures", VertexSource, PictureFragmentSource, error)) return false;
-    if (!solidShader.Build("interface shapes", VertexSource, SolidFragmentSource, error)) return false;
+    if (!solidShader.Build("interface rectangles", VertexSource, SolidFragmentSource, error)) return false;
+    if (!roundedSolidShader.Build("interface shapes", VertexSource, RoundedSolidFragmentSource, error)) return false;
     if (!glyphShader.Build("interface text", VertexSource, GlyphFragmentSource, error)) return false;
     for (GlShader* program : {&pictureShader, &glyphShader}) {
         glUseProgram(program->Program());
@@ -113,6 +122,7 @@ bool GlUiRenderer::Initialize(std::string& error) {
     screenSizeUniforms[0] = solidShader.Uniform("uScreenSize");
     screenSizeUniforms[1] = pictureShader.Uniform("uScreenSize");
     screenSizeUniforms[2] = glyphShader.Uniform("uScreenSize");
+    screenSizeUniforms[3] = roundedSolidShader.Uniform("uScreenSize");
     glUseProgram(0);
 
     textures.Initialize();
@@ -224,22 +234,24 @@ void GlUiRenderer::DrawItems(const std::vector<UiDrawItem>& items, int drawableW
 
     const auto width = static_cast<float>(drawableWidth);
     const auto height = static_cast<float>(drawableHeight);
-    const GlShader* programs[3] = {&solidShader, &pictureShader, &glyphShader};
-    for (int p = 0; p < 3; ++p) {
+    const GlShader* programs[4] = {&solidShader, &pictureShader, &glyphShader, &roundedSolidShader};
+    for (int p = 0; p < 4; ++p) {
         glUseProgram(programs[p]->Program());
         glUniform2f(screenSizeUniforms[p], width, height);
     }
     GLuint program = 0;
     for (const GlUiBatch::DrawCall& call : batch.DrawCalls()) {
         if (call.quadCount == 0) continue;
-        const GlShader& shader = call.mode == GlUiQuadMode::Glyph     ? glyphShader
-                                   : call.mode == GlUiQuadMode::Picture ? pictureShader
-                                                                        : solidShader;
+        const GlShader& shader = call.mode == GlUiQuadMode::Glyph          ? glyphShader
+                                   : call.mode == GlUiQuadMode::Picture      ? pictureShader
+                                   : call.mode == GlUiQuadMode::RoundedSolid ? roundedSolidShader
+                                                                             : solidShader;
         if (shader.Program() != program) {
             program = shader.Program();
             glUseProgram(program);
         }
-        if (call.mode != GlUiQuadMode::Solid) glBindTexture(GL_TEXTURE_2D, call.texture);
+        if (call.mode == GlUiQuadMode::Picture || call.mode == GlUiQuadMode::Glyph)
+            glBindTexture(GL_TEXTURE_2D, call.texture);
         size_t firstIndex = static_cast<size_t>(call.firstQuad) * 6;
         glDrawElements(GL_TRIANGLES, call.quadCount * 6, GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(firstIndex * sizeof(GLuint)));

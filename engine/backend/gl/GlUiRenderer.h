@@ -66,6 +66,7 @@ private:
     GlFontLayout layout;
     GlUiBatch batch;
     GlShader solidShader;
+    GlShader roundedSolidShader;
     GlShader pictureShader;
     GlShader glyphShader;
     GlUiTextureCache textures;
@@ -76,8 +77,8 @@ private:
     GLuint indexBuffer = 0;
     GLuint atlasTexture = 0;
     GLuint boldAtlasTexture = 0;
-    // uScreenSize of the solid, picture and glyph programs.
-    GLint screenSizeUniforms[3] = {-1, -1, -1};
+    // uScreenSize of the solid, picture, glyph and rounded solid programs.
+    GLint screenSizeUniforms[4] = {-1, -1, -1, -1};
     size_t vertexCapacity = 0; // bytes
     std::vector<GlUiVertex> uploadedVertices; // what the vertex buffer holds
     int indexQuadCapacity = 0;
