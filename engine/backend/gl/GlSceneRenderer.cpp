@@ -173,6 +173,27 @@ out vec4 fragColor;
 void main() { fragColor = mix(uBottom, uTop, clamp(vHeight, 0.0, 1.0)); }
 )";
 
+// Rectangles of the kept picture copied back, up to this many a call: each comes from its
+// own six vertices, so no vertex buffer is needed.
+constexpr int PictureRectsPerCall = 32;
+
+const char* const PictureVertexSource = R"(#version 300 es
+uniform vec4 uRects[32];
+void main() {
+    vec4 r = uRects[gl_VertexID / 6];
+    int k = gl_VertexID % 6;
+    vec2 corner = vec2(k == 1 || k == 2 || k == 4 ? 1.0 : 0.0, k == 2 || k == 4 || k == 5 ? 1.0 : 0.0);
+    gl_Position = vec4(mix(r.xy, r.zw, corner) * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* const PictureFragmentSource = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uPicture;
+out vec4 fragColor;
+void main() { fragColor = texelFetch(uPicture, ivec2(gl_FragCoord.xy), 0); }
+)";
+
 const Material& DefaultMaterial() {
     static const Material material{"Default", glm::vec4(0.8f, 0.8f, 0.8f, 1.0f), nullptr, 0.0f, glm::vec3(0.0f)};
     return material;
@@ -224,6 +245,9 @@ bool GlSceneRenderer::Initialize(std::string& error) {
     if (!particleShader.Build("scene particles", ParticleVertexSource, ParticleFragmentSource, error)) return false;
     if (!backgroundShader.Build("scene background", BackgroundVertexSource, BackgroundFragmentSource, error))
         return false;
+    if (!pictureShader.Build("scene kept picture", PictureVertexSource, PictureFragmentSource, error)) return false;
+    pictureRectsUniform = pictureShader.Uniform("uRects");
+    pictureTextureUniform = pictureShader.Uniform("uPicture");
 
     particleUniforms = {particleShader.Uniform("uViewProjection"), particleShader.Uniform("uCameraRight"),
                         particleShader.Uniform("uCameraUp")};
@@ -436,12 +460,108 @@ void GlSceneRenderer::KeepPicture(GLuint target, int width, int height) {
     if (glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return;
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     isPictureKept = true;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFramebuffer);
+    FindPlainTiles(width, height);
+}
+
+void GlSceneRenderer::FindPlainTiles(int width, int height) {
+    constexpr int Tile = 32;
+    std::vector<std::uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    const int columns = (width + Tile - 1) / Tile;
+    const int rows = (height + Tile - 1) / Tile;
+    // The colour of each tile that is one colour all over; the commonest such colour wins.
+    std::vector<std::uint32_t> tileColor(static_cast<size_t>(columns) * static_cast<size_t>(rows));
+    std::vector<bool> isPlain(tileColor.size(), false);
+    std::vector<std::pair<std::uint32_t, int>> counts;
+    for (int row = 0; row < rows; ++row) {
+        for (int column = 0; column < columns; ++column) {
+            const int x0 = column * Tile, y0 = row * Tile;
+            const int x1 = std::min(x0 + Tile, width), y1 = std::min(y0 + Tile, height);
+            const std::uint32_t first = pixels[static_cast<size_t>(y0) * static_cast<size_t>(width) + static_cast<size_t>(x0)];
+            bool isSame = true;
+            for (int y = y0; y < y1 && isSame; ++y) {
+                const std::uint32_t* line = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+                for (int x = x0; x < x1; ++x)
+                    if (line[x] != first) {
+                        isSame = false;
+                        break;
+                    }
+            }
+            const size_t tile = static_cast<size_t>(row) * static_cast<size_t>(columns) + static_cast<size_t>(column);
+            if (!isSame) continue;
+            isPlain[tile] = true;
+            tileColor[tile] = first;
+            auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == first; });
+            if (it == counts.end()) counts.emplace_back(first, 1);
+            else ++it->second;
+        }
+    }
+    keptRects.clear();
+    hasKeptPlainColor = !counts.empty();
+    if (!hasKeptPlainColor) {
+        keptRects.push_back({0, 0, width, height});
+        return;
+    }
+    const std::uint32_t plain =
+        std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })->first;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&plain);
+    keptPlainColor = glm::vec4(bytes[0], bytes[1], bytes[2], bytes[3]) / 255.0f;
+    // Each row of tiles copies the span from its first to its last tile of other colours;
+    // rows with the same span become one rectangle.
+    for (int row = 0; row < rows; ++row) {
+        int first = -1, last = -1;
+        for (int column = 0; column < columns; ++column) {
+            const size_t tile = static_cast<size_t>(row) * static_cast<size_t>(columns) + static_cast<size_t>(column);
+            if (isPlain[tile] && tileColor[tile] == plain) continue;
+            if (first < 0) first = column;
+            last = column;
+        }
+        if (first < 0) continue;
+        const int x = first * Tile, y = row * Tile;
+        const PixelRect rect{x, y, std::min((last + 1) * Tile, width) - x, std::min(y + Tile, height) - y};
+        PixelRect* above = keptRects.empty() ? nullptr : &keptRects.back();
+        if (above && above->x == rect.x && above->width == rect.width && above->y + above->height == rect.y)
+            above->height += rect.height;
+        else
+            keptRects.push_back(rect);
+    }
 }
 
 void GlSceneRenderer::PutBackPicture(GLuint target, int width, int height) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFramebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (hasKeptPlainColor) {
+        GLfloat previous[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, previous);
+        glClearColor(keptPlainColor.r, keptPlainColor.g, keptPlainColor.b, keptPlainColor.a);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(previous[0], previous[1], previous[2], previous[3]);
+    }
+    // Drawn, not blitted: a driver may copy a blit on the calling thread once the frame so far
+    // is finished, where a draw joins the frame's other work.
+    keptRectCorners.clear();
+    const glm::vec2 size(static_cast<float>(width), static_cast<float>(height));
+    for (const PixelRect& r : keptRects)
+        keptRectCorners.emplace_back(glm::vec2(static_cast<float>(r.x), static_cast<float>(r.y)) / size,
+                                     glm::vec2(static_cast<float>(r.x + r.width), static_cast<float>(r.y + r.height)) / size);
+    if (keptRectCorners.empty()) return;
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    pictureShader.Use();
+    glUniform1i(pictureTextureUniform, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, keptTexture);
+    glBindVertexArray(backgroundArray);
+    for (size_t first = 0; first < keptRectCorners.size(); first += PictureRectsPerCall) {
+        const auto count = static_cast<GLsizei>(std::min<size_t>(PictureRectsPerCall, keptRectCorners.size() - first));
+        glUniform4fv(pictureRectsUniform, count, glm::value_ptr(keptRectCorners[first]));
+        glDrawArrays(GL_TRIANGLES, 0, count * 6);
+    }
+    glDepthMask(GL_TRUE);
 }
 
 void GlSceneRenderer::DrawBackground(const glm::vec4& color) {

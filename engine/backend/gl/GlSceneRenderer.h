@@ -131,6 +131,9 @@ private:
     // Whether this frame draws what the last one did; keeps this frame's keys for the next.
     bool IsSameAsLastFrame(const FrameKey& key);
     void KeepPicture(GLuint target, int width, int height);
+    // Finds the colour most of the kept picture's tiles are filled with and the rectangles
+    // that hold everything else.
+    void FindPlainTiles(int width, int height);
     void PutBackPicture(GLuint target, int width, int height);
     // Orders the opaque calls so the ones that end nearest the camera go first.
     void OrderOpaqueCalls();
@@ -147,6 +150,9 @@ private:
     bool isReady = false;
     GlShader particleShader;
     GlShader backgroundShader;
+    GlShader pictureShader;
+    GLint pictureRectsUniform = -1;
+    GLint pictureTextureUniform = -1;
     GlSceneMeshCache meshes;
     GlSceneTextureCache textures;
     GLuint instanceBuffer = 0;
@@ -184,6 +190,15 @@ private:
     int keptWidth = 0, keptHeight = 0;
     bool isPictureKept = false;
     Stats keptStats;
+    // Putting a picture back costs by the pixel; most of a board's screen is floor of one
+    // colour, which a clear restores for nothing. Only the rest is copied.
+    glm::vec4 keptPlainColor{0.0f};
+    bool hasKeptPlainColor = false;
+    struct PixelRect {
+        int x, y, width, height;
+    };
+    std::vector<PixelRect> keptRects;
+    std::vector<glm::vec4> keptRectCorners; // x0, y0, x1, y1 of each, as the shader reads them
 };
 
 } // namespace Engine::Backend

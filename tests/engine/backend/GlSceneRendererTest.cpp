@@ -266,6 +266,31 @@ TEST_F(GlSceneRendererTest, StillFrameIsPutBackFromTheKeptPictureUntilSomethingC
     }
 }
 
+TEST_F(GlSceneRendererTest, KeptPictureComesBackPixelForPixelWhereItIsPlainAndWhereNot) {
+    // A floor of one colour behind everything, as on a board, and a box in one corner: the
+    // floor's tiles come back by a clear, the box's by a copy.
+    MeshRenderer& floor = AddBox("Floor", {0.0f, 0.0f, 20.0f}, Glowing({0.1f, 0.4f, 0.4f}));
+    floor.GetGameObject().SetLocalScale({100.0f, 100.0f, 1.0f});
+    AddBox("Box", {-2.0f, 1.0f, 6.0f}, Lit({0.9f, 0.3f, 0.1f, 1.0f}));
+    auto readAll = [] {
+        std::vector<unsigned char> pixels(static_cast<size_t>(Width) * Height * 4);
+        glReadPixels(0, 0, Width, Height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+    std::vector<unsigned char> drawn;
+    for (int frame = 0; frame < 3; ++frame) {
+        glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        DrawFrame();
+        if (frame == 1) drawn = readAll();
+    }
+    ASSERT_TRUE(renderer.LastFrameStats().isReused);
+    EXPECT_TRUE(readAll() == drawn) << "the frame put back is the frame drawn";
+    GLfloat clearColor[4] = {0, 0, 0, 0};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColor);
+    EXPECT_EQ(clearColor[1], 0.0f) << "the caller's clear colour is left as it was";
+}
+
 TEST_F(GlSceneRendererTest, FrameWithLiveParticlesIsAlwaysDrawn) {
     AddBox("Box", {1.5f, 0.0f, 5.0f}, Glowing({0, 1, 0}));
     GameObject& object = world.CreateObject("Burst");
