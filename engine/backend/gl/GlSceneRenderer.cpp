@@ -10,6 +10,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -229,19 +230,13 @@ GlSceneRenderer::~GlSceneRenderer() {
 bool GlSceneRenderer::Initialize(std::string& error) {
     isReady = false;
     isPictureKept = false;
-    for (int variant = 0; variant < MeshVariantCount; ++variant) {
-        MeshProgram& program = meshPrograms[variant];
-        std::string name = "scene mesh " + std::to_string(variant);
-        if (!program.shader.Build(name, MeshSource(variant, MeshVertexBody).c_str(),
-                                  MeshSource(variant, MeshFragmentBody).c_str(), error))
-            return false;
-        const GlShader& shader = program.shader;
-        program.uniforms = {shader.Uniform("uViewProjection"), shader.Uniform("uHalfway"),
-                            shader.Uniform("uLightDirection"), shader.Uniform("uLightColor"),
-                            shader.Uniform("uSkyAmbient"),     shader.Uniform("uGroundAmbient"),
-                            shader.Uniform("uColor"),          shader.Uniform("uShininess"),
-                            shader.Uniform("uEmission"),       shader.Uniform("uTexture")};
+    for (MeshProgram& program : meshPrograms) {
+        program.isBroken = false;
+        program.uniformsFrame = 0;
     }
+    // The richest variant (a texture and a highlight) is built now, so a driver that cannot
+    // take the mesh shaders says so at start-up; the rest follow as frames need them.
+    if (!BuildMeshProgram(TexturedVariant | ShinyVariant, error)) return false;
     if (!particleShader.Build("scene particles", ParticleVertexSource, ParticleFragmentSource, error)) return false;
     if (!backgroundShader.Build("scene background", BackgroundVertexSource, BackgroundFragmentSource, error))
         return false;
@@ -294,6 +289,50 @@ bool GlSceneRenderer::Initialize(std::string& error) {
     }
     isReady = true;
     return true;
+}
+
+bool GlSceneRenderer::BuildMeshProgram(int variant, std::string& error) {
+    MeshProgram& program = meshPrograms[variant];
+    if (!program.shader.Build("scene mesh " + std::to_string(variant), MeshSource(variant, MeshVertexBody).c_str(),
+                              MeshSource(variant, MeshFragmentBody).c_str(), error))
+        return false;
+    const GlShader& shader = program.shader;
+    program.uniforms = {shader.Uniform("uViewProjection"), shader.Uniform("uHalfway"),
+                        shader.Uniform("uLightDirection"), shader.Uniform("uLightColor"),
+                        shader.Uniform("uSkyAmbient"),     shader.Uniform("uGroundAmbient"),
+                        shader.Uniform("uColor"),          shader.Uniform("uShininess"),
+                        shader.Uniform("uEmission"),       shader.Uniform("uTexture")};
+    program.shader.Use();
+    glUniform1i(program.uniforms.texture, 0);
+    glUseProgram(0);
+    program.uniformsFrame = 0;
+    return true;
+}
+
+const GlSceneRenderer::MeshProgram* GlSceneRenderer::UseMeshProgram(int variant) {
+    MeshProgram& program = meshPrograms[variant];
+    if (program.isBroken) return nullptr;
+    if (!program.shader.IsReady()) {
+        std::string error;
+        if (!BuildMeshProgram(variant, error)) {
+            program.isBroken = true;
+            Log::Error("scene: " + error + "; meshes that need it are left out");
+            return nullptr;
+        }
+    }
+    program.shader.Use();
+    if (program.uniformsFrame != frame) {
+        const MeshUniforms& u = program.uniforms;
+        const FrameUniforms& f = frameUniforms;
+        glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(f.viewProjection));
+        glUniform3fv(u.halfway, 1, glm::value_ptr(f.halfway));
+        glUniform3fv(u.lightDirection, 1, glm::value_ptr(f.toLight));
+        glUniform3fv(u.lightColor, 1, glm::value_ptr(f.lightColor));
+        glUniform3fv(u.skyAmbient, 1, glm::value_ptr(f.sky));
+        glUniform3fv(u.groundAmbient, 1, glm::value_ptr(f.ground));
+        program.uniformsFrame = frame;
+    }
+    return &program;
 }
 
 void GlSceneRenderer::Draw(World& world, int drawableWidth, int drawableHeight) {
@@ -381,19 +420,8 @@ void GlSceneRenderer::Draw(World& world, int drawableWidth, int drawableHeight) 
             const glm::vec3 towards = toEye + key.toLight;
             const glm::vec3 halfway = glm::length(towards) > 1e-6f ? glm::normalize(towards) : toEye;
             // Surfaces facing up see the sky; those facing down get the bounce off the ground.
-            glm::vec3 sky = key.ambient * 1.1f;
-            glm::vec3 ground = key.ambient * 0.7f;
-            for (const MeshProgram& program : meshPrograms) {
-                const MeshUniforms& u = program.uniforms;
-                program.shader.Use();
-                glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(key.viewProjection));
-                glUniform3fv(u.halfway, 1, glm::value_ptr(halfway));
-                glUniform3fv(u.lightDirection, 1, glm::value_ptr(key.toLight));
-                glUniform3fv(u.lightColor, 1, glm::value_ptr(key.lightColor));
-                glUniform3fv(u.skyAmbient, 1, glm::value_ptr(sky));
-                glUniform3fv(u.groundAmbient, 1, glm::value_ptr(ground));
-                glUniform1i(u.texture, 0);
-            }
+            frameUniforms = {key.viewProjection, halfway, key.toLight, key.lightColor, key.ambient * 1.1f,
+                             key.ambient * 0.7f};
             glActiveTexture(GL_TEXTURE0);
 
             glEnable(GL_DEPTH_TEST);
@@ -750,7 +778,10 @@ void GlSceneRenderer::DrawOpaque() {
             boundMesh = head.mesh;
         }
         if (head.variant != boundVariant) {
-            meshPrograms[head.variant].shader.Use();
+            if (!UseMeshProgram(head.variant)) {
+                start = end;
+                continue;
+            }
             boundVariant = head.variant;
             boundMaterial = nullptr;
         }
@@ -785,9 +816,9 @@ void GlSceneRenderer::DrawBlended() {
     for (size_t i = 0; i < blendedItems.size(); ++i) {
         const DrawItem& item = blendedItems[i];
         glBindVertexArray(item.mesh->vertexArray);
-        const MeshProgram& program = meshPrograms[item.variant];
-        program.shader.Use();
-        BindMaterial(program.uniforms, *item.material, item.texture);
+        const MeshProgram* program = UseMeshProgram(item.variant);
+        if (!program) continue;
+        BindMaterial(program->uniforms, *item.material, item.texture);
         glFrontFace(item.isMirrored ? GL_CW : GL_CCW);
         PointInstances(offset + i);
         glDrawElementsInstanced(GL_TRIANGLES, item.indexCount, GL_UNSIGNED_INT,

@@ -75,9 +75,18 @@ private:
         GLint viewProjection, halfway, lightDirection, lightColor, skyAmbient, groundAmbient;
         GLint color, shininess, emission, texture;
     };
+    // Built the first time a frame needs it: each program the driver compiles costs memory
+    // and start-up time, and a scene seldom uses more than two of the eight.
     struct MeshProgram {
         GlShader shader;
         MeshUniforms uniforms{};
+        bool isBroken = false;
+        std::uint64_t uniformsFrame = 0; // the frame whose light and camera it holds
+    };
+    // The light and camera every mesh program of a frame reads.
+    struct FrameUniforms {
+        glm::mat4 viewProjection{1.0f};
+        glm::vec3 halfway{0.0f}, toLight{0.0f}, lightColor{0.0f}, sky{0.0f}, ground{0.0f};
     };
     struct Instance {
         glm::mat4 model;
@@ -142,6 +151,10 @@ private:
     void DrawOpaque();
     void DrawBlended();
     void DrawParticles(const glm::mat4& view, const glm::mat4& viewProjection);
+    bool BuildMeshProgram(int variant, std::string& error);
+    // The variant's program, built if need be, in use and holding this frame's uniforms; null
+    // when it does not build.
+    const MeshProgram* UseMeshProgram(int variant);
     void BindMaterial(const MeshUniforms& uniforms, const Material& material, GLuint texture);
     void PointInstances(size_t firstInstance);
     void UploadInstances();
@@ -166,6 +179,7 @@ private:
     std::uint64_t frame = 0;
 
     MeshProgram meshPrograms[MeshVariantCount];
+    FrameUniforms frameUniforms;
     struct ParticleUniforms {
         GLint viewProjection, cameraRight, cameraUp;
     } particleUniforms{};
