@@ -34,12 +34,20 @@ GlFont::GlFont() = default;
 GlFont::~GlFont() = default;
 
 bool GlFont::Load(const std::string& path, std::string& error) {
-    std::ifstream file(path, std::ios::binary);
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
     if (!file) {
         error = "font file " + path + " could not be opened";
         return false;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // Read in one go into a buffer of the file's size: the face keeps the bytes for as long as
+    // the font lives, and a buffer grown by doubling would hold a third more than it needs.
+    const std::streamoff size = file.tellg();
+    std::vector<std::uint8_t> bytes(size > 0 ? static_cast<size_t>(size) : 0);
+    file.seekg(0);
+    if (!bytes.empty() && !file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+        error = "font file " + path + " could not be read";
+        return false;
+    }
     if (!LoadFromMemory(std::move(bytes), error)) {
         error = "font file " + path + ": " + error;
         return false;
