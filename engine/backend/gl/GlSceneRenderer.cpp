@@ -430,7 +430,9 @@ void GlSceneRenderer::Draw(World& world, int drawableWidth, int drawableHeight) 
             glEnable(GL_CULL_FACE);
             glCullFace(GL_BACK);
             DrawOpaque();
-            DrawBackground(background);
+            // A floor under the whole view leaves the background nothing to fill, and the
+            // software rasteriser would still test every pixel of it against the depth.
+            if (!isBackgroundHidden) DrawBackground(background);
             DrawBlended();
             DrawParticles(view, key.viewProjection);
         } else {
@@ -612,9 +614,55 @@ void GlSceneRenderer::DrawBackground(const glm::vec4& color) {
     glEnable(GL_CULL_FACE);
 }
 
+bool GlSceneRenderer::CoversView(const Mesh& mesh, const glm::mat4& modelViewProjection, bool isMirrored) {
+    if (mesh.positions.size() != 4 || mesh.indices.size() != 6) return false;
+    for (std::uint32_t index : mesh.indices)
+        if (index >= 4) return false;
+    glm::vec2 corners[4];
+    for (size_t i = 0; i < 4; ++i) {
+        const glm::vec4 clip = modelViewProjection * glm::vec4(mesh.positions[i], 1.0f);
+        // Every corner in front of the eye and short of the far plane: nothing of it is cut.
+        if (clip.w <= 1e-6f || clip.z > clip.w || clip.z < -clip.w) return false;
+        corners[i] = glm::vec2(clip) / clip.w;
+    }
+    auto side = [](glm::vec2 a, glm::vec2 b, glm::vec2 p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); };
+    // Round the two triangles' outline: only a convex one holds the screen once it holds its
+    // corners.
+    std::vector<std::uint32_t> shared, own[2];
+    for (size_t i = 0; i < 3; ++i) {
+        const std::uint32_t v = mesh.indices[i];
+        (std::find(mesh.indices.begin() + 3, mesh.indices.end(), v) != mesh.indices.end() ? shared : own[0]).push_back(v);
+    }
+    for (size_t i = 3; i < 6; ++i)
+        if (std::find(shared.begin(), shared.end(), mesh.indices[i]) == shared.end()) own[1].push_back(mesh.indices[i]);
+    if (shared.size() != 2 || own[0].size() != 1 || own[1].size() != 1) return false;
+    const std::uint32_t ring[4] = {own[0][0], shared[0], own[1][0], shared[1]};
+    float turn = 0.0f;
+    for (int i = 0; i < 4; ++i) {
+        const float s = side(corners[ring[i]], corners[ring[(i + 1) % 4]], corners[ring[(i + 2) % 4]]);
+        if (s == 0.0f || (turn != 0.0f && (s > 0.0f) != (turn > 0.0f))) return false;
+        turn = s;
+    }
+    const glm::vec2 screen[4] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {1.0f, 1.0f}, {-1.0f, 1.0f}};
+    bool isCovered[4] = {false, false, false, false};
+    for (size_t t = 0; t < 6; t += 3) {
+        const glm::vec2 a = corners[mesh.indices[t]], b = corners[mesh.indices[t + 1]], c = corners[mesh.indices[t + 2]];
+        const float area = side(a, b, c);
+        // Culled unless it faces the camera (counter-clockwise on screen, or clockwise when mirrored).
+        if (area == 0.0f || (area > 0.0f) == isMirrored) continue;
+        const float sign = area > 0.0f ? 1.0f : -1.0f;
+        for (int k = 0; k < 4; ++k)
+            if (sign * side(a, b, screen[k]) >= 0.0f && sign * side(b, c, screen[k]) >= 0.0f &&
+                sign * side(c, a, screen[k]) >= 0.0f)
+                isCovered[k] = true;
+    }
+    return isCovered[0] && isCovered[1] && isCovered[2] && isCovered[3];
+}
+
 void GlSceneRenderer::Collect(World& world, const glm::mat4& view, const glm::mat4& viewProjection) {
     opaqueItems.clear();
     blendedItems.clear();
+    isBackgroundHidden = false;
     RenderRegistry* registry = world.FindService<RenderRegistry>();
     if (!registry) return;
     const bool isViewMirrored = glm::determinant(glm::mat3(view)) < 0.0f;
@@ -682,6 +730,9 @@ void GlSceneRenderer::Collect(World& world, const glm::mat4& view, const glm::ma
                           static_cast<GLsizei>(count), isMirrored, depth, depth + radius, 0.0f, instance};
             (IsBlended(*material) ? blendedItems : opaqueItems).push_back(item);
             ++stats.meshesDrawn;
+            if (!isBackgroundHidden && parts == 1 && !IsBlended(*material) &&
+                CoversView(mesh, viewProjection * model, isMirrored))
+                isBackgroundHidden = true;
         }
     }
     std::sort(opaqueItems.begin(), opaqueItems.end(), [](const DrawItem& a, const DrawItem& b) {

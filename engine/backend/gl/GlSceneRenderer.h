@@ -137,6 +137,9 @@ private:
 
     void Collect(World& world, const glm::mat4& view, const glm::mat4& viewProjection);
     void CollectParticles(World& world);
+    // Whether the two front-facing triangles of a four-cornered mesh cover the whole view,
+    // nearer than the far plane.
+    static bool CoversView(const Mesh& mesh, const glm::mat4& modelViewProjection, bool isMirrored);
     // Whether this frame draws what the last one did; keeps this frame's keys for the next.
     bool IsSameAsLastFrame(const FrameKey& key);
     void KeepPicture(GLuint target, int width, int height);
@@ -203,6 +206,8 @@ private:
     GLuint keptFramebuffer = 0;
     int keptWidth = 0, keptHeight = 0;
     bool isPictureKept = false;
+    // An opaque quad (a floor) fills the whole view this frame, so the background cannot show.
+    bool isBackgroundHidden = false;
     Stats keptStats;
     // Putting a picture back costs by the pixel; most of a board's screen is floor of one
     // colour, which a clear restores for nothing. Only the rest is copied.

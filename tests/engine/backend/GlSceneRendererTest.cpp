@@ -291,6 +291,38 @@ TEST_F(GlSceneRendererTest, KeptPictureComesBackPixelForPixelWhereItIsPlainAndWh
     EXPECT_EQ(clearColor[1], 0.0f) << "the caller's clear colour is left as it was";
 }
 
+TEST_F(GlSceneRendererTest, BackgroundIsLeftOutOnlyWhereAFloorHidesAllOfIt) {
+    struct Case {
+        const char* what;
+        glm::vec3 position;
+        float yaw;
+        bool isHidden;
+        int drawCalls; // the wall's, if it is in view, and the background's, if it is drawn
+    };
+    const Case cases[] = {
+        {"wall filling the view", {0.0f, 0.0f, 10.0f}, 0.0f, true, 1},
+        {"the same wall turned away, so culled", {0.0f, 0.0f, 10.0f}, 180.0f, false, 2},
+        {"wall off to one side", {52.0f, 0.0f, 10.0f}, 0.0f, false, 2},
+        {"wall past the far plane", {0.0f, 0.0f, 5000.0f}, 0.0f, false, 1},
+    };
+    auto mesh = std::make_shared<Mesh>(Mesh::Quad(100.0f, 100.0f));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MeshRenderer& wall = AddBox("Wall", c.position, Glowing({0.3f, 0.6f, 0.1f}), mesh);
+        wall.GetGameObject().SetEulerAngles({0.0f, c.yaw, 0.0f});
+        DrawFrame();
+        EXPECT_EQ(renderer.LastFrameStats().drawCalls, c.drawCalls);
+        if (c.isHidden) {
+            ExpectNear(ReadPixel({0, 0}), {0.3f, 0.6f, 0.1f, 1.0f}, 0.02f, "corner");
+            ExpectNear(ReadPixel({Width - 1, Height - 1}), {0.3f, 0.6f, 0.1f, 1.0f}, 0.02f, "far corner");
+        } else {
+            ExpectBackground({0, 0}, "corner");
+        }
+        world.Destroy(&wall.GetGameObject());
+        world.RunFrames(1);
+    }
+}
+
 TEST_F(GlSceneRendererTest, FrameWithLiveParticlesIsAlwaysDrawn) {
     AddBox("Box", {1.5f, 0.0f, 5.0f}, Glowing({0, 1, 0}));
     GameObject& object = world.CreateObject("Burst");
