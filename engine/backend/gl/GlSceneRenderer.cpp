@@ -412,6 +412,11 @@ void GlSceneRenderer::Draw(World& world, int drawableWidth, int drawableHeight) 
     } else {
         isPictureKept = false;
         if (camera) {
+            // Sorted only for drawing: a frame put back never needs the order.
+            SortItems();
+            instances.clear();
+            for (const DrawItem& item : opaqueItems) instances.push_back(item.instance);
+            for (const DrawItem& item : blendedItems) instances.push_back(item.instance);
             UploadInstances();
             // The eye as seen from the middle of the view.
             const glm::vec4 middle = glm::inverse(key.viewProjection) * glm::vec4(0.0f, 0.0f, 0.5f, 1.0f);
@@ -735,6 +740,9 @@ void GlSceneRenderer::Collect(World& world, const glm::mat4& view, const glm::ma
                 isBackgroundHidden = true;
         }
     }
+}
+
+void GlSceneRenderer::SortItems() {
     std::sort(opaqueItems.begin(), opaqueItems.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.isMirrored != b.isMirrored) return b.isMirrored;
         if (a.variant != b.variant) return a.variant < b.variant;
@@ -776,7 +784,7 @@ void GlSceneRenderer::OrderOpaqueCalls() {
 }
 
 void GlSceneRenderer::UploadInstances() {
-    // `instances` was gathered by IsSameAsLastFrame, opaque items first.
+    // `instances` holds the sorted items' placements, opaque items first.
     if (instances.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     auto bytes = static_cast<GLsizeiptr>(instances.size() * sizeof(Instance));

@@ -140,13 +140,17 @@ private:
     // Whether the two front-facing triangles of a four-cornered mesh cover the whole view,
     // nearer than the far plane.
     static bool CoversView(const Mesh& mesh, const glm::mat4& modelViewProjection, bool isMirrored);
-    // Whether this frame draws what the last one did; keeps this frame's keys for the next.
+    // Whether this frame collected what the last one did, item for item in the order found;
+    // keeps this frame's keys for the next.
     bool IsSameAsLastFrame(const FrameKey& key);
     void KeepPicture(GLuint target, int width, int height);
     // Finds the colour most of the kept picture's tiles are filled with and the rectangles
     // that hold everything else.
     void FindPlainTiles(int width, int height);
     void PutBackPicture(GLuint target, int width, int height);
+    // Opaque items by shader, mesh and material, in calls that end nearest the camera first;
+    // blended ones furthest first.
+    void SortItems();
     // Orders the opaque calls so the ones that end nearest the camera go first.
     void OrderOpaqueCalls();
     static bool IsSameCall(const DrawItem& a, const DrawItem& b);
