@@ -33,7 +33,10 @@ namespace Engine::Backend {
 // A board at rest looks the same frame after frame. When a frame would draw exactly what the
 // last two drew (same camera, light, meshes, materials and placements, and no live
 // particles), the picture kept from the last one is put back instead of drawing it again; the
-// depth buffer is then only cleared. The picture is kept in a texture the size of the drawable.
+// depth buffer is then only cleared. The picture is kept in a texture the size of the drawable;
+// its tiles of the one colour most of them share come back by a clear, the rest by a copy.
+//
+// The background is left out when an opaque four-cornered mesh (a floor) covers the whole view.
 //
 // After Draw the GL state is back at its defaults (no blending, depth test or culling; no
 // program, vertex array, buffer or texture bound), so the next pass starts clean.
