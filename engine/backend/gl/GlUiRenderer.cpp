@@ -197,8 +197,20 @@ void GlUiRenderer::DrawItems(const std::vector<UiDrawItem>& items, int drawableW
     lastDrawCalls = 0;
     if (!isInitialized || drawableWidth <= 0 || drawableHeight <= 0) return;
 
-    // Nothing under an opaque panel over the whole screen shows.
-    const size_t first = static_cast<size_t>(std::max(0, GlUiCover::LastCoveringItem(items, drawableWidth, drawableHeight)));
+    // Nothing under an opaque panel over the whole screen shows, and the panel itself is a
+    // clear: the same pixels as blending it over everything, without shading each one.
+    const int cover = GlUiCover::LastCoveringItem(items, drawableWidth, drawableHeight);
+    const size_t first = cover >= 0 ? static_cast<size_t>(cover) + 1 : 0;
+    if (cover >= 0) {
+        // As the vertex colour would carry it: eight bits a channel.
+        const glm::vec4 color = glm::round(glm::clamp(items[static_cast<size_t>(cover)].color, 0.0f, 1.0f) * 255.0f) / 255.0f;
+        GLfloat previous[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, previous);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(color.r, color.g, color.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(previous[0], previous[1], previous[2], previous[3]);
+    }
     BuildBatch(items, first);
     if (font.IsAtlasFull() || boldFont.IsAtlasFull()) {
         // Sizes that came and went (a label pulsing in scale) filled an atlas: start it over

@@ -165,9 +165,12 @@ TEST_F(GlUiRendererTest, WhatLiesUnderAFullScreenPanelIsNotDrawnAndShowsAgainWhe
     Image& cover = AddImage(*root, {0, 0}, {Width, Height}, {0, 0, 1, 1});
     AddImage(*root, {100, 20}, {20, 20}, {0, 1, 0, 1});
     DrawFrame();
-    EXPECT_EQ(Renderer().LastQuadCount(), 2) << "the red one under the panel is left out";
+    EXPECT_EQ(Renderer().LastQuadCount(), 1) << "the red one under the panel is left out, the panel is a clear";
     ExpectPixel(40, 35, {0, 0, 255, 255});
     ExpectPixel(110, 30, {0, 255, 0, 255});
+    GLfloat clearColor[4] = {1, 1, 1, 1};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColor);
+    EXPECT_EQ(clearColor[2], 0.0f) << "the caller's clear colour is left as it was";
     cover.color.a = 0.5f;
     DrawFrame();
     EXPECT_EQ(Renderer().LastQuadCount(), 3);
