@@ -193,6 +193,21 @@ void GlUiRenderer::BuildBatch(const std::vector<UiDrawItem>& items, size_t first
     batch.Finish();
 }
 
+bool GlUiRenderer::IsSameList(const std::vector<UiDrawItem>& a, const std::vector<UiDrawItem>& b) {
+    if (a.size() != b.size()) return false;
+    auto sameRect = [](const UiRect& p, const UiRect& q) { return p.min == q.min && p.max == q.max; };
+    for (size_t i = 0; i < a.size(); ++i) {
+        const UiDrawItem& p = a[i];
+        const UiDrawItem& q = b[i];
+        if (p.kind != q.kind || !sameRect(p.rect, q.rect) || p.color != q.color || p.sprite != q.sprite ||
+            p.imageType != q.imageType || !sameRect(p.drawRect, q.drawRect) || !sameRect(p.uv, q.uv) ||
+            p.border != q.border || p.cornerRadius != q.cornerRadius || p.runs != q.runs || p.fontSize != q.fontSize ||
+            p.alignment != q.alignment || p.isBold != q.isBold)
+            return false;
+    }
+    return true;
+}
+
 void GlUiRenderer::DrawItems(const std::vector<UiDrawItem>& items, int drawableWidth, int drawableHeight) {
     lastDrawCalls = 0;
     if (!isInitialized || drawableWidth <= 0 || drawableHeight <= 0) return;
@@ -211,17 +226,28 @@ void GlUiRenderer::DrawItems(const std::vector<UiDrawItem>& items, int drawableW
         glClear(GL_COLOR_BUFFER_BIT);
         glClearColor(previous[0], previous[1], previous[2], previous[3]);
     }
-    BuildBatch(items, first);
-    if (font.IsAtlasFull() || boldFont.IsAtlasFull()) {
-        // Sizes that came and went (a label pulsing in scale) filled an atlas: start it over
-        // with only what this frame shows.
-        if (font.IsAtlasFull()) font.ResetAtlas();
-        if (boldFont.IsAtlasFull()) boldFont.ResetAtlas();
+    // A screen that stands still makes the same quads, glyphs and textures as last frame: only
+    // building the batch changes the atlas, and the kept items hold their sprites.
+    const bool isAtlasAsBuilt = font.AtlasGeneration() == batchAtlasGeneration &&
+                                boldFont.AtlasGeneration() == batchBoldAtlasGeneration;
+    if (!(hasBatch && isAtlasAsBuilt && first == batchFirst && IsSameList(items, batchItems))) {
         BuildBatch(items, first);
-        if ((font.IsAtlasFull() || boldFont.IsAtlasFull()) && !isAtlasOverflowReported) {
-            Log::Error("UI text: the glyphs of one frame do not fit the font atlas; some letters are not drawn");
-            isAtlasOverflowReported = true;
+        if (font.IsAtlasFull() || boldFont.IsAtlasFull()) {
+            // Sizes that came and went (a label pulsing in scale) filled an atlas: start it over
+            // with only what this frame shows.
+            if (font.IsAtlasFull()) font.ResetAtlas();
+            if (boldFont.IsAtlasFull()) boldFont.ResetAtlas();
+            BuildBatch(items, first);
+            if ((font.IsAtlasFull() || boldFont.IsAtlasFull()) && !isAtlasOverflowReported) {
+                Log::Error("UI text: the glyphs of one frame do not fit the font atlas; some letters are not drawn");
+                isAtlasOverflowReported = true;
+            }
         }
+        batchItems = items;
+        batchFirst = first;
+        batchAtlasGeneration = font.AtlasGeneration();
+        batchBoldAtlasGeneration = boldFont.AtlasGeneration();
+        hasBatch = true;
     }
     if (++framesSinceSweep >= SweepInterval) {
         framesSinceSweep = 0;

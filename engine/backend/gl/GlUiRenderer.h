@@ -55,6 +55,8 @@ public:
 private:
     // The quads of items[first..].
     void BuildBatch(const std::vector<UiDrawItem>& items, size_t first);
+    // Whether two frames' items would make the same quads.
+    static bool IsSameList(const std::vector<UiDrawItem>& a, const std::vector<UiDrawItem>& b);
     // The face a label is drawn in and the texture unit its atlas is bound to.
     GlFont* FontFor(const UiDrawItem& item);
     void UploadAtlas(GlFont& source, GLuint texture, std::uint64_t& version, int& width, int& height);
@@ -89,6 +91,13 @@ private:
     int uploadedBoldAtlasWidth = 0;
     int uploadedBoldAtlasHeight = 0;
     int lastDrawCalls = 0;
+    // The items the batch was last built from (holding their sprites, so none is replaced at
+    // the same address meanwhile): a screen that stands still is not laid out again.
+    std::vector<UiDrawItem> batchItems;
+    size_t batchFirst = 0;
+    std::uint64_t batchAtlasGeneration = 0;
+    std::uint64_t batchBoldAtlasGeneration = 0;
+    bool hasBatch = false;
     int framesSinceSweep = 0;
     bool isAtlasOverflowReported = false;
 };
