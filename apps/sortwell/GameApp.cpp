@@ -188,7 +188,14 @@ void GameApp::Draw() {
     glViewport(0, 0, size.x, size.y);
     glClearColor(0.16f, 0.18f, 0.24f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    for (auto& renderer : renderers) renderer->Draw(world, size.x, size.y);
+    // A pass that hides the whole frame (the menu's opaque sky) spares the passes below it.
+    size_t first = 0;
+    for (size_t i = renderers.size(); i-- > 0;)
+        if (renderers[i]->CoversWholeFrame(world, size.x, size.y)) {
+            first = i;
+            break;
+        }
+    for (size_t i = first; i < renderers.size(); ++i) renderers[i]->Draw(world, size.x, size.y);
 }
 
 bool GameApp::TakeDueScreenshots(double now) {

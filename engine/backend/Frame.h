@@ -22,6 +22,12 @@ public:
     // Draw the world's current state into the bound default framebuffer of the given size in
     // drawable pixels (which differs from the window size on high-DPI screens).
     virtual void Draw(Engine::World& world, int drawableWidth, int drawableHeight) = 0;
+
+    // Asked once per frame, before any pass draws: whether this pass will hide the whole frame
+    // (an opaque screen over everything), so the passes before it need not draw at all.
+    virtual bool CoversWholeFrame(Engine::World& /*world*/, int /*drawableWidth*/, int /*drawableHeight*/) {
+        return false;
+    }
 };
 
 } // namespace Engine::Backend

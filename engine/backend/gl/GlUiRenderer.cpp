@@ -170,7 +170,19 @@ bool GlUiRenderer::Initialize(std::string& error) {
 }
 
 void GlUiRenderer::Draw(Engine::World& world, int drawableWidth, int drawableHeight) {
+    if (hasCollectedItems) {
+        hasCollectedItems = false;
+        DrawItems(collectedItems, drawableWidth, drawableHeight);
+        return;
+    }
     DrawItems(UiDrawList::Collect(world), drawableWidth, drawableHeight);
+}
+
+bool GlUiRenderer::CoversWholeFrame(Engine::World& world, int drawableWidth, int drawableHeight) {
+    collectedItems = UiDrawList::Collect(world);
+    hasCollectedItems = true;
+    return isInitialized && drawableWidth > 0 && drawableHeight > 0 &&
+           GlUiCover::LastCoveringItem(collectedItems, drawableWidth, drawableHeight) >= 0;
 }
 
 GlFont* GlUiRenderer::FontFor(const UiDrawItem& item) {

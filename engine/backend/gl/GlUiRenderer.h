@@ -41,6 +41,9 @@ public:
 
     bool Initialize(std::string& error) override;
     void Draw(Engine::World& world, int drawableWidth, int drawableHeight) override;
+    // Collects the frame's items (kept for the Draw that follows) and says whether an opaque
+    // panel hides the whole screen.
+    bool CoversWholeFrame(Engine::World& world, int drawableWidth, int drawableHeight) override;
     // Draws an already collected list (what Draw does after collecting the world's canvases).
     void DrawItems(const std::vector<UiDrawItem>& items, int drawableWidth, int drawableHeight);
 
@@ -56,6 +59,9 @@ private:
     // The quads of items[first..].
     void BuildBatch(const std::vector<UiDrawItem>& items, size_t first);
     // Whether two frames' items would make the same quads.
+    // The items collected by CoversWholeFrame for this frame's Draw.
+    std::vector<UiDrawItem> collectedItems;
+    bool hasCollectedItems = false;
     static bool IsSameList(const std::vector<UiDrawItem>& a, const std::vector<UiDrawItem>& b);
     // The face a label is drawn in and the texture unit its atlas is bound to.
     GlFont* FontFor(const UiDrawItem& item);
