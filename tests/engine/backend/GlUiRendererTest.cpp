@@ -177,6 +177,23 @@ TEST_F(GlUiRendererTest, WhatLiesUnderAFullScreenPanelIsNotDrawnAndShowsAgainWhe
     ExpectPixel(40, 35, {128, 0, 128, 255}, 3);
 }
 
+// Asked before the frame, the interface tells whether the passes under it can be left out, and
+// the frame it then draws is the one it looked at.
+TEST_F(GlUiRendererTest, ItSaysWhenItHidesTheWholeFrameAndDrawsWhatItLookedAt) {
+    Image& cover = AddImage(*root, {0, 0}, {Width, Height}, {0, 0, 1, 1});
+    AddImage(*root, {100, 20}, {20, 20}, {0, 1, 0, 1});
+    EXPECT_TRUE(Renderer().CoversWholeFrame(world, Width, Height));
+    DrawFrame();
+    ExpectPixel(40, 35, {0, 0, 255, 255});
+    ExpectPixel(110, 30, {0, 255, 0, 255});
+    cover.color.a = 0.5f;
+    EXPECT_FALSE(Renderer().CoversWholeFrame(world, Width, Height));
+    cover.GetGameObject().SetActive(false);
+    EXPECT_FALSE(Renderer().CoversWholeFrame(world, Width, Height));
+    DrawFrame();
+    ExpectPixel(40, 35, {0, 0, 0, 0});
+}
+
 TEST_F(GlUiRendererTest, GroupOpacityScalesWhatItCovers) {
     GameObject& faded = world.CreateObject("Faded", root);
     faded.AddComponent<CanvasGroup>().alpha = 0.5f;
