@@ -59,6 +59,9 @@ void EventSystem::SetFocusedField(InputField* field, bool notifyPrevious) {
     InputField* previous = focusedField.Get();
     if (previous == field) return;
     focusedField = field;
+    // The labels show the caret only in the field being edited.
+    if (previous) previous->RefreshLabel();
+    if (field) field->RefreshLabel();
     if (previous && notifyPrevious) previous->FocusLost();
 }
 

@@ -128,13 +128,14 @@ void InputField::OnDisable() {
 }
 
 void InputField::RefreshLabel() {
+    const bool isEditing = IsFocused() && !caret.empty();
     if (Text* label = textComponent.Get()) {
-        label->text = text;
+        label->text = isEditing ? text + caret : text;
         label->isRichText = false; // typed angle brackets are text, not tags
     }
     // Switching the graphic rather than its object keeps a placeholder that shares an object
     // with the field (or its label) from switching the field off.
-    if (Graphic* shown = placeholder.Get()) shown->SetEnabled(text.empty());
+    if (Graphic* shown = placeholder.Get()) shown->SetEnabled(text.empty() && !isEditing);
 }
 
 } // namespace Engine

@@ -32,6 +32,9 @@ public:
     // The label that shows the text, and the one shown instead while the text is empty.
     Ref<Text> textComponent;
     Ref<Graphic> placeholder;
+    // Shown after the text while the field is focused, so the player sees where typing goes;
+    // empty for none. The placeholder gives way to it.
+    std::string caret = "|";
 
     Event<const std::string&> onValueChanged;
     Event<const std::string&> onEndEdit;

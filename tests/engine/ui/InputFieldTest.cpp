@@ -36,17 +36,21 @@ TEST(InputField, ClickFocusesTypingFiltersAndSubmitEndsTheEdit) {
     s.field.TypeText("5"); // not focused yet: ignored
     EXPECT_EQ(s.field.text, "");
 
+    EXPECT_TRUE(s.hint.IsEnabled());
     UiTest::Tap(s.world, FieldCentre);
     ASSERT_TRUE(s.field.IsFocused());
+    EXPECT_EQ(s.label.text, "|");
+    EXPECT_FALSE(s.hint.IsEnabled()) << "the placeholder gives way to the caret";
     s.field.TypeText("12a");
     s.field.TypeText("0");
     EXPECT_EQ(s.field.text, "120");
-    EXPECT_EQ(s.label.text, "120");
+    EXPECT_EQ(s.label.text, "120|") << "the caret follows the text while editing";
     EXPECT_FALSE(s.hint.IsEnabled());
     EXPECT_EQ(s.changes, (std::vector<std::string>{"12", "120"}));
 
     s.field.Submit();
     EXPECT_FALSE(s.field.IsFocused());
+    EXPECT_EQ(s.label.text, "120");
     EXPECT_EQ(s.ends, (std::vector<std::string>{"120"}));
     s.field.TypeText("9");
     s.field.Submit();
