@@ -3,15 +3,13 @@
 #include "content/CaptureCursor.h"
 #include "content/GameScreens.h"
 #include "content/ScreenKit.h"
-#include "content/SoundTable.h"
+#include "content/SceneServices.h"
 #include "content/UiStyle.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
 #include "game/demo/Demo.h"
-#include "game/services/Audio_Manager.h"
-#include "game/services/Vibration_Manager.h"
 #include "game/ui/UIManager.h"
 
 namespace Sortwell {
@@ -27,15 +25,6 @@ void BuildCamera(Engine::World& world) {
     object.tag = "PrimaryCamera";
     auto& camera = object.AddComponent<Engine::Camera>();
     camera.backgroundColor = glm::vec4(0.11f, 0.29f, 0.33f, 1.0f);
-}
-
-void BuildServices(Engine::World& world) {
-    GameObject& audio = world.CreateObject("Audio_Manager");
-    auto& audioManager = audio.AddComponent<Audio_Manager>();
-    audioManager.sounds = SoundTable::Build();
-    audioManager.playStartRandom = false;
-
-    world.CreateObject("Vibration_Manager").AddComponent<Vibration_Manager>();
 }
 
 // The two demo buttons on the in-game overlay, low on the screen where the board would be.
@@ -63,7 +52,7 @@ void DemoScene::Build(Engine::World& world) {
     world.Build([&] {
         BuildCamera(world);
         // The services wake first, so the interface finds them in place.
-        BuildServices(world);
+        SceneServices::Build(world);
 
         GameObject& uiObject = world.CreateObject("UIManager");
         auto& ui = uiObject.AddComponent<UISystems::UIManager>();

@@ -17,7 +17,7 @@
 #include "content/MeshKit.h"
 #include "content/Palette.h"
 #include "content/ScreenBandAnchor.h"
-#include "content/SoundTable.h"
+#include "content/SceneServices.h"
 #include "content/TrayLineTemplate.h"
 #include "content/TrayTemplates.h"
 #include "engine/render/Camera.h"
@@ -30,8 +30,6 @@
 #include "engine/ui/RectTransform.h"
 #include "game/board/SortwellGameManager.h"
 #include "game/board/WaitingSlot.h"
-#include "game/services/Audio_Manager.h"
-#include "game/services/Vibration_Manager.h"
 #include "game/ui/UIManager.h"
 
 namespace Sortwell {
@@ -200,15 +198,6 @@ std::vector<Engine::Ref<Engine::ParticleEffect>> BuildConfetti(Engine::World& wo
     return effects;
 }
 
-void BuildServices(Engine::World& world) {
-    GameObject& audio = world.CreateObject("Audio_Manager");
-    auto& audioManager = audio.AddComponent<Audio_Manager>();
-    audioManager.sounds = SoundTable::Build();
-    audioManager.playStartRandom = false;
-
-    world.CreateObject("Vibration_Manager").AddComponent<Vibration_Manager>();
-}
-
 void BuildGameManager(Engine::World& world, std::shared_ptr<const LevelsDatabase> levels, Engine::Camera& camera,
                       const std::vector<Engine::Ref<WaitingSlot>>& slots) {
     GameObject& beltAnchor = world.CreateObject("ConveyorBelts");
@@ -244,7 +233,7 @@ void GameScene::Build(Engine::World& world, std::shared_ptr<const LevelsDatabase
         Engine::Camera& camera = BuildCamera(world);
         BuildStage(world);
         // The services wake first, so the interface and the board find them in place.
-        BuildServices(world);
+        SceneServices::Build(world);
 
         GameObject& uiObject = world.CreateObject("UIManager");
         auto& ui = uiObject.AddComponent<UISystems::UIManager>();

@@ -1,7 +1,5 @@
 #include "content/GameScreens.h"
 
-#include <algorithm>
-#include <functional>
 #include <string>
 
 #include "engine/ui/Button.h"
@@ -13,17 +11,13 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/state/PlayerPrefsManager.h"
-#include "content/Palette.h"
 #include "content/UiStyle.h"
 #include "content/ScreenKit.h"
 #include "content/MenuScreen.h"
 #include "content/SettingsScreen.h"
 #include "content/ShopScreen.h"
 #include "content/TutorialScreen.h"
-#include "game/level/LevelTypes.h"
-#include "game/ui/PopOut.h"
 #include "game/ui/UIAnimator.h"
-#include "game/ui/UISetting.h"
 
 namespace Sortwell {
 
@@ -32,26 +26,19 @@ namespace {
 using Engine::GameObject;
 using UISystems::UIManager;
 using S = UiStyle;
+using K = ScreenKit;
 
 Engine::CanvasGroup& Group(Engine::World& world, GameObject& canvas, const std::string& name) {
     GameObject& object = S::Filling(world, canvas, name);
     return object.AddComponent<Engine::CanvasGroup>();
 }
 
-constexpr glm::vec2 TopLeft = ScreenKit::TopLeft;
-constexpr glm::vec2 Top = ScreenKit::Top;
-constexpr glm::vec2 Centre = ScreenKit::Centre;
-constexpr float BarY = ScreenKit::BarY;
+constexpr glm::vec2 TopLeft = K::TopLeft;
+constexpr glm::vec2 Top = K::Top;
+constexpr glm::vec2 Centre = K::Centre;
+constexpr float BarY = K::BarY;
 const char* const StarGlyph = "\u2605";
 
-std::function<void()> Call(UIManager& ui, void (UIManager::*operation)()) { return ScreenKit::Call(ui, operation); }
-void PopIn(GameObject& object, float delay) { ScreenKit::PopIn(object, delay); }
-Engine::Button& GearButton(Engine::World& world, GameObject& parent, const std::string& name, std::function<void()> action) {
-    return ScreenKit::GearButton(world, parent, name, std::move(action));
-}
-void ColourRow(Engine::World& world, GameObject& parent, glm::vec2 position, float pitch, glm::vec2 dot) {
-    ScreenKit::ColourRow(world, parent, position, pitch, dot);
-}
 
 
 void BuildGame(Engine::World& world, GameObject& group, UIManager& ui) {
@@ -60,7 +47,7 @@ void BuildGame(Engine::World& world, GameObject& group, UIManager& ui) {
     ui.levelText = &S::Label(world, plate.GetGameObject(), "LevelText", "Level 1", Centre, {0.0f, 0.0f},
                              {340.0f, 112.0f}, 68.0f);
     ui.gameCoinsText = &S::CoinCounter(world, group, "GameCoinsText", TopLeft, {200.0f, BarY});
-    GearButton(world, group, "SettingsButton", Call(ui, &UIManager::SetSettings));
+    K::GearButton(world, group, "SettingsButton", K::Call(ui, &UIManager::SetSettings));
 
     Engine::Image& track =
         S::Panel(world, group, "ProgressBar", Top, {0.0f, -205.0f}, {520.0f, 26.0f}, S::Pill, 13.0f);
@@ -115,7 +102,7 @@ void BuildLevelComplete(Engine::World& world, GameObject& group, UIManager& ui) 
     ui.levelCompleteCoinsText = &S::CoinCounter(world, group, "LevelCompleteCoinsText", Centre, {0.0f, -140.0f}, S::Ink);
     Engine::Button& next = S::RaisedButton(world, group, "NextLevelButton", "Next", Centre, {0.0f, -360.0f},
                                            {580.0f, 180.0f}, S::Go, S::GoEdge,
-                                           Call(ui, &UIManager::NextLevelButtonCallback));
+                                           K::Call(ui, &UIManager::NextLevelButtonCallback));
 
     auto& animator = group.AddComponent<UISystems::UIAnimator>();
     animator.topRibbon = ribbon.GetComponent<Engine::RectTransform>();
@@ -127,20 +114,20 @@ void BuildLevelComplete(Engine::World& world, GameObject& group, UIManager& ui) 
 void BuildGameOver(Engine::World& world, GameObject& group, UIManager& ui) {
     S::Backdrop(world, group, S::Dim);
     GameObject& card = S::Panel(world, group, "Card", Centre, {0.0f, 40.0f}, {860.0f, 780.0f}, S::Card, 64.0f).GetGameObject();
-    PopIn(card, 0.0f);
+    K::PopIn(card, 0.0f);
     S::Label(world, card, "GameOverText", "Out of moves", Centre, {0.0f, 230.0f}, {800.0f, 150.0f}, 100.0f, S::Ink);
     S::Label(world, card, "GameOverHint", "No tray or slot is left for those cups", Centre, {0.0f, 100.0f},
              {800.0f, 90.0f}, 46.0f, glm::vec4(S::Ink.r, S::Ink.g, S::Ink.b, 0.7f));
-    ColourRow(world, card, {0.0f, -20.0f}, 96.0f, {64.0f, 80.0f});
+    K::ColourRow(world, card, {0.0f, -20.0f}, 96.0f, {64.0f, 80.0f});
     S::RaisedButton(world, card, "RetryButton", "Retry", Centre, {0.0f, -220.0f}, {560.0f, 180.0f}, S::Again,
-                    S::AgainEdge, Call(ui, &UIManager::RetryButtonCallback));
+                    S::AgainEdge, K::Call(ui, &UIManager::RetryButtonCallback));
 }
 
 
 
 void BuildLoading(Engine::World& world, GameObject& group) {
     S::Backdrop(world, group, S::Night);
-    ColourRow(world, group, {0.0f, 140.0f}, 112.0f, {80.0f, 100.0f});
+    K::ColourRow(world, group, {0.0f, 140.0f}, 112.0f, {80.0f, 100.0f});
     S::Label(world, group, "LoadingText", "Loading...", Centre, {0.0f, -20.0f}, {800.0f, 160.0f}, 90.0f);
 }
 

@@ -7,12 +7,10 @@ namespace Sortwell {
 
 // The interface of the game scene: one Canvas ("Canvas") holding the seven screen groups
 // (MENU, GAME, LEVELCOMPLETE, GAMEOVER, SETTINGS, TUTORIAL, LOADING), each a CanvasGroup with
-// its buttons and labels, wired to the given UI manager.
-//
-// Buttons: PlayButton (menu, closes it), MenuSettingsButton (settings over the menu),
-// SettingsButton (settings from the game), CloseSettingsButton, NextLevelButton, RetryButton,
-// CloseTutorialButton (covers the screen while a tutorial step shows; any press closes it).
-// Labels: LevelText, MenuCoinsText, GameCoinsText, LevelCompleteCoinsText.
+// its buttons and labels, and the shop panel, wired to the given UI manager. The in-game
+// overlay, the end screens and the loading screen are built here; the menu, settings, shop and
+// tutorial by their own builders (MenuScreen, SettingsScreen, ShopScreen, TutorialScreen). The
+// README lists every clickable name.
 //
 // The UI manager sets the groups only at the first start of a run; a reloaded scene must come
 // up showing the state set before the reload, so the groups are built that way.

@@ -10,6 +10,7 @@
 
 #include "GameProcess.h"
 #include "VirtualDisplay.h"
+#include "WindowTestFiles.h"
 #include "engine/backend/sdl/PngImage.h"
 #include "engine/store/SqliteStore.h"
 
@@ -17,18 +18,6 @@ namespace {
 
 using Engine::Backend::PngImage;
 namespace fs = std::filesystem;
-
-fs::path ScreenshotDir() {
-    fs::path dir = SORTWELL_SCREENSHOT_DIR;
-    fs::create_directories(dir);
-    return dir;
-}
-
-std::string FreshPrefs(const std::string& name) {
-    fs::path path = ScreenshotDir() / (name + ".sqlite");
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(path.string() + suffix);
-    return path.string();
-}
 
 // Near-white and near-black pixels in a box below and to the right of a pixel (PNG rows): the
 // arrow hangs there from its tip, white inside a dark outline.
@@ -50,12 +39,12 @@ ArrowPixels CountArrowPixels(const PngImage& image, int x, int row) {
 TEST(DemoWindowTest, WinButtonShowsTheWinScreenAndSavesAndKeyCTogglesThePointer) {
     VirtualDisplay display;
     ASSERT_TRUE(display.IsRunning()) << display.Problem();
-    const fs::path dir = ScreenshotDir();
+    const fs::path dir = WindowTestFiles::Dir();
     const std::string shown = (dir / "demo-win-pointer.png").string();
     const std::string hidden = (dir / "demo-win-no-pointer.png").string();
     fs::remove(shown);
     fs::remove(hidden);
-    const std::string prefs = FreshPrefs("window-demo");
+    const std::string prefs = WindowTestFiles::FreshPrefs("window-demo");
 
     // The demo comes in behind the loading screen, which is gone well before 4 s; C then shows
     // the pointer, the win button is pressed at 4.5 s, and C at 6 s hides the pointer again.
@@ -63,7 +52,7 @@ TEST(DemoWindowTest, WinButtonShowsTheWinScreenAndSavesAndKeyCTogglesThePointer)
         {"--prefs", prefs, "--window", "540x960", "--frames", "100000", "--scene", "Demo", "--key", "4:C", "--click",
          "4.5:ShowWinButton", "--screenshot", shown, "--after", "5.7", "--key", "6:C", "--screenshot", hidden,
          "--after", "6.5"},
-        {{"DISPLAY", display.Name()}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}});
+        display.Environment());
     ASSERT_FALSE(run.isTimedOut) << run.errors;
     ASSERT_EQ(run.exitCode, 0) << run.errors;
 

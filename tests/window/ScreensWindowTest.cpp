@@ -15,6 +15,7 @@
 
 #include "GameProcess.h"
 #include "VirtualDisplay.h"
+#include "WindowTestFiles.h"
 #include "engine/backend/sdl/PngImage.h"
 #include "engine/store/SqliteStore.h"
 
@@ -22,18 +23,6 @@ namespace {
 
 using Engine::Backend::PngImage;
 namespace fs = std::filesystem;
-
-fs::path ScreenshotDir() {
-    fs::path dir = SORTWELL_SCREENSHOT_DIR;
-    fs::create_directories(dir);
-    return dir;
-}
-
-std::string FreshPrefs(const std::string& name) {
-    fs::path path = ScreenshotDir() / (name + ".sqlite");
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(path.string() + suffix);
-    return path.string();
-}
 
 // Share of pixels that differ clearly between two pictures of one size.
 double ChangedShare(const PngImage& a, const PngImage& b) {
@@ -64,12 +53,11 @@ protected:
             args.push_back(std::to_string(time) + ":" + name);
         }
         for (const Shot& shot : shots) {
-            const std::string path = (ScreenshotDir() / ("screen-" + shot.name + ".png")).string();
+            const std::string path = (WindowTestFiles::Dir() / ("screen-" + shot.name + ".png")).string();
             fs::remove(path);
             args.insert(args.end(), {"--screenshot", path, "--after", std::to_string(shot.after)});
         }
-        GameProcess run = GameProcess::Run(
-            args, {{"DISPLAY", display.Name()}, {"WAYLAND_DISPLAY", std::nullopt}, {"SDL_VIDEODRIVER", std::nullopt}});
+        GameProcess run = GameProcess::Run(args, display.Environment());
         EXPECT_FALSE(run.isTimedOut) << run.errors;
         EXPECT_EQ(run.exitCode, 0) << run.errors;
         int landed = 0;
@@ -86,7 +74,7 @@ protected:
     PngImage Read(const std::string& name) {
         PngImage image;
         std::string error;
-        EXPECT_TRUE(PngImage::Read((ScreenshotDir() / ("screen-" + name + ".png")).string(), image, error))
+        EXPECT_TRUE(PngImage::Read((WindowTestFiles::Dir() / ("screen-" + name + ".png")).string(), image, error))
             << name << ": " << error;
         return image;
     }
@@ -105,7 +93,7 @@ protected:
 
 TEST_F(ScreensWindowTest, MenuShopAndSettingsAsAPlayerPressesThem) {
     ASSERT_TRUE(display.IsRunning()) << display.Problem();
-    const std::string prefs = FreshPrefs("window-screens");
+    const std::string prefs = WindowTestFiles::FreshPrefs("window-screens");
     {
         // A later launch (the menu comes first) with coins to spend.
         Engine::SqliteStore store(prefs);
@@ -149,7 +137,7 @@ TEST_F(ScreensWindowTest, MenuShopAndSettingsAsAPlayerPressesThem) {
 
 TEST_F(ScreensWindowTest, FirstLaunchShowsTheFirstTutorialStepUntilItIsClosed) {
     ASSERT_TRUE(display.IsRunning()) << display.Problem();
-    const std::string prefs = FreshPrefs("window-tutorial");
+    const std::string prefs = WindowTestFiles::FreshPrefs("window-tutorial");
     const std::vector<Shot> shots = {{"tutorial", 4.5}, {"level1", 6.0}};
     Tour(prefs, {{5.0, "CloseTutorialButton"}}, shots);
     ExpectEachChanges(shots);

@@ -301,11 +301,12 @@ TEST(SoundInGameWindowTest, TheGameVoicesTheBoardsSoundsAndALoopingMusic) {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(prefs.string() + suffix);
 
     // A first launch: the level's tutorial card takes the first press, then both belts go.
+    auto environment = display.Environment();
+    environment["SDL_AUDIODRIVER"] = "dummy";
     GameProcess run = GameProcess::Run({"--levels", levelsFile.string(), "--prefs", prefs.string(), "--window", "360x640",
                                         "--frames", "600", "--press", "5:belt=0", "--press", "6:belt=0", "--press",
                                         "6.2:belt=1"},
-                                       {{"DISPLAY", display.Name()}, {"WAYLAND_DISPLAY", std::nullopt},
-                                        {"SDL_VIDEODRIVER", std::nullopt}, {"SDL_AUDIODRIVER", "dummy"}});
+                                       environment);
     fs::remove(levelsFile);
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(prefs.string() + suffix);
     ASSERT_FALSE(run.isTimedOut) << run.errors;

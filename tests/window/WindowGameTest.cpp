@@ -14,6 +14,7 @@
 
 #include "GameProcess.h"
 #include "VirtualDisplay.h"
+#include "WindowTestFiles.h"
 #include "content/Palette.h"
 #include "engine/backend/sdl/PngImage.h"
 #include "engine/backend/sdl/SdlPlatform.h"
@@ -25,19 +26,6 @@ namespace {
 
 using Engine::Backend::PngImage;
 namespace fs = std::filesystem;
-
-fs::path ScreenshotDir() {
-    fs::path dir = SORTWELL_SCREENSHOT_DIR;
-    fs::create_directories(dir);
-    return dir;
-}
-
-// A fresh saved-values file: none of the previous run may leak into this one.
-std::string FreshPrefs(const std::string& name) {
-    fs::path path = ScreenshotDir() / (name + ".sqlite");
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(path.string() + suffix);
-    return path.string();
-}
 
 struct Hsv {
     float h = 0; // degrees
@@ -118,20 +106,19 @@ protected:
     }
     // The game on the private display, without a sound card (one log line, then silence).
     GameProcess Play(const std::vector<std::string>& args, double terminateAfterSeconds = -1) {
-        return GameProcess::Run(args, {{"DISPLAY", display.Name()}, {"WAYLAND_DISPLAY", std::nullopt},
-                                       {"SDL_VIDEODRIVER", std::nullopt}},
+        return GameProcess::Run(args, display.Environment(),
                                 90, terminateAfterSeconds);
     }
     VirtualDisplay display;
 };
 
 TEST_F(WindowGameTest, PressingABeltArrowMovesItsCupsOnScreenAndProgressIsSaved) {
-    const fs::path dir = ScreenshotDir();
+    const fs::path dir = WindowTestFiles::Dir();
     const std::string before = (dir / "before-press.png").string();
     const std::string after = (dir / "after-press.png").string();
     fs::remove(before);
     fs::remove(after);
-    const std::string prefs = FreshPrefs("window-play");
+    const std::string prefs = WindowTestFiles::FreshPrefs("window-play");
 
     // A first launch goes into level 1 behind the loading screen, and its tutorial card takes
     // the first tap; the second press is the one that sends cups. With --frames every frame is
@@ -181,7 +168,7 @@ TEST_F(WindowGameTest, PressingABeltArrowMovesItsCupsOnScreenAndProgressIsSaved)
 
 TEST_F(WindowGameTest, MeasuredRunPrintsOneLineOfFrameTimes) {
     for (bool isEmpty : {false, true}) {
-        std::vector<std::string> args{"--prefs", FreshPrefs("window-stats"), "--frames", "30", "--stats"};
+        std::vector<std::string> args{"--prefs", WindowTestFiles::FreshPrefs("window-stats"), "--frames", "30", "--stats"};
         if (isEmpty) args.push_back("--empty");
         GameProcess run = Play(args);
         ASSERT_EQ(run.exitCode, 0) << run.errors;
@@ -201,10 +188,10 @@ TEST_F(WindowGameTest, MeasuredRunPrintsOneLineOfFrameTimes) {
 }
 
 TEST_F(WindowGameTest, BrokenLevelFileIsNamedAndTheShippedLevelsPlay) {
-    const fs::path broken = ScreenshotDir() / "broken-levels.json";
+    const fs::path broken = WindowTestFiles::Dir() / "broken-levels.json";
     { std::FILE* f = std::fopen(broken.c_str(), "w"); std::fputs("{\"levels\": [", f); std::fclose(f); }
-    const std::string shot = (ScreenshotDir() / "broken-levels.png").string();
-    GameProcess run = Play({"--prefs", FreshPrefs("window-broken"), "--levels", broken.string(), "--window",
+    const std::string shot = (WindowTestFiles::Dir() / "broken-levels.png").string();
+    GameProcess run = Play({"--prefs", WindowTestFiles::FreshPrefs("window-broken"), "--levels", broken.string(), "--window",
                             "360x640", "--screenshot", shot, "--after", "0.5"});
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     EXPECT_NE(run.errors.find(broken.string()), std::string::npos) << run.errors;
@@ -216,7 +203,7 @@ TEST_F(WindowGameTest, BrokenLevelFileIsNamedAndTheShippedLevelsPlay) {
 }
 
 TEST_F(WindowGameTest, TerminatedGameQuitsCleanlyWithItsSavesOnDisk) {
-    const std::string prefs = FreshPrefs("window-quit");
+    const std::string prefs = WindowTestFiles::FreshPrefs("window-quit");
     GameProcess run = Play({"--prefs", prefs}, 4.0);
     EXPECT_FALSE(run.isTimedOut);
     EXPECT_EQ(run.exitCode, 0) << run.errors;
@@ -229,7 +216,7 @@ TEST_F(WindowGameTest, TerminatedGameQuitsCleanlyWithItsSavesOnDisk) {
 
 TEST_F(WindowGameTest, SoundGoesToTheOutputOrOneLineSaysThereIsNone) {
     auto run = [&](const char* driver) {
-        return GameProcess::Run({"--prefs", FreshPrefs("window-audio"), "--frames", "5"},
+        return GameProcess::Run({"--prefs", WindowTestFiles::FreshPrefs("window-audio"), "--frames", "5"},
                                 {{"DISPLAY", display.Name()}, {"SDL_AUDIODRIVER", driver}});
     };
     auto count = [](const std::string& text, const std::string& what) {
@@ -271,7 +258,7 @@ TEST_F(PlatformTest, ResizingTheWindowResizesTheScreenInDrawablePixels) {
     Engine::World world;
     Engine::Backend::SdlPlatform platform(world);
     Engine::Backend::SdlPlatform::Options options;
-    options.prefsPath = FreshPrefs("window-resize");
+    options.prefsPath = WindowTestFiles::FreshPrefs("window-resize");
     std::string error;
     ASSERT_TRUE(platform.Open(options, error)) << error;
     EXPECT_EQ(world.ScreenWidth(), platform.DrawableSize().x);
@@ -287,7 +274,7 @@ TEST_F(PlatformTest, ResizingTheWindowResizesTheScreenInDrawablePixels) {
 }
 
 TEST_F(PlatformTest, QuitEventRunsTheQuitCallbacksAndFlushesTheSaves) {
-    const std::string prefs = FreshPrefs("window-quit-event");
+    const std::string prefs = WindowTestFiles::FreshPrefs("window-quit-event");
     Engine::World world;
     Engine::Backend::SdlPlatform platform(world);
     Engine::Backend::SdlPlatform::Options options;
@@ -349,7 +336,7 @@ TEST(GameCommandLineTest, HelpPrintsUsage) {
 }
 
 TEST(GameCommandLineTest, NoDisplayIsOneClearMessageAndExitOne) {
-    GameProcess run = GameProcess::Run({"--prefs", FreshPrefs("window-nodisplay")},
+    GameProcess run = GameProcess::Run({"--prefs", WindowTestFiles::FreshPrefs("window-nodisplay")},
                                        {{"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt},
                                         {"SDL_VIDEODRIVER", std::nullopt}});
     EXPECT_EQ(run.exitCode, 1);

@@ -212,6 +212,17 @@ std::string MeshSource(int variant, const char* body) {
     return source + body;
 }
 
+// Fills the bound array buffer with `bytes` of `data`. Its store is only made anew when it has
+// to grow: a fresh one every frame costs the software rasteriser an allocation and page faults
+// each time.
+void UploadGrowing(GLsizeiptr& capacity, const void* data, GLsizeiptr bytes) {
+    if (bytes > capacity) {
+        capacity = std::max<GLsizeiptr>(bytes, capacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, capacity, nullptr, GL_DYNAMIC_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, data);
+}
+
 } // namespace
 
 GlSceneRenderer::GlSceneRenderer() : meshes(FirstInstanceAttribute, InstanceAttributeCount) {}
@@ -787,14 +798,7 @@ void GlSceneRenderer::UploadInstances() {
     // `instances` holds the sorted items' placements, opaque items first.
     if (instances.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    auto bytes = static_cast<GLsizeiptr>(instances.size() * sizeof(Instance));
-    // The store is only made anew when it has to grow: a fresh one every frame costs the
-    // software rasteriser an allocation and page faults each time.
-    if (bytes > instanceCapacity) {
-        instanceCapacity = std::max<GLsizeiptr>(bytes, instanceCapacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, instanceCapacity, nullptr, GL_DYNAMIC_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, instances.data());
+    UploadGrowing(instanceCapacity, instances.data(), static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)));
 }
 
 void GlSceneRenderer::PointInstances(size_t firstInstance) {
@@ -909,12 +913,8 @@ void GlSceneRenderer::DrawParticles(const glm::mat4& view, const glm::mat4& view
     if (particleVertices.empty()) return;
 
     glBindBuffer(GL_ARRAY_BUFFER, particleBuffer);
-    auto bytes = static_cast<GLsizeiptr>(particleVertices.size() * sizeof(ParticleVertex));
-    if (bytes > particleCapacity) {
-        particleCapacity = std::max<GLsizeiptr>(bytes, particleCapacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, particleCapacity, nullptr, GL_DYNAMIC_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, particleVertices.data());
+    UploadGrowing(particleCapacity, particleVertices.data(),
+                  static_cast<GLsizeiptr>(particleVertices.size() * sizeof(ParticleVertex)));
 
     particleShader.Use();
     glUniformMatrix4fv(particleUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));

@@ -1,5 +1,6 @@
 #include "engine/backend/gl/GlSceneTextureCache.h"
 
+#include "engine/backend/gl/GlSpriteTexture.h"
 #include "engine/core/Log.h"
 
 namespace Engine::Backend {
@@ -48,21 +49,8 @@ GLuint GlSceneTextureCache::Upload(const Sprite& sprite) {
                    " RGBA; drawn untextured");
         return 0;
     }
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     // Rows go up top first; the shader turns v round to match.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprite.width, sprite.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 sprite.pixels.data());
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    return texture;
+    return GlSpriteTexture::Upload(sprite, GL_REPEAT);
 }
 
 } // namespace Engine::Backend

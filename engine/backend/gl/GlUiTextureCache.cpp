@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/backend/gl/GlSpriteTexture.h"
 #include "engine/core/Log.h"
 
 namespace Engine::Backend {
@@ -51,21 +52,7 @@ GLuint GlUiTextureCache::TextureFor(const SpritePtr& sprite) {
     return texture;
 }
 
-GLuint GlUiTextureCache::Upload(const Sprite& sprite) {
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprite.width, sprite.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 sprite.pixels.data());
-    // Icons are often drawn smaller than their pictures; mipmaps keep them from shimmering.
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    return texture;
-}
+GLuint GlUiTextureCache::Upload(const Sprite& sprite) { return GlSpriteTexture::Upload(sprite, GL_CLAMP_TO_EDGE); }
 
 void GlUiTextureCache::Sweep() {
     for (auto it = entries.begin(); it != entries.end();) {

@@ -84,6 +84,24 @@ protected:
         return meshRenderer;
     }
 
+    // One magenta particle standing still at `position` for as long as a test lasts.
+    ParticleEffect& AddStillParticle(glm::vec3 position) {
+        GameObject& object = world.CreateObject("Burst");
+        object.SetPosition(position);
+        auto& effect = object.AddComponent<ParticleEffect>();
+        effect.burstCount = 1;
+        effect.startSpeed = 0.0f;
+        effect.speedVariation = 0.0f;
+        effect.gravity = glm::vec3(0.0f);
+        effect.startSize = 1.0f;
+        effect.lifetime = 100.0f;
+        effect.isFadingOut = false;
+        effect.colors = {glm::vec4(1.0f, 0.0f, 1.0f, 1.0f)};
+        world.RunFrames(1);
+        effect.Play();
+        return effect;
+    }
+
     void DrawFrame() {
         world.RunFrames(1);
         renderer.Draw(world, Width, Height);
@@ -325,19 +343,7 @@ TEST_F(GlSceneRendererTest, BackgroundIsLeftOutOnlyWhereAFloorHidesAllOfIt) {
 
 TEST_F(GlSceneRendererTest, FrameWithLiveParticlesIsAlwaysDrawn) {
     AddBox("Box", {1.5f, 0.0f, 5.0f}, Glowing({0, 1, 0}));
-    GameObject& object = world.CreateObject("Burst");
-    object.SetPosition({0.0f, 0.0f, 5.0f});
-    auto& effect = object.AddComponent<ParticleEffect>();
-    effect.burstCount = 1;
-    effect.startSpeed = 0.0f;
-    effect.speedVariation = 0.0f;
-    effect.gravity = glm::vec3(0.0f);
-    effect.startSize = 1.0f;
-    effect.lifetime = 100.0f;
-    effect.isFadingOut = false;
-    effect.colors = {glm::vec4(1.0f, 0.0f, 1.0f, 1.0f)};
-    world.RunFrames(1);
-    effect.Play();
+    AddStillParticle({0.0f, 0.0f, 5.0f});
     for (int i = 0; i < 4; ++i) {
         DrawFrame();
         EXPECT_FALSE(renderer.LastFrameStats().isReused) << "frame " << i;
@@ -424,19 +430,7 @@ TEST_F(GlSceneRendererTest, TranslucentMaterialBlendsWithWhatIsBehind) {
 }
 
 TEST_F(GlSceneRendererTest, ParticlesAreDrawnAsCameraFacingQuadsInTheirColour) {
-    GameObject& object = world.CreateObject("Burst");
-    object.SetPosition({0.0f, 0.0f, 5.0f});
-    auto& effect = object.AddComponent<ParticleEffect>();
-    effect.burstCount = 1;
-    effect.startSpeed = 0.0f;
-    effect.speedVariation = 0.0f;
-    effect.gravity = glm::vec3(0.0f);
-    effect.startSize = 1.0f;
-    effect.lifetime = 100.0f;
-    effect.isFadingOut = false;
-    effect.colors = {glm::vec4(1.0f, 0.0f, 1.0f, 1.0f)};
-    world.RunFrames(1);
-    effect.Play();
+    ParticleEffect& effect = AddStillParticle({0.0f, 0.0f, 5.0f});
     DrawFrame();
     ASSERT_EQ(effect.ParticleCount(), 1);
     EXPECT_EQ(renderer.LastFrameStats().particles, 1);

@@ -1,0 +1,17 @@
+#pragma once
+#include <GLES3/gl3.h>
+
+#include "engine/render/Sprite.h"
+
+namespace Engine::Backend {
+
+// Turns a sprite's RGBA8 pixels (rows from the top) into a mipmapped, linearly filtered texture.
+// Pictures are often drawn smaller than they are; the mipmaps keep them from shimmering.
+class GlSpriteTexture {
+public:
+    // The sprite must hold width * height * 4 bytes. `wrap` is GL_REPEAT or GL_CLAMP_TO_EDGE.
+    // Leaves no texture bound and the unpack alignment at its default.
+    static GLuint Upload(const Sprite& sprite, GLint wrap);
+};
+
+} // namespace Engine::Backend
