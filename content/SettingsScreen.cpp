@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -143,6 +144,15 @@ Engine::SpritePtr DrawIcon(const std::string& name, const std::function<float(gl
     return sprite;
 }
 
+// The icons are painted once a run: the scene is rebuilt for every level, and a picture made
+// anew each time would be painted and uploaded anew each time too.
+Engine::SpritePtr Icon(const std::string& name, float (*shape)(glm::vec2)) {
+    static std::map<std::string, Engine::SpritePtr> painted;
+    Engine::SpritePtr& icon = painted[name];
+    if (!icon) icon = DrawIcon(name, shape);
+    return icon;
+}
+
 struct RowLook {
     const char* key;     // Music, Sound, Vibration: the start of every name in the row
     const char* caption; // what the player reads
@@ -192,7 +202,7 @@ UIToggleSwitch& SwitchRow(Engine::World& world, GameObject& card, const RowLook&
     GameObject& row = S::Panel(world, card, key + "Row", Top, {0.0f, y}, {RowWidth, 132.0f}, RowTint, 40.0f).GetGameObject();
     Engine::Image& badge = S::Panel(world, row, key + "Badge", Left, {78.0f, 0.0f}, glm::vec2(96.0f), look.badge, 48.0f);
     Engine::Image& icon = S::Panel(world, badge.GetGameObject(), "Icon", Centre, {0.0f, 0.0f}, glm::vec2(72.0f), S::White, 0.0f);
-    icon.sprite = DrawIcon(key + "Icon", look.icon);
+    icon.sprite = Icon(key + "Icon", look.icon);
     Engine::Text& caption =
         S::Label(world, row, key + "Caption", look.caption, Left, {350.0f, 0.0f}, {380.0f, 120.0f}, 62.0f, S::Ink);
     caption.alignment = Engine::Alignment::MiddleLeft;

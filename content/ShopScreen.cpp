@@ -565,14 +565,19 @@ void BuildItemShop(Engine::World& world, GameObject& itemShop, UIManager& ui, Ga
     // Sounds of the roulette: a short tick per step and a bright chord for the win.
     GameObject& tick = world.CreateObject("RandomSound", &itemShop);
     auto& tickSource = tick.AddComponent<Engine::AudioSource>();
-    tickSource.clip = ToneSynth::Sweep("ShopTick", 0.05f, 1900.0f, 1400.0f, 0.35f);
+    // Made once a run, like the pictures: the scene is rebuilt for every level.
+    static const std::shared_ptr<Engine::AudioClip> tickClip =
+        ToneSynth::Sweep("ShopTick", 0.05f, 1900.0f, 1400.0f, 0.35f);
+    static const std::shared_ptr<Engine::AudioClip> winClip =
+        ToneSynth::Notes("ShopUnlocked", {{0.0f, 0.16f, ToneSynth::Pitch(3)},
+                                          {0.08f, 0.16f, ToneSynth::Pitch(7)},
+                                          {0.16f, 0.4f, ToneSynth::Pitch(10)},
+                                          {0.16f, 0.4f, ToneSynth::Pitch(15)}});
+    tickSource.clip = tickClip;
     shop.randomSound = &tickSource;
     GameObject& win = world.CreateObject("UnlockedItemSound", &itemShop);
     auto& winSource = win.AddComponent<Engine::AudioSource>();
-    winSource.clip = ToneSynth::Notes("ShopUnlocked", {{0.0f, 0.16f, ToneSynth::Pitch(3)},
-                                                       {0.08f, 0.16f, ToneSynth::Pitch(7)},
-                                                       {0.16f, 0.4f, ToneSynth::Pitch(10)},
-                                                       {0.16f, 0.4f, ToneSynth::Pitch(15)}});
+    winSource.clip = winClip;
     shop.unlockedItemSound = &winSource;
 }
 
