@@ -579,11 +579,9 @@ void GlSceneRenderer::PutBackPicture(GLuint target, int width, int height) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFramebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
     if (hasKeptPlainColor) {
-        GLfloat previous[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-        glGetFloatv(GL_COLOR_CLEAR_VALUE, previous);
-        glClearColor(keptPlainColor.r, keptPlainColor.g, keptPlainColor.b, keptPlainColor.a);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glClearColor(previous[0], previous[1], previous[2], previous[3]);
+        // A clear of the buffer itself: the caller's clear colour is never read back (a read
+        // makes a browser's GL wait on the GPU) nor changed.
+        glClearBufferfv(GL_COLOR, 0, glm::value_ptr(keptPlainColor));
     }
     // Drawn, not blitted: a driver may copy a blit on the calling thread once the frame so far
     // is finished, where a draw joins the frame's other work.

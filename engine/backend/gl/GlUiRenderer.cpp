@@ -231,12 +231,11 @@ void GlUiRenderer::DrawItems(const std::vector<UiDrawItem>& items, int drawableW
     if (cover >= 0) {
         // As the vertex colour would carry it: eight bits a channel.
         const glm::vec4 color = glm::round(glm::clamp(items[static_cast<size_t>(cover)].color, 0.0f, 1.0f) * 255.0f) / 255.0f;
-        GLfloat previous[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-        glGetFloatv(GL_COLOR_CLEAR_VALUE, previous);
+        // A clear of the buffer itself leaves the caller's clear colour alone without reading it
+        // back, which would make a browser's GL wait on the GPU every frame.
+        const GLfloat opaque[4] = {color.r, color.g, color.b, 1.0f};
         glDisable(GL_SCISSOR_TEST);
-        glClearColor(color.r, color.g, color.b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glClearColor(previous[0], previous[1], previous[2], previous[3]);
+        glClearBufferfv(GL_COLOR, 0, opaque);
     }
     // A screen that stands still makes the same quads, glyphs and textures as last frame: only
     // building the batch changes the atlas, and the kept items hold their sprites.
