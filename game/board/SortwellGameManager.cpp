@@ -420,7 +420,10 @@ bool SortwellGameManager::IsPointerOverUIObject() {
 }
 
 void SortwellGameManager::OnCupClicked(Cup& cup) {
-    if (cup.IsMove) return;
+    // A cup already bound for a tray or a waiting slot is as good as gone: its flight starts
+    // as soon as its routine sees it, which may be a frame after it stood still at the front.
+    // Sending it again would count it in two places.
+    if (cup.IsMove || cup.IsAnim) return;
     const ConveyorBelt* cupBelt = cup.ConveyorBeltCrl.Get();
     if (Isplayinganimation || cup.CurrentState != CupState::Active || !cupBelt || !cupBelt->isActiveStart) {
         ShakeCup(cup);
@@ -439,7 +442,8 @@ void SortwellGameManager::OnCupClicked(Cup& cup) {
             Cup* follower = belt->GetCupAt(i);
             if (!follower || follower->cupColor != cup.cupColor) break;
             // Still on its way from an earlier send: not part of this one, but no gap either.
-            if (std::find(listCupAnim.begin(), listCupAnim.end(), follower) != listCupAnim.end()) continue;
+            if (follower->IsAnim || std::find(listCupAnim.begin(), listCupAnim.end(), follower) != listCupAnim.end())
+                continue;
             matchingCups->push_back(follower);
             listCupAnim.push_back(follower);
         }

@@ -149,5 +149,43 @@ TEST_F(TapInputTest, ToolsModeBuildsNothingAndReadsNoPointer) {
     EXPECT_EQ(LineAt(0).trays[0]->CurrentState, TrayState::None);
 }
 
+// From the third cup of a group on there is a frame in which the front cup is already bound
+// for a tray and stands still at the front, but the tray has not taken it off the belt yet. A
+// press in exactly that frame must count as a press on a cup that is still moving.
+TEST_F(TapInputTest, APressOnAFrontCupAlreadyBoundForATraySendsNothing) {
+    options.beltMarkers = 12;
+    LevelData level;
+    level.trayLines = {LineOf({TrayOf(TypeTray::Slot8, TypeColor::Red)}), LineOf({TrayOf(TypeTray::Slot3, TypeColor::Red)})};
+    std::vector<TypeColor> row = Repeat(TypeColor::Red, 8);
+    row.push_back(TypeColor::Blue);  // keeps the second group apart from the first
+    level.conveyorBelts = {BeltOf(row)};
+    StartBoard(std::vector<LevelData>{level});
+    ConveyorBelt& belt = BeltAt(0);
+    Tray& eight = FrontTray(0);
+    Tray& three = FrontTray(1);
+    PressArrow(belt);
+    ASSERT_EQ(eight.cups.size(), 8u);
+
+    const ClickEffect& effect = *ArrowOf(belt).GetComponent<ClickEffect>();
+    bool isRaced = false;
+    for (int frame = 0; frame < 120 && !isRaced; ++frame) {
+        world.Step(Frame);
+        const Cup* front = belt.GetCupAt(0);
+        if (!front || front->cupColor != TypeColor::Red || !effect.Isclick) continue;
+        if (front->IsAnim && front->CurrentState == CupState::Active && !front->IsMove) {
+            PressArrow(belt);
+            isRaced = true;
+        }
+    }
+    ASSERT_TRUE(isRaced) << "no frame showed a bound front cup standing still";
+    EXPECT_TRUE(three.cups.empty()) << "a cup bound for the first tray was sent a second time";
+    for (const auto& slot : slots) EXPECT_TRUE(slot->cups.empty());
+
+    EXPECT_TRUE(RunUntil([&] {
+        return std::all_of(eight.cups.begin(), eight.cups.end(), [](const auto& c) { return c->CurrentState == CupState::Tray; });
+    }, 3.0)) << "every cup of the first send leaves for the first tray";
+    EXPECT_TRUE(three.cups.empty());
+}
+
 } // namespace
 } // namespace BoardTest
