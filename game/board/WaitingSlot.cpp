@@ -76,10 +76,24 @@ void WaitingSlot::PlaceCup(Engine::Ref<Cup> cup) {
         placed->IsAnim = false;
         return;
     }
-    Engine::GameObject* target = slotPositions[k].Get();
+    // Cups leave from the front of the list while the others stay on their places, so the
+    // place at index k may still be taken: the first place no held cup stands on is free.
+    Engine::GameObject* target = nullptr;
+    for (const auto& place : slotPositions) {
+        Engine::GameObject* marker = place.Get();
+        if (!marker) continue;
+        const bool isTaken = std::any_of(cups.begin(), cups.end(), [marker](const Engine::Ref<Cup>& held) {
+            const Cup* heldCup = held.Get();
+            return heldCup && heldCup->GetGameObject().Parent() == marker;
+        });
+        if (!isTaken) {
+            target = marker;
+            break;
+        }
+    }
     if (!target) {
-        Engine::Log::Error("Waiting slot " + GetGameObject().name + ": position " + std::to_string(k) +
-                           " is missing; cup " + placed->GetGameObject().name + " is not placed");
+        Engine::Log::Error("Waiting slot " + GetGameObject().name + ": no free position for cup " +
+                           placed->GetGameObject().name + " (a position marker is missing); it is not placed");
         placed->IsAnim = false;
         return;
     }

@@ -196,5 +196,40 @@ TEST_F(WaitingSlotTest, ACupPromisedToASlotButStillOnItsBeltEndsInTheTrayThatLat
     EXPECT_LT(glm::distance(cup.GetGameObject().Position(), green.slotPositions[0]->Position()), 1e-4f);
 }
 
+// Cups leave a slot from the front and the others stay on their places; a cup that joins later
+// takes a place that is free, not the one whose index is the count, where a cup may still stand.
+TEST_F(WaitingSlotTest, ACupJoiningAfterAPartialDepartureTakesAFreePlace) {
+    options.slotPlaces = 3;
+    LevelData level;
+    level.trayLines = {LineOf({TrayOf(TypeTray::Slot3, TypeColor::Red), TrayOf(TypeTray::Slot3, TypeColor::Blue)})};
+    level.conveyorBelts = {BeltOf(Repeat(TypeColor::Red, 3), {-2.0f, 0.0f, -5.0f}), BeltOf({TypeColor::Red}, {0.0f, 0.0f, -5.0f}),
+                           BeltOf(Repeat(TypeColor::Red, 2), {2.0f, 0.0f, -5.0f})};
+    StartBoard(std::vector<LevelData>{level});
+    WaitingSlot& slot = *slots[0];
+    Tray& red = FrontTray(0);
+    const std::vector<Cup*> parked = CupsOn(0);
+    CupList group(parked.begin(), parked.end());
+    slot.AddCups(group, nullptr);
+    PressArrow(BeltAt(2));  // two reds into the red tray, which keeps one place
+    ASSERT_TRUE(RunUntil([&] { return slot.cups.size() == 3 && !parked[2]->IsAnim; }, 2.0));
+
+    // The watcher hands the front cup to the tray's last place; the other two stay put.
+    ASSERT_TRUE(RunUntil([&] { return slot.cups.size() == 2; }, 2.0));
+    ASSERT_EQ(Raw(slot.cups), (std::vector<Cup*>{parked[1], parked[2]}));
+    EXPECT_EQ(red.cups.size(), 3u);
+
+    Cup& late = CupOn(1, 0);
+    CupList joining{&late};
+    slot.AddCups(joining, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return slot.cups.size() == 3 && !late.IsAnim; }, 2.0));
+    EXPECT_EQ(late.GetGameObject().Parent(), slot.slotPositions[0].Get());
+    std::vector<const GameObject*> places;
+    for (const auto& cup : slot.cups) places.push_back(cup->GetGameObject().Parent());
+    std::sort(places.begin(), places.end());
+    EXPECT_EQ(std::adjacent_find(places.begin(), places.end()), places.end()) << "two cups on one place";
+    for (const auto& cup : slot.cups)
+        EXPECT_LT(glm::distance(cup->GetGameObject().Position(), cup->GetGameObject().Parent()->Position()), 1e-4f);
+}
+
 } // namespace
 } // namespace BoardTest
