@@ -1,0 +1,142 @@
+#include "DesignCheck.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "BeltCovers.h"
+#include "content/ShippedLevels.h"
+#include "game/level/LevelChecks.h"
+#include "game/level/LevelLoader.h"
+
+namespace Sortwell::Levels {
+
+namespace {
+
+std::string LevelPath(std::size_t level) { return "levels[" + std::to_string(level) + "]"; }
+
+std::string Count(std::size_t n, std::string_view singular) {
+    return std::to_string(n) + " " + std::string(singular) + (n == 1 ? "" : "s");
+}
+
+// The level indexes where a tutorial step stands, and the belt or tray it points at.
+constexpr std::size_t PressStepLevel = 0;
+constexpr std::size_t TrayStepLevel = 1;
+constexpr std::size_t CoverStepLevel = 10;
+
+void CheckCapacities(const LevelData& level, std::size_t index, const CapacityTable& capacities,
+                     std::vector<DesignCheck::Problem>& problems) {
+    for (std::size_t i = 0; i < level.trayLines.size(); ++i) {
+        const std::size_t trays = level.trayLines[i].trays.size();
+        if (trays == 0) {
+            problems.push_back({LevelPath(index) + ".trayLines[" + std::to_string(i) + "]", "a tray line with no trays"});
+        } else if (static_cast<int>(trays) > capacities.trayPlaces) {
+            problems.push_back({LevelPath(index) + ".trayLines[" + std::to_string(i) + "].trays",
+                                Count(trays, "tray") + ", more than the " +
+                                    Count(static_cast<std::size_t>(capacities.trayPlaces), "place") + " of a tray line"});
+        }
+    }
+    for (std::size_t b = 0; b < level.conveyorBelts.size(); ++b) {
+        const ConveyorBeltData& belt = level.conveyorBelts[b];
+        const std::string where = LevelPath(index) + ".conveyorBelts[" + std::to_string(b) + "]";
+        const auto kind = static_cast<std::size_t>(belt.type);
+        const int places = kind < capacities.cupPlaces.size() ? capacities.cupPlaces[kind] : 0;
+        if (belt.cups.empty()) {
+            problems.push_back({where + ".cups", "an empty belt: it vanishes at the start and covers nothing"});
+        } else if (static_cast<int>(belt.cups.size()) > places) {
+            problems.push_back({where + ".cups", Count(belt.cups.size(), "cup") + ", more than the " +
+                                                     Count(static_cast<std::size_t>(places), "place") + " of a " +
+                                                     std::string(ToString(belt.type)) + " belt"});
+        }
+    }
+}
+
+void CheckCovers(const LevelData& level, std::size_t index, std::vector<DesignCheck::Problem>& problems) {
+    const BeltCovers covers = BeltCovers::Of(level);
+    for (std::size_t under = 0; under < covers.coveredBy.size(); ++under) {
+        for (std::size_t k = 0; k < covers.coveredBy[under].size(); ++k) {
+            const int over = covers.coveredBy[under][k];
+            const std::string where = LevelPath(index) + ".conveyorBelts[" + std::to_string(over) + "]";
+            const std::vector<int>& back = covers.coveredBy[static_cast<std::size_t>(over)];
+            if (std::find(back.begin(), back.end(), static_cast<int>(under)) != back.end()) {
+                if (static_cast<int>(under) < over)
+                    problems.push_back({where, "and belt " + std::to_string(under) +
+                                                   " lie over each other: neither can ever be pressed"});
+            } else if (!covers.overCups[under][k]) {
+                problems.push_back({where, "lies over belt " + std::to_string(under) +
+                                               " only where it has no cups: the cover hides nothing"});
+            }
+        }
+    }
+}
+
+void CheckTutorialTargets(const LevelsDatabase& database, std::vector<DesignCheck::Problem>& problems) {
+    const auto& levels = database.levels;
+    if (levels.size() > PressStepLevel) {
+        const BeltCovers covers = BeltCovers::Of(levels[PressStepLevel]);
+        bool hasFreeBelt = false;
+        for (std::size_t b = 0; b < covers.coveredBy.size(); ++b)
+            hasFreeBelt = hasFreeBelt || (covers.coveredBy[b].empty() && !levels[PressStepLevel].conveyorBelts[b].cups.empty());
+        if (!hasFreeBelt)
+            problems.push_back({LevelPath(PressStepLevel), "the first tutorial step points at a free belt, and there is none"});
+    }
+    if (levels.size() > TrayStepLevel) {
+        const auto& lines = levels[TrayStepLevel].trayLines;
+        const bool hasQueue = std::any_of(lines.begin(), lines.end(), [](const TrayLineData& line) { return line.trays.size() >= 2; });
+        if (!hasQueue)
+            problems.push_back({LevelPath(TrayStepLevel),
+                                "the tutorial step on trays shows the next tray moving up, and no tray line has two"});
+    }
+    if (levels.size() > CoverStepLevel) {
+        const BeltCovers covers = BeltCovers::Of(levels[CoverStepLevel]);
+        bool hasCovered = false;
+        for (std::size_t b = 0; b < covers.coveredBy.size(); ++b)
+            hasCovered = hasCovered || (!covers.coveredBy[b].empty() && !levels[CoverStepLevel].conveyorBelts[b].cups.empty());
+        if (!hasCovered)
+            problems.push_back({LevelPath(CoverStepLevel), "the tutorial step on covered belts points at one, and there is none"});
+    }
+}
+
+} // namespace
+
+std::vector<DesignCheck::Problem> DesignCheck::CheckDatabase(const LevelsDatabase& database) {
+    std::vector<Problem> problems;
+    if (database.levels.size() <= 10)
+        problems.push_back({"levels", Count(database.levels.size(), "level") +
+                                          ": the game needs more than ten, since play wraps round to the eleventh"});
+    const CapacityTable capacities = ShippedLevels::Capacities();
+    // The balance check words its lines with a file name; this keeps the part after it.
+    const std::string marker = "@: ";
+    const std::vector<std::string> balance = CheckColourBalance(database, "@");
+    std::size_t nextBalance = 0;
+    for (std::size_t l = 0; l < database.levels.size(); ++l) {
+        const LevelData& level = database.levels[l];
+        if (level.trayLines.empty()) problems.push_back({LevelPath(l) + ".trayLines", "no tray lines: the level is won at once"});
+        if (level.conveyorBelts.empty()) problems.push_back({LevelPath(l) + ".conveyorBelts", "no belts"});
+        CheckCapacities(level, l, capacities, problems);
+        const std::string levelPrefix = marker + LevelPath(l) + ": ";
+        for (; nextBalance < balance.size() && balance[nextBalance].starts_with(levelPrefix); ++nextBalance)
+            problems.push_back({LevelPath(l), balance[nextBalance].substr(levelPrefix.size())});
+        CheckCovers(level, l, problems);
+    }
+    CheckTutorialTargets(database, problems);
+    return problems;
+}
+
+std::vector<DesignCheck::Problem> DesignCheck::CheckFile(const std::filesystem::path& path) {
+    const LoadResult loaded = LevelLoader::LoadFromFile(path);
+    if (!loaded.ok) {
+        // The loader's line already names the file; keep only what follows it.
+        std::string message = loaded.error;
+        const std::string prefix = path.string() + ": ";
+        if (message.starts_with(prefix)) message = message.substr(prefix.size());
+        return {{"", message}};
+    }
+    return CheckDatabase(loaded.database);
+}
+
+std::string DesignCheck::Format(const std::string& displayName, const Problem& problem) {
+    if (problem.where.empty()) return displayName + ": " + problem.message;
+    return displayName + ": " + problem.where + ": " + problem.message;
+}
+
+} // namespace Sortwell::Levels

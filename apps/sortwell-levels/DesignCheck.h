@@ -1,0 +1,29 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/level/LevelData.h"
+
+namespace Sortwell::Levels {
+
+// Everything wrong with a level file, as a designer needs to hear it: what the game refuses at
+// load, and what it would load but play badly or not at all (colours that do not balance, an
+// empty belt, a cover over empty track, a tutorial step with nothing to point at).
+class DesignCheck {
+public:
+    struct Problem {
+        std::string where;    // "levels[3].conveyorBelts[1]"; empty for the file as a whole
+        std::string message;  // what is wrong, in a few words
+    };
+
+    // The file's problems, levels in order; empty when the file is clean. displayName starts
+    // every line of Format.
+    static std::vector<Problem> CheckFile(const std::filesystem::path& path);
+    static std::vector<Problem> CheckDatabase(const LevelsDatabase& database);
+
+    // "FILE: levels[i]...: message"
+    static std::string Format(const std::string& displayName, const Problem& problem);
+};
+
+} // namespace Sortwell::Levels

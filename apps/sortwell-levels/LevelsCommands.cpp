@@ -1,0 +1,177 @@
+#include "LevelsCommands.h"
+
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "DesignCheck.h"
+#include "LevelStats.h"
+#include "PlanReplay.h"
+#include "content/ShippedLevels.h"
+#include "game/autoplay/Solver.h"
+
+namespace Sortwell::Levels {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr std::size_t DefaultSolveLimit = 5000000;
+
+void Print(std::FILE* out, const std::string& text) { std::fputs(text.c_str(), out); }
+void PrintJson(std::FILE* out, const Json& json) { Print(out, json.dump() + "\n"); }
+
+// The file as the game would load it; a complaint and no levels when it would refuse it.
+std::shared_ptr<const LevelsDatabase> LoadForPlay(const LevelsCommandLine& options, std::FILE* err) {
+    LoadResult loaded = ShippedLevels::Load(*options.file);
+    if (!loaded.ok) {
+        Print(err, "sortwell-levels: " + loaded.error + "\n");
+        return nullptr;
+    }
+    return std::make_shared<const LevelsDatabase>(std::move(loaded.database));
+}
+
+bool HasLevel(const LevelsDatabase& database, int level, const std::filesystem::path& file, std::FILE* err) {
+    if (level >= 0 && level < static_cast<int>(database.levels.size())) return true;
+    Print(err, "sortwell-levels: " + file.string() + ": there is no levels[" + std::to_string(level) + "] (the file has " +
+                   std::to_string(database.levels.size()) + ")\n");
+    return false;
+}
+
+Json StatsJson(std::size_t index, const LevelStats& s) {
+    Json json{{"level", index},
+              {"belts", {{"ConveyorBelt1", s.beltsByKind[0]}, {"ConveyorBelt2", s.beltsByKind[1]},
+                         {"ConveyorBelt3", s.beltsByKind[2]}, {"ConveyorBelt4", s.beltsByKind[3]}}},
+              {"cups", s.cups},
+              {"colours", s.colours},
+              {"trayLines", s.trayLines},
+              {"trays", s.trays},
+              {"hiddenCups", s.hiddenCups},
+              {"hiddenTrays", s.hiddenTrays},
+              {"coveredBelts", s.coveredBelts},
+              {"coverDepth", s.coverDepth},
+              {"mechanics", s.mechanics},
+              {"introduces", s.introduces},
+              {"winnable", s.isWinnable},
+              {"minimumPresses", s.play.minimumPresses},
+              {"winRateAnyPress", s.play.winRateAnyPress},
+              {"winRatePlacingPress", s.play.winRatePlacingPress},
+              {"exact", s.play.isExact},
+              {"reachableBoards", s.play.reachableBoards},
+              {"lostBoardShare", s.play.lostBoardShare},
+              {"peakSlotCups", s.peakSlotCups},
+              {"partialPressShare", s.play.partialPressShare}};
+    return json;
+}
+
+} // namespace
+
+int LevelsCommands::Run(const LevelsCommandLine& options, std::FILE* out, std::FILE* err) {
+    if (options.isHelp) {
+        Print(out, LevelsCommandLine::Usage(options.command));
+        return Clean;
+    }
+    if (options.command == "check") return Check(options, out);
+    if (options.command == "solve") return Solve(options, out, err);
+    if (options.command == "stats") return Stats(options, out, err);
+    if (options.command == "render") return Render(options, out, err);
+    if (options.command == "generate") return Generate(options, out, err);
+    Print(err, LevelsCommandLine::Usage());
+    return BadInput;
+}
+
+int LevelsCommands::Check(const LevelsCommandLine& options, std::FILE* out) {
+    const std::string name = options.file->string();
+    const std::vector<DesignCheck::Problem> problems = DesignCheck::CheckFile(*options.file);
+    if (options.isJson) {
+        Json list = Json::array();
+        for (const DesignCheck::Problem& problem : problems)
+            list.push_back({{"where", problem.where}, {"message", problem.message}});
+        PrintJson(out, {{"file", name}, {"ok", problems.empty()}, {"problems", list}});
+    } else {
+        for (const DesignCheck::Problem& problem : problems) Print(out, DesignCheck::Format(name, problem) + "\n");
+    }
+    return problems.empty() ? Clean : Found;
+}
+
+int LevelsCommands::Solve(const LevelsCommandLine& options, std::FILE* out, std::FILE* err) {
+    const std::shared_ptr<const LevelsDatabase> database = LoadForPlay(options, err);
+    if (!database) return BadInput;
+    const int index = *options.level;
+    if (!HasLevel(*database, index, *options.file, err)) return BadInput;
+    const LevelData& level = database->levels[static_cast<std::size_t>(index)];
+    const BoardModel start = LevelStats::StartBoard(level);
+    const Solver::Result result = Solver::Solve(start, options.boardLimit ? options.boardLimit : DefaultSolveLimit);
+
+    if (!result.isSolved) {
+        if (options.isJson) {
+            PrintJson(out, {{"level", index}, {"winnable", false}, {"exhausted", result.isExhausted}, {"boards", result.nodes}});
+        } else if (result.isExhausted) {
+            Print(out, "levels[" + std::to_string(index) + "]: not winnable: " + std::to_string(result.nodes) +
+                           " boards explored, every one lost\n");
+        } else {
+            Print(out, "levels[" + std::to_string(index) + "]: undecided: no win found in " + std::to_string(result.nodes) +
+                           " boards, the limit; raise it with --limit\n");
+        }
+        return Found;
+    }
+
+    const PlanReplay::Result replay = PlanReplay::Play(database, index, result.presses);
+    if (!replay.isWon) {
+        // The model of the rules and the game disagree: that is a fault to report, not a plan.
+        Print(err, "sortwell-levels: levels[" + std::to_string(index) + "]: the winning line did not win in the game: " +
+                       replay.error + "\n");
+        return Found;
+    }
+    std::vector<std::string> simOptions = replay.options;
+    char until[32];
+    std::snprintf(until, sizeof until, "%.0f", replay.endSeconds);
+    simOptions.push_back("--until");
+    simOptions.push_back(until);
+    const std::string line = PlanReplay::CommandLine(simOptions);
+    if (options.isJson) {
+        PrintJson(out, {{"level", index},
+                        {"winnable", true},
+                        {"presses", result.presses},
+                        {"boards", result.nodes},
+                        {"sim", line}});
+    } else {
+        Print(out, line + "\n");
+    }
+    return Clean;
+}
+
+int LevelsCommands::Stats(const LevelsCommandLine& options, std::FILE* out, std::FILE* err) {
+    const std::shared_ptr<const LevelsDatabase> database = LoadForPlay(options, err);
+    if (!database) return BadInput;
+    std::vector<LevelStats> all = LevelStats::OfDatabase(*database);
+    std::size_t first = 0;
+    std::size_t last = all.size();
+    if (options.level) {
+        if (!HasLevel(*database, *options.level, *options.file, err)) return BadInput;
+        first = static_cast<std::size_t>(*options.level);
+        last = first + 1;
+    }
+    if (options.isJson) {
+        Json levels = Json::array();
+        for (std::size_t i = first; i < last; ++i) levels.push_back(StatsJson(i, all[i]));
+        PrintJson(out, {{"file", options.file->string()}, {"levels", levels}});
+        return Clean;
+    }
+    std::vector<LevelStats> shown(all.begin() + static_cast<std::ptrdiff_t>(first), all.begin() + static_cast<std::ptrdiff_t>(last));
+    Print(out, LevelStats::Table(shown, first));
+    return Clean;
+}
+
+int LevelsCommands::Render(const LevelsCommandLine&, std::FILE*, std::FILE* err) {
+    Print(err, "sortwell-levels: render is not built yet\n");
+    return Found;
+}
+
+int LevelsCommands::Generate(const LevelsCommandLine&, std::FILE*, std::FILE* err) {
+    Print(err, "sortwell-levels: generate is not built yet\n");
+    return Found;
+}
+
+} // namespace Sortwell::Levels
