@@ -100,7 +100,8 @@ void CheckTutorialTargets(const LevelsDatabase& database, std::vector<DesignChec
 
 std::vector<DesignCheck::Problem> DesignCheck::CheckDatabase(const LevelsDatabase& database) {
     std::vector<Problem> problems;
-    if (database.levels.size() <= 10)
+    // A file of one level is a designer's draft, tried on its own; a campaign needs the eleventh.
+    if (database.levels.size() > 1 && database.levels.size() <= 10)
         problems.push_back({"levels", Count(database.levels.size(), "level") +
                                           ": the game needs more than ten, since play wraps round to the eleventh"});
     const CapacityTable capacities = ShippedLevels::Capacities();

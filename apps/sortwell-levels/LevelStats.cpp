@@ -38,7 +38,7 @@ BoardModel LevelStats::StartBoard(const LevelData& level) {
     return BoardModel::FromLevel(level, BeltCovers::Of(level).coveredBy, slots);
 }
 
-LevelStats LevelStats::Of(const LevelData& level) {
+LevelStats LevelStats::Of(const LevelData& level, std::size_t boardLimit) {
     LevelStats stats;
     std::set<TypeColor> colours;
     bool hasQueue = false;
@@ -73,7 +73,7 @@ LevelStats LevelStats::Of(const LevelData& level) {
     stats.isWinnable = solved.isSolved;
     stats.plan = solved.presses;
     stats.peakSlotCups = LevelAnalysis::PeakSlotCups(start, solved.presses);
-    stats.play = LevelAnalysis::Analyse(start);
+    stats.play = LevelAnalysis::Analyse(start, 1, boardLimit);
 
     // Parking is needed when no line of presses wins without the waiting slots.
     bool needsParking = false;

@@ -33,7 +33,7 @@ struct LevelStats {
 
     // The board the level starts with: covers from the geometry, the scene's waiting slots.
     static BoardModel StartBoard(const LevelData& level);
-    static LevelStats Of(const LevelData& level);
+    static LevelStats Of(const LevelData& level, std::size_t boardLimit = LevelAnalysis::DefaultBoardLimit);
     // Every level of a file, with what each introduces.
     static std::vector<LevelStats> OfDatabase(const LevelsDatabase& database);
 

@@ -1,15 +1,21 @@
 #include "LevelsCommands.h"
 
+#include <algorithm>
+#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "BandSearch.h"
 #include "DesignCheck.h"
+#include "LevelRender.h"
 #include "LevelStats.h"
 #include "PlanReplay.h"
 #include "content/ShippedLevels.h"
 #include "game/autoplay/Solver.h"
+#include "game/level/LevelLoader.h"
 
 namespace Sortwell::Levels {
 
@@ -164,14 +170,69 @@ int LevelsCommands::Stats(const LevelsCommandLine& options, std::FILE* out, std:
     return Clean;
 }
 
-int LevelsCommands::Render(const LevelsCommandLine&, std::FILE*, std::FILE* err) {
-    Print(err, "sortwell-levels: render is not built yet\n");
-    return Found;
+int LevelsCommands::Render(const LevelsCommandLine& options, std::FILE* out, std::FILE* err) {
+    const std::shared_ptr<const LevelsDatabase> database = LoadForPlay(options, err);
+    if (!database) return BadInput;
+    if (!HasLevel(*database, *options.level, *options.file, err)) return BadInput;
+    std::string error;
+    if (!LevelRender::Render(database, *options.level, options.screenWidth, options.screenHeight, *options.out, error)) {
+        Print(err, "sortwell-levels: render: " + error + "\n");
+        return Found;
+    }
+    Print(out, options.out->string() + "\n");
+    return Clean;
 }
 
-int LevelsCommands::Generate(const LevelsCommandLine&, std::FILE*, std::FILE* err) {
-    Print(err, "sortwell-levels: generate is not built yet\n");
-    return Found;
+int LevelsCommands::Generate(const LevelsCommandLine& options, std::FILE* out, std::FILE* err) {
+    const std::optional<BandSearch::Band> band = BandSearch::FindBand(options.band);
+    if (!band) {
+        std::string names;
+        for (const BandSearch::Band& known : BandSearch::Bands()) names += (names.empty() ? "" : ", ") + known.name;
+        Print(err, "sortwell-levels: --band " + options.band + ": not a band (" + names + ")\n");
+        return BadInput;
+    }
+    for (const std::string& mechanic : options.mechanics) {
+        const std::vector<std::string>& known = BandSearch::MechanicNames();
+        if (std::find(known.begin(), known.end(), mechanic) != known.end()) continue;
+        std::string names;
+        for (const std::string& name : known) names += (names.empty() ? "" : ", ") + name;
+        Print(err, "sortwell-levels: --mechanics: \"" + mechanic + "\" is not a mechanic (" + names + ")\n");
+        return BadInput;
+    }
+    int tries = 0;
+    const std::optional<BandSearch::Found> found = BandSearch::Search(*options.seed, *band, options.mechanics, tries);
+    if (!found) {
+        Print(err, "sortwell-levels: no level in the " + band->name + " band with those mechanics in " +
+                       std::to_string(tries - 1) + " tries; try another seed\n");
+        return Found;
+    }
+    LevelsDatabase database;
+    database.levels = {found->level};
+    const std::string text = LevelLoader::WriteToString(database);
+    if (options.out) {
+        std::ofstream file(*options.out, std::ios::binary | std::ios::trunc);
+        file << text;
+        if (!file.flush()) {
+            Print(err, "sortwell-levels: " + options.out->string() + ": could not be written\n");
+            return Found;
+        }
+    } else if (!options.isJson) {
+        Print(out, text);
+    }
+    char summary[160];
+    std::snprintf(summary, sizeof summary, "win rate %.2f (%s), %d presses, %zu tries\n",
+                  found->stats.play.winRatePlacingPress, found->stats.play.isExact ? "exact" : "sampled",
+                  found->stats.play.minimumPresses, static_cast<std::size_t>(found->tries));
+    if (options.isJson) {
+        PrintJson(out, {{"band", band->name},
+                        {"tries", found->tries},
+                        {"generatorSeed", found->generatorSeed},
+                        {"stats", StatsJson(0, found->stats)},
+                        {"level", Json::parse(text)["levels"][0]}});
+    } else {
+        Print(err, summary);
+    }
+    return Clean;
 }
 
 } // namespace Sortwell::Levels

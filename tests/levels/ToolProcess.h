@@ -8,7 +8,7 @@ namespace LevelsKit {
 
 struct Output {
     int status = -1;
-    std::string text;  // what it printed, standard error after standard output
+    std::string text;  // what it printed
 };
 
 inline std::string Quote(const std::string& arg) {
@@ -18,10 +18,11 @@ inline std::string Quote(const std::string& arg) {
 }
 
 // Runs a built program with its arguments, as a shell script would.
-inline Output RunProgram(const std::string& program, const std::vector<std::string>& args) {
+// Standard error is kept with standard output unless it is asked to be left out.
+inline Output RunProgram(const std::string& program, const std::vector<std::string>& args, bool withErrors = true) {
     std::string command = Quote(program);
     for (const std::string& arg : args) command += " " + Quote(arg);
-    command += " 2>&1";
+    command += withErrors ? " 2>&1" : " 2>/dev/null";
     Output output;
     std::FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return output;
@@ -32,7 +33,9 @@ inline Output RunProgram(const std::string& program, const std::vector<std::stri
     return output;
 }
 
-inline Output RunLevels(const std::vector<std::string>& args) { return RunProgram(SORTWELL_LEVELS_PATH, args); }
+inline Output RunLevels(const std::vector<std::string>& args, bool withErrors = true) {
+    return RunProgram(SORTWELL_LEVELS_PATH, args, withErrors);
+}
 inline Output Sim(const std::vector<std::string>& args) { return RunProgram(SORTWELL_SIM_PATH, args); }
 
 inline std::vector<std::string> Words(const std::string& line) {

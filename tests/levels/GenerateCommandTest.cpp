@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "ToolProcess.h"
+#include "apps/sortwell-levels/BandSearch.h"
+#include "apps/sortwell-levels/LevelStats.h"
+#include "game/level/LevelLoader.h"
+
+using namespace LevelsKit;
+using namespace Sortwell;
+
+// Each band gives a level that check passes, that is won, and whose win rate is in the band,
+// with the mechanics asked for; the same seed gives the same level.
+TEST(GenerateCommand, MakesCleanWinnableLevelsInTheBand) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path();
+    for (const char* band : {"breather", "normal", "hard"}) {
+        SCOPED_TRACE(band);
+        const std::filesystem::path out = folder / (std::string("sortwell-levels-generated-") + band + ".json");
+        const Output made = RunLevels({"generate", "--seed", "11", "--band", band, "--mechanics", "covers", "--out", out.string()});
+        ASSERT_EQ(made.status, 0) << made.text;
+        EXPECT_EQ(RunLevels({"check", out.string()}).text, "");
+
+        const LoadResult loaded = LevelLoader::LoadFromFile(out);
+        ASSERT_TRUE(loaded.ok) << loaded.error;
+        ASSERT_EQ(loaded.database.levels.size(), 1u);
+        const Levels::LevelStats stats = Levels::LevelStats::Of(loaded.database.levels[0]);
+        const std::optional<Levels::BandSearch::Band> limits = Levels::BandSearch::FindBand(band);
+        ASSERT_TRUE(limits.has_value());
+        EXPECT_TRUE(stats.isWinnable);
+        EXPECT_GE(stats.play.winRatePlacingPress, limits->low);
+        EXPECT_LE(stats.play.winRatePlacingPress, limits->high);
+        EXPECT_GT(stats.coveredBelts, 0);
+
+        const Output again = RunLevels({"generate", "--seed", "11", "--band", band, "--mechanics", "covers"}, /*withErrors=*/false);
+        std::ifstream file(out);
+        std::stringstream text;
+        text << file.rdbuf();
+        EXPECT_EQ(again.text, text.str());
+    }
+    EXPECT_EQ(RunLevels({"generate", "--seed", "1", "--band", "impossible"}).status, 2);
+    EXPECT_EQ(RunLevels({"generate", "--seed", "1", "--band", "normal", "--mechanics", "lasers"}).status, 2);
+}
