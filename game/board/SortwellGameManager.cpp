@@ -352,6 +352,7 @@ void SortwellGameManager::DeleteAll() {
         for (const auto& cup : slot->cups)
             if (Cup* c = cup.Get()) world.Destroy(&c->GetGameObject());
         slot->cups.clear();
+        slot->promisedCups.clear();
     }
     for (const auto& cup : listCupAnim)
         if (Cup* c = cup.Get()) world.Destroy(&c->GetGameObject());

@@ -31,28 +31,30 @@ constexpr float JumpDuration = 0.3f;
 void WaitingSlot::Init() { isActive = true; }
 
 bool WaitingSlot::CanAcceptCups(const CupList& incoming) const {
-    if (cups.empty()) return true;
+    const size_t taken = cups.size() + promisedCups.size();
+    if (taken == 0) return true;
     if (incoming.empty()) return false;
-    const Cup* held = cups.front().Get();
+    const Cup* held = cups.empty() ? promisedCups.front().Get() : cups.front().Get();
     const Cup* first = incoming.front().Get();
     if (!held || !first) return false;
     // Groups are single-coloured, so the first cup speaks for all of them.
-    return held->cupColor == first->cupColor && cups.size() + 1 <= slotPositions.size();
+    return held->cupColor == first->cupColor && taken + 1 <= slotPositions.size();
 }
 
 void WaitingSlot::AddCups(CupList& incoming, const CupListAction& /*onComplete*/) {
-    // Room counts only cups already placed: placements still waiting for their turn are not
-    // known here, and a placement that finds the slot full takes nothing.
+    // Room counts the cups still waiting for their placement step too: a place promised twice
+    // would take a cup out of its send and then have nowhere to put it.
     const size_t capacity = slotPositions.size();
     CupList taken;
     for (const auto& entry : incoming)
-        if (entry && cups.size() + taken.size() < capacity) taken.push_back(entry);
+        if (entry && cups.size() + promisedCups.size() + taken.size() < capacity) taken.push_back(entry);
     for (const auto& entry : taken) {
         Cup* cup = entry.Get();
         auto it = std::find_if(incoming.begin(), incoming.end(),
                                [&](const Engine::Ref<Cup>& other) { return other.Get() == cup; });
         if (it != incoming.end()) incoming.erase(it);
         cup->IsAnim = true;
+        promisedCups.push_back(entry);
     }
     if (!taken.empty() && isActive) isActive = false;
 
@@ -67,12 +69,19 @@ void WaitingSlot::AddCups(CupList& incoming, const CupListAction& /*onComplete*/
 
 void WaitingSlot::PlaceCup(Engine::Ref<Cup> cup) {
     Cup* placed = cup.Get();
-    if (!placed) return;
+    if (!placed) {
+        std::erase_if(promisedCups, [](const Engine::Ref<Cup>& other) { return !other.Get(); });
+        return;
+    }
+    auto promise = std::find_if(promisedCups.begin(), promisedCups.end(),
+                                [placed](const Engine::Ref<Cup>& other) { return other.Get() == placed; });
+    // Not promised any more: the board was cleared since.
+    if (promise == promisedCups.end()) return;
+    promisedCups.erase(promise);
     const size_t k = cups.size();
     if (k >= slotPositions.size()) {
-        // Two offers within the placement spacing can promise more places than there are. The
-        // cup this one was promised to stays on its belt as an ordinary cup: left marked as on
-        // its way, it would keep every end-of-level check busy for good.
+        // Only a slot whose cups were changed by hand gets here. The cup stays on its belt as an
+        // ordinary cup: left marked as on its way, it would keep every end-of-level check busy.
         placed->IsAnim = false;
         return;
     }

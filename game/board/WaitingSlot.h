@@ -16,6 +16,9 @@ public:
     std::vector<Engine::Ref<Engine::GameObject>> slotPositions;
     CupList cups;
     bool isActive = false;
+    // Cups taken by AddCups whose placement step has not run yet: still on their belts, they
+    // already count against the slot's places and colour.
+    CupList promisedCups;
 
     CupList& Cups() { return cups; }
 

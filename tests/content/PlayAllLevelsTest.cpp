@@ -19,7 +19,11 @@
 #include "game/autoplay/ArrowLocator.h"
 #include "game/autoplay/Autoplayer.h"
 #include "game/autoplay/BoardModel.h"
+#include "game/autoplay/LevelGenerator.h"
 #include "game/autoplay/Solver.h"
+#include "game/board/BoardInvariant.h"
+#include "game/board/Cup.h"
+#include "game/ui/ClickEffect.h"
 #include "game/level/LevelChecks.h"
 #include "game/level/LevelLoader.h"
 
@@ -340,6 +344,135 @@ TEST_F(ShippedLevel, ModelFollowsTheBoardUnderRandomPresses) {
         case BoardModel::Status::Stalled: EXPECT_EQ(UIManager::gameState, GameState::GAME); break;
         case BoardModel::Status::Playing: break;  // only partly placed sends were left
         }
+    }
+}
+
+// Random presses at random moments, frame-exact races included (a press in the very frame a
+// front cup already bound for a tray stands still), on every shipped level and on generated
+// ones. Every frame the board must keep its invariant, and every run must end, won or lost.
+class RandomPressRun : public ShippedLevel {
+protected:
+    struct Run {
+        std::string error;   // the first broken rule, with where and when
+        bool isOver = false;
+        int presses = 0;
+        double seconds = 0.0;
+    };
+
+    // Plays the loaded level until it ends or the time runs out. `level` is its record.
+    Run PlayRandomly(const LevelData& level, unsigned seed, double limitSeconds) {
+        std::mt19937 random(seed);
+        const auto chance = [&random](double p) { return std::uniform_real_distribution<double>(0.0, 1.0)(random) < p; };
+        const auto pick = [&random](size_t below) { return static_cast<size_t>(random() % below); };
+        Run run;
+        const double start = world->GetTime().GameTime();
+        int waitFrames = 0;
+        bool isWaitingForRace = false;
+        for (int frame = 0;; ++frame) {
+            run.seconds = world->GetTime().GameTime() - start;
+            const std::string broken = BoardInvariant(Manager(), level);
+            if (!broken.empty()) {
+                run.error = "frame " + std::to_string(frame) + " (" + std::to_string(run.seconds) + " s, after " +
+                            std::to_string(run.presses) + " presses): " + broken;
+                return run;
+            }
+            if (IsOver()) {
+                run.isOver = true;
+                // The board is still checked until it has been cleared or the screen has settled.
+                for (int after = 0; after < 90; ++after) {
+                    world->Step(FrameSeconds);
+                    const std::string late = BoardInvariant(Manager(), level);
+                    if (!late.empty()) {
+                        run.error = "after the end, frame " + std::to_string(after) + ": " + late;
+                        return run;
+                    }
+                }
+                return run;
+            }
+            if (run.seconds > limitSeconds) return run;
+
+            if (UIManager::gameState == GameState::TUTORIAL) {
+                Tap({world->ScreenWidth() * 0.5f, world->ScreenHeight() * 0.5f});
+                continue;
+            }
+            std::optional<size_t> target;
+            if (isWaitingForRace) {
+                // The frame a front cup is bound for a tray or slot, still at the front and still.
+                for (size_t b = 0; b < Manager().conveyorBelts.size() && !target; ++b) {
+                    const ConveyorBelt* belt = Manager().conveyorBelts[b].Get();
+                    const Cup* front = belt && !belt->cupsOnBelt.empty() ? belt->cupsOnBelt.front().Get() : nullptr;
+                    if (front && front->IsAnim && !front->IsMove && front->CurrentState == CupState::Active) target = b;
+                }
+                if (target || --waitFrames <= 0) isWaitingForRace = false;
+            } else if (--waitFrames <= 0) {
+                // Mostly presses that have somewhere to go, sometimes any belt at all.
+                std::vector<size_t> free, useful;
+                for (size_t b = 0; b < Manager().conveyorBelts.size(); ++b) {
+                    const ConveyorBelt* belt = Manager().conveyorBelts[b].Get();
+                    if (!belt || belt->cupsOnBelt.empty() || !belt->isActiveStart) continue;
+                    free.push_back(b);
+                    const Cup* front = belt->cupsOnBelt.front().Get();
+                    if (front && BoardModel::FromBoard(Manager()).Press(static_cast<int>(b)) == BoardModel::Outcome::Placed)
+                        useful.push_back(b);
+                }
+                const std::vector<size_t>& choice = !useful.empty() && chance(0.85) ? useful : free;
+                if (!choice.empty()) target = choice[pick(choice.size())];
+                // The next press: at once, a few frames on, or a while later; now and then at the
+                // first frame that shows a bound cup standing at the front of its belt.
+                const double roll = std::uniform_real_distribution<double>(0.0, 1.0)(random);
+                waitFrames = roll < 0.25 ? 1 : roll < 0.5 ? 2 + static_cast<int>(pick(8)) : 10 + static_cast<int>(pick(60));
+                if (chance(0.3)) {
+                    isWaitingForRace = true;
+                    waitFrames = 90;
+                }
+            }
+            if (target) {
+                const ConveyorBelt* belt = Manager().conveyorBelts[*target].Get();
+                if (const std::optional<glm::vec2> pixel = ArrowLocator::ArrowPixel(*belt, MainCamera())) {
+                    // Down and up seen by the same frame: one press, read in this very frame.
+                    world->Service<Engine::Input>().FeedPointerDown(*pixel);
+                    world->Service<Engine::Input>().FeedPointerUp(*pixel);
+                    ++run.presses;
+                }
+            }
+            world->Step(FrameSeconds);
+        }
+    }
+
+    void LoadGenerated(const LevelData& level) {
+        Engine::KeyValueStore& store = world->Service<Engine::StoreService>().Store();
+        store.SetInt("LEVEL", 11);  // no tutorial step stands there
+        store.SetInt("First", 0);
+        Load(ContentKit::Repeated(level));
+    }
+
+    static constexpr double LimitSeconds = 300.0;
+};
+
+TEST_F(RandomPressRun, ShippedLevelsKeepTheBoardSoundAndEnd) {
+    ASSERT_NE(Shipped(), nullptr);
+    for (int index = 0; index < static_cast<int>(Shipped()->levels.size()); ++index)
+        for (unsigned seed = 1; seed <= 3; ++seed) {
+            SCOPED_TRACE("level " + std::to_string(index) + ", seed " + std::to_string(seed));
+            TearDown();
+            world = std::make_unique<Engine::World>();
+            LoadLevel(index);
+            const Run run = PlayRandomly(Shipped()->levels[static_cast<size_t>(index)], seed, LimitSeconds);
+            ASSERT_EQ(run.error, "");
+            ASSERT_TRUE(run.isOver) << "neither won nor lost after " << run.seconds << " s and " << run.presses << " presses";
+        }
+}
+
+TEST_F(RandomPressRun, GeneratedLevelsKeepTheBoardSoundAndEnd) {
+    for (std::uint64_t seed = 1; seed <= 40; ++seed) {
+        SCOPED_TRACE("generated level, seed " + std::to_string(seed));
+        const LevelData level = LevelGenerator::Generate(seed);
+        TearDown();
+        world = std::make_unique<Engine::World>();
+        LoadGenerated(level);
+        const Run run = PlayRandomly(level, static_cast<unsigned>(seed), LimitSeconds);
+        ASSERT_EQ(run.error, "");
+        ASSERT_TRUE(run.isOver) << "neither won nor lost after " << run.seconds << " s and " << run.presses << " presses";
     }
 }
 

@@ -120,29 +120,28 @@ TEST_F(WaitingSlotTest, AFollowerTakenBehindTheFrontWaitsForItsTurn) {
     EXPECT_EQ(BeltAt(0).GetTotalCups(), 0);
 }
 
-// Two offers within the placement spacing can promise more places than the slot has; the
-// surplus steps place nothing, and the cups they were for stay ordinary belt cups.
-TEST_F(WaitingSlotTest, SurplusPlacementsPlaceNothingAndFreeTheirCups) {
-    StartSlotBoard({BeltOf(Repeat(TypeColor::Red, 2), {-2.0f, 0.0f, -5.0f}), BeltOf(Repeat(TypeColor::Red, 2), {2.0f, 0.0f, -5.0f})});
+// Two offers within the placement spacing: the second sees the places the first has promised,
+// so the slot never takes a cup it has no place for, and what it leaves stays with the caller.
+TEST_F(WaitingSlotTest, OffersWithinThePlacementSpacingNeverPromiseMorePlacesThanThereAre) {
+    StartSlotBoard({BeltOf(Repeat(TypeColor::Red, 2), {-2.0f, 0.0f, -5.0f}), BeltOf(Repeat(TypeColor::Red, 2), {2.0f, 0.0f, -5.0f}),
+                    BeltOf({TypeColor::Green}, {0.0f, 0.0f, -5.0f})});
     WaitingSlot& slot = *slots[0];
     const std::vector<Cup*> a = CupsOn(0), b = CupsOn(1);
     CupList first{a[0], a[1]}, second{b[0], b[1]};
     slot.AddCups(first, nullptr);
+    CupList green{&CupOn(2, 0)};
+    EXPECT_FALSE(slot.CanAcceptCups(green)) << "promised to red, though nothing is placed yet";
+    EXPECT_TRUE(slot.CanAcceptCups(second));
     slot.AddCups(second, nullptr);
     EXPECT_TRUE(first.empty());
-    EXPECT_TRUE(second.empty()) << "room counts only cups already placed";
+    EXPECT_EQ(Raw(second), (std::vector<Cup*>{b[1]}));
+    EXPECT_FALSE(b[1]->IsAnim);
 
     Run(1.5);
     EXPECT_EQ(Raw(slot.cups), (std::vector<Cup*>{a[0], b[0], a[1]}));
-    EXPECT_EQ(b[1]->CurrentState, CupState::Active);
+    EXPECT_TRUE(slot.promisedCups.empty());
     EXPECT_EQ(BeltAt(1).GetCupAt(0), b[1]);
-    EXPECT_FALSE(b[1]->IsAnim);
     EXPECT_EQ(b[1]->GetGameObject().Parent(), &BeltAt(1).GetGameObject());
-
-    // Free again, it can be sent like any front cup (here into the next slot).
-    manager->OnCupClicked(*b[1]);
-    Run(1.0);
-    EXPECT_EQ(Raw(slots[1]->cups), (std::vector<Cup*>{b[1]}));
 }
 
 // Waiting cups move on to a tray only once they rest in their slot; a cup still on its way is
