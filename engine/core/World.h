@@ -130,7 +130,7 @@ private:
     void DestroyEverything();
 
     Time time;
-    RoutineScheduler routines{time};
+    RoutineScheduler routines{time, [](const std::string& message) { Log::Error(message); }};
     int screenWidth = 1080;
     int screenHeight = 1920;
 

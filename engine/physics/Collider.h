@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/physics/Bounds.h"
-#include "engine/physics/Ray.h"
+#include "engine/physics/RayHit.h"
 
 namespace Engine {
 

@@ -10,7 +10,7 @@
 #include "engine/core/FrameSystem.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/Bounds.h"
-#include "engine/physics/Ray.h"
+#include "engine/physics/RayHit.h"
 
 namespace Engine {
 

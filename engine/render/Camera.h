@@ -6,7 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/FrameSystem.h"
-#include "engine/physics/Ray.h"
+#include "engine/core/Ray.h"
 
 namespace Engine {
 

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "engine/core/Log.h"
-
 namespace Engine {
 
 std::suspend_always Routine::promise_type::await_transform(NextFrame) {
@@ -89,6 +87,10 @@ void RoutineScheduler::ResumeDue() {
     }
 }
 
+void RoutineScheduler::ReportFault(const std::string& message) const {
+    if (reportFault) reportFault(message);
+}
+
 void RoutineScheduler::Resume(RoutineState& state) {
     state.isRunning = true;
     state.handle.resume();
@@ -98,9 +100,9 @@ void RoutineScheduler::Resume(RoutineState& state) {
         try {
             std::rethrow_exception(promise.error);
         } catch (const std::exception& e) {
-            Log::Error(std::string("A routine stopped on an exception: ") + e.what());
+            ReportFault(std::string("A routine stopped on an exception: ") + e.what());
         } catch (...) {
-            Log::Error("A routine stopped on an unknown exception");
+            ReportFault("A routine stopped on an unknown exception");
         }
         promise.error = nullptr;
         Finish(state);

@@ -1,5 +1,8 @@
 #pragma once
+#include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/time/Routine.h"
@@ -10,9 +13,14 @@ namespace Engine {
 // Keeps every started routine of a world and resumes the due ones once per frame, in the
 // order they were started. Owners are opaque pointers (the owning component); the world
 // drops an owner's routines when the owner goes.
+//
+// A routine that ends on an exception is told to `reportFault` (the world passes its log);
+// time sits below the object layer, so it cannot log by itself.
 class RoutineScheduler {
 public:
-    explicit RoutineScheduler(const Time& time) : time(time) {}
+    using FaultReporter = std::function<void(const std::string&)>;
+    explicit RoutineScheduler(const Time& time, FaultReporter reportFault = {})
+        : time(time), reportFault(std::move(reportFault)) {}
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
@@ -30,7 +38,10 @@ private:
     static bool IsDue(const RoutineState& state, const Time& time);
     void Finish(RoutineState& state);
 
+    void ReportFault(const std::string& message) const;
+
     const Time& time;
+    FaultReporter reportFault;
     std::vector<std::shared_ptr<RoutineState>> routines;
     bool hasFinished = false;
 };

@@ -407,7 +407,7 @@ void SortwellGameManager::CheckForCupClick() {
         return;
     }
     if (!effect->Isclick) return;
-    effect->EffectClick();
+    effect->EffectClick(&SortwellGameManager::CallWaitAction);
     // The press effect may have changed the row; read the front cup only now.
     if (belt->cupsOnBelt.empty()) return;
     if (Cup* front = belt->cupsOnBelt.front().Get()) OnCupClicked(*front);

@@ -4,7 +4,6 @@
 #include "engine/core/World.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tweens.h"
-#include "game/board/SortwellGameManager.h"
 #include "game/services/Vibration_Manager.h"
 
 namespace Sortwell {
@@ -23,7 +22,7 @@ void ClickEffect::Start() {
     }
 }
 
-void ClickEffect::EffectClick() {
+void ClickEffect::EffectClick(const DeferAction& defer) {
     Vibration_Manager::Request(Engine::HapticKind::LightImpact);
     Isclick = false;
 
@@ -48,10 +47,9 @@ void ClickEffect::EffectClick() {
     auto unlock = [self] {
         if (ClickEffect* effect = self.Get()) effect->Isclick = true;
     };
-    if (SortwellGameManager::instance) {
-        SortwellGameManager::CallWaitAction(LockSeconds, unlock);
+    if (defer) {
+        defer(LockSeconds, unlock);
     } else {
-        // Without a board manager the wait would be dropped and the arrow stay locked for good.
         StartRoutine(UnlockAfter(LockSeconds));
     }
 }

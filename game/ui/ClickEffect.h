@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
@@ -16,7 +18,12 @@ public:
     glm::vec3 originalPosition{0.0f};
     bool Isclick = true;
 
-    void EffectClick();
+    // Runs an action once after a number of seconds; the board passes its own deferral so that
+    // a reload drops the lock-out with everything else of the board.
+    using DeferAction = std::function<void(float, std::function<void()>)>;
+
+    // Without `defer` the effect unlocks on a routine of its own.
+    void EffectClick(const DeferAction& defer = {});
 
 protected:
     void Start() override;
