@@ -108,8 +108,13 @@ TEST(LayeringTest, EachLayerIncludesOnlyTheLayersBelowIt) {
         const auto fromRank = rank.find(Layer(from)), toRank = rank.find(Layer(to));
         if (fromRank == rank.end() || toRank == rank.end()) continue;
         EXPECT_LE(toRank->second, fromRank->second) << Where(include);
-        if (from == "apps/sortwell" || from == "engine/backend") continue;
-        EXPECT_NE(to, "engine/backend") << Where(include) << ": only the window app and the back ends themselves see them";
+        // The headless parts never reach the window, the GPU or the sound card; executables
+        // that draw (the window app, the designer's renderer) may.
+        const bool headless = Layer(from) == "game" || Layer(from) == "content" || from == "apps/sortwell-sim" ||
+                              from == "apps/shared" || (Layer(from) == "engine" && from != "engine/backend");
+        if (headless) {
+            EXPECT_NE(to, "engine/backend") << Where(include) << ": " << from << " must stay headless";
+        }
     }
 }
 
