@@ -14,6 +14,7 @@
 #include "content/CaptureCursor.h"
 #include "content/CupTemplates.h"
 #include "content/GameScreens.h"
+#include "content/LevelFraming.h"
 #include "content/MeshKit.h"
 #include "content/Palette.h"
 #include "content/ScreenBandAnchor.h"
@@ -49,8 +50,13 @@ Engine::Camera& BuildCamera(Engine::World& world) {
     camera.farPlane = 300.0f;
     // Only seen past the floor's edge on a very tall screen: the floor's own teal, a shade deeper.
     camera.backgroundColor = glm::vec4(0.11f, 0.29f, 0.33f, 1.0f);
+    object.AddComponent<LevelFraming>();
     return camera;
 }
+
+// The camera stands wherever a level's frame needs it, and a square window sees far to the
+// sides: the floor reaches well past any view of the board.
+constexpr float FloorSize = 400.0f;
 
 void BuildStage(Engine::World& world) {
     GameObject& sun = world.CreateObject("Sun");
@@ -60,7 +66,7 @@ void BuildStage(Engine::World& world) {
     GameObject& floor = world.CreateObject("Floor");
     floor.SetPosition({0.0f, -0.21f, 0.0f});
     auto& renderer = floor.AddComponent<Engine::MeshRenderer>();
-    auto mesh = std::make_shared<Engine::Mesh>(Engine::Mesh::Plane(16.0f, 36.0f));
+    auto mesh = std::make_shared<Engine::Mesh>(Engine::Mesh::Plane(FloorSize, FloorSize));
     mesh->name = "Floor";
     renderer.mesh = std::move(mesh);
     renderer.SetMaterials({Palette::Floor()});

@@ -365,11 +365,15 @@ void SortwellGameManager::UpdateCamera() {
     Engine::Camera* camera = _camera.Get();
     if (!camera) return;
     const Engine::World& world = GetWorld();
+    Engine::Tweens::FieldOfView(*camera, FittedFieldOfView(world.ScreenWidth(), world.ScreenHeight()), 1.2f)
+        .SetEase(Engine::Ease::InOutSine);
+}
+
+float SortwellGameManager::FittedFieldOfView(int screenWidth, int screenHeight) {
     // Taller screens need a wider view to show the whole board; 4:3 and wider keep the narrowest.
-    const double aspect = static_cast<double>(world.ScreenHeight()) / static_cast<double>(world.ScreenWidth());
+    const double aspect = static_cast<double>(screenHeight) / static_cast<double>(std::max(screenWidth, 1));
     const double t = std::clamp((aspect - 1.33) / 0.78, 0.0, 1.0);
-    const float fieldOfView = static_cast<float>(13.2 + 1.8 * t);
-    Engine::Tweens::FieldOfView(*camera, fieldOfView, 1.2f).SetEase(Engine::Ease::InOutSine);
+    return static_cast<float>(13.2 + 1.8 * t);
 }
 
 // --- taps and routing ---

@@ -78,6 +78,8 @@ public:
     void LoadConveyorBelts(const std::vector<ConveyorBeltData>& conveyorBeltDataList);
     void DeleteAll();
     void UpdateCamera();
+    // The field of view UpdateCamera tweens to on a screen of this size.
+    static float FittedFieldOfView(int screenWidth, int screenHeight);
 
     // --- taps and routing ---
     void CheckForCupClick();
