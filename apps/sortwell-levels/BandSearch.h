@@ -11,7 +11,9 @@ namespace Sortwell::Levels {
 
 // Looks for a level of a given difficulty: random well-formed levels from the game's level
 // generator, kept only when check finds nothing, the solver proves a win, the random-play win
-// rate (presses that place a cup) lies in the band and every asked-for mechanic is there.
+// rate (presses that place a cup) lies in the band, and the mechanics are the ones asked for:
+// parking, covers, deep covers and hidden looks exactly those asked; big trays, long and bent
+// belts when asked, kept out when asked with "no-", free otherwise.
 class BandSearch {
 public:
     struct Band {
@@ -30,11 +32,20 @@ public:
         std::uint64_t generatorSeed = 0;
         int tries = 0;
     };
-    static constexpr int MaxTries = 600;
+    static constexpr int MaxTries = 20000;
 
-    // Deterministic: the same seed, band and mechanics give the same level.
-    static std::optional<Found> Search(std::uint32_t seed, const Band& band, const std::vector<std::string>& mechanics,
-                                       int& tries);
+    // What is asked for. Colours and cups are ranges, inclusive.
+    struct Goal {
+        Band band;
+        std::vector<std::string> mechanics;
+        int minColours = 1;
+        int maxColours = 7;
+        int minCups = 1;
+        int maxCups = 1000;
+    };
+
+    // Deterministic: the same seed and goal give the same level.
+    static std::optional<Found> Search(std::uint32_t seed, const Goal& goal, int& tries);
 };
 
 } // namespace Sortwell::Levels

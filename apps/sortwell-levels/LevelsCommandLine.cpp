@@ -25,7 +25,7 @@ bool Takes(const std::string& command, std::string_view option) {
         {"solve", {"--level", "--json", "--limit"}},
         {"stats", {"--level", "--json"}},
         {"render", {"--level", "--out", "--screen"}},
-        {"generate", {"--seed", "--band", "--mechanics", "--out", "--json"}},
+        {"generate", {"--seed", "--band", "--mechanics", "--colours", "--cups", "--out", "--json"}},
     };
     for (const auto& [name, options] : table)
         if (name == command) return std::find(options.begin(), options.end(), option) != options.end();
@@ -113,6 +113,20 @@ bool LevelsCommandLine::Parse(const std::vector<std::string>& args, LevelsComman
                 if (comma > start) out.mechanics.push_back(value.substr(start, comma - start));
                 start = comma + 1;
             }
+        } else if (arg == "--colours" || arg == "--cups") {
+            // N, or LOW-HIGH
+            const std::size_t dash = value.find('-');
+            long long low = 0;
+            long long high = 0;
+            const long long most = arg == "--colours" ? 7 : 200;
+            const bool isRange = dash != std::string::npos;
+            if (!ParseWhole(std::string_view(value).substr(0, isRange ? dash : value.size()), 1, most, low) ||
+                !ParseWhole(isRange ? std::string_view(value).substr(dash + 1) : std::string_view(value), low, most, high)) {
+                error = arg + " " + value + ": expected N or LOW-HIGH, from 1 to " + std::to_string(most);
+                return false;
+            }
+            (arg == "--colours" ? out.minColours : out.minCups) = static_cast<int>(low);
+            (arg == "--colours" ? out.maxColours : out.maxCups) = static_cast<int>(high);
         } else if (arg == "--screen") {
             const std::size_t x = value.find('x');
             long long width = 0;
@@ -173,12 +187,15 @@ std::string LevelsCommandLine::Usage(const std::string& command) {
                "  A picture of the level's starting board drawn by the game itself (default 1080x1920).\n"
                "  Needs a display, or Xvfb to make one. Exit status: 0 written, 1 not written, 2 bad options.\n";
     if (command == "generate")
-        return "usage: sortwell-levels generate --seed S --band NAME [--mechanics LIST] [--out FILE] [--json]\n"
+        return "usage: sortwell-levels generate --seed S --band NAME [--mechanics LIST] [--colours N|A-B]\n"
+               "                                [--cups A-B] [--out FILE] [--json]\n"
                "  A new level that passes check, is proven winnable and whose win rate under random play\n"
-               "  (presses that place a cup) lies in the band: tutorial (0.97-1), breather (0.95-1),\n"
-               "  normal (0.75-0.95), hard (0.4-0.65), hardest (0.2-0.45). --mechanics: a comma list of\n"
-               "  covers, deep-covers, hidden-cups, hidden-trays, bent-belts, long-belt, big-trays. Written\n"
-               "  to FILE as a level file of one level (default: printed).\n"
+               "  (presses that place a cup) lies in the band: tutorial (1), breather (0.95-1), normal\n"
+               "  (0.75-0.95), hard (0.4-0.65), hardest (0.2-0.45). --mechanics: a comma list. The level uses\n"
+               "  parking (it cannot be won without the waiting slots), covers, deep-covers, hidden-cups and\n"
+               "  hidden-trays exactly as listed; big-trays, long-belt and bent-belts when listed, never when\n"
+               "  listed as no-big-trays, no-long-belt, no-bent-belts. --colours, --cups: how many (default 1-7\n"
+               "  colours, 1-200 cups). Written to FILE as a file of one level (default: printed).\n"
                "  Exit status: 0 made, 1 none found, 2 bad options.\n";
     return "usage: sortwell-levels COMMAND ... (COMMAND --help for one command)\n"
            "  check FILE [--json]                     every problem of a level file\n"

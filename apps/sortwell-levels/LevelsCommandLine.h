@@ -21,6 +21,10 @@ struct LevelsCommandLine {
     std::optional<std::uint32_t> seed;
     std::string band;
     std::vector<std::string> mechanics;
+    int minColours = 1;
+    int maxColours = 7;
+    int minCups = 1;
+    int maxCups = 200;
     std::size_t boardLimit = 0;  // 0: the command's own
 
     static const std::vector<std::string>& Commands();

@@ -199,8 +199,15 @@ int LevelsCommands::Generate(const LevelsCommandLine& options, std::FILE* out, s
         Print(err, "sortwell-levels: --mechanics: \"" + mechanic + "\" is not a mechanic (" + names + ")\n");
         return BadInput;
     }
+    BandSearch::Goal goal;
+    goal.band = *band;
+    goal.mechanics = options.mechanics;
+    goal.minColours = options.minColours;
+    goal.maxColours = options.maxColours;
+    goal.minCups = options.minCups;
+    goal.maxCups = options.maxCups;
     int tries = 0;
-    const std::optional<BandSearch::Found> found = BandSearch::Search(*options.seed, *band, options.mechanics, tries);
+    const std::optional<BandSearch::Found> found = BandSearch::Search(*options.seed, goal, tries);
     if (!found) {
         Print(err, "sortwell-levels: no level in the " + band->name + " band with those mechanics in " +
                        std::to_string(tries - 1) + " tries; try another seed\n");

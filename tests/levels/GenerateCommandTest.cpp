@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -20,7 +21,8 @@ TEST(GenerateCommand, MakesCleanWinnableLevelsInTheBand) {
     for (const char* band : {"breather", "normal", "hard"}) {
         SCOPED_TRACE(band);
         const std::filesystem::path out = folder / (std::string("sortwell-levels-generated-") + band + ".json");
-        const Output made = RunLevels({"generate", "--seed", "11", "--band", band, "--mechanics", "covers", "--out", out.string()});
+        const Output made = RunLevels({"generate", "--seed", "11", "--band", band, "--mechanics", "parking,covers",
+                                       "--colours", "5-7", "--out", out.string()});
         ASSERT_EQ(made.status, 0) << made.text;
         EXPECT_EQ(RunLevels({"check", out.string()}).text, "");
 
@@ -34,8 +36,13 @@ TEST(GenerateCommand, MakesCleanWinnableLevelsInTheBand) {
         EXPECT_GE(stats.play.winRatePlacingPress, limits->low);
         EXPECT_LE(stats.play.winRatePlacingPress, limits->high);
         EXPECT_GT(stats.coveredBelts, 0);
+        EXPECT_GE(stats.colours, 5);
+        EXPECT_NE(std::find(stats.mechanics.begin(), stats.mechanics.end(), "parking"), stats.mechanics.end());
+        EXPECT_EQ(std::find(stats.mechanics.begin(), stats.mechanics.end(), "hidden cups"), stats.mechanics.end());
 
-        const Output again = RunLevels({"generate", "--seed", "11", "--band", band, "--mechanics", "covers"}, /*withErrors=*/false);
+        const Output again = RunLevels({"generate", "--seed", "11", "--band", band, "--mechanics", "parking,covers",
+                                        "--colours", "5-7"},
+                                       /*withErrors=*/false);
         std::ifstream file(out);
         std::stringstream text;
         text << file.rdbuf();
