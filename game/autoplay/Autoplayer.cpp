@@ -104,9 +104,7 @@ bool Autoplayer::PressArrow(SortwellGameManager& manager, int belt) {
         IsEnabled = false;
         return false;
     }
-    Engine::Input& input = world.Service<Engine::Input>();
-    input.FeedPointerDown(*pixel);
-    input.FeedPointerUp(*pixel);
+    if (!Press(belt, *pixel)) return false;
     presses.push_back(belt);
     return true;
 }
@@ -114,9 +112,23 @@ bool Autoplayer::PressArrow(SortwellGameManager& manager, int belt) {
 void Autoplayer::DismissTutorial() {
     Engine::World& world = GetWorld();
     const glm::vec2 centre(static_cast<float>(world.ScreenWidth()) * 0.5f, static_cast<float>(world.ScreenHeight()) * 0.5f);
+    Press(-1, centre);
+}
+
+bool Autoplayer::Press(int belt, glm::vec2 pixel) {
+    if (finger) return finger(belt, pixel);
+    Engine::World& world = GetWorld();
+    // A finger cannot reach a point past the edge of the screen.
+    if (pixel.x < 0.0f || pixel.y < 0.0f || pixel.x >= static_cast<float>(world.ScreenWidth()) ||
+        pixel.y >= static_cast<float>(world.ScreenHeight())) {
+        Engine::Log::Error("Autoplayer: belt " + std::to_string(belt) + "'s arrow lies off the screen; autoplay stops");
+        IsEnabled = false;
+        return false;
+    }
     Engine::Input& input = world.Service<Engine::Input>();
-    input.FeedPointerDown(centre);
-    input.FeedPointerUp(centre);
+    input.FeedPointerDown(pixel);
+    input.FeedPointerUp(pixel);
+    return true;
 }
 
 void Autoplayer::Update() {

@@ -1,7 +1,10 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <vector>
+
+#include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
 #include "game/autoplay/BoardModel.h"
@@ -27,6 +30,13 @@ public:
     // Work allowed for one plan; a board that cannot be won costs the whole of it, in one frame.
     std::size_t nodeLimit = 20000;
 
+    // The finger that makes the presses: given the belt (or -1 for a press that only takes a
+    // hint away) and the pixel, it presses and answers whether it did. Unset, the presses go
+    // straight to the world's pointer. A host that checks and records every press (the scenario
+    // runner) puts its own here, so these presses take the same road as a scripted tap; the
+    // host outlives the world the autoplayer lives in.
+    std::function<bool(int belt, glm::vec2 pixel)> finger;
+
     // Belts pressed so far, in order.
     std::vector<int> presses;
     // Boards where no winning line was found and the single press had to do.
@@ -45,6 +55,7 @@ private:
     std::optional<int> NextBelt(const BoardModel& board);
     bool PressArrow(SortwellGameManager& manager, int belt);
     void DismissTutorial();
+    bool Press(int belt, glm::vec2 pixel);
 
     float quietSeconds = 0.0f;
     float requiredSeconds = 0.6f;
