@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 // The one place the image reader and writer are compiled.
@@ -51,8 +52,29 @@ bool PngImage::Write(const std::string& path, std::string& error) const {
         error = path + ": no image to write";
         return false;
     }
-    if (!stbi_write_png(path.c_str(), width, height, 4, pixels.data(), width * 4)) {
+    // The encoder's own file writer does not look at what the writes return, so a full disk or
+    // a size limit would pass for success; every write and the close are checked here.
+    struct Sink {
+        std::FILE* file;
+        bool isFailed;
+    } sink{std::fopen(path.c_str(), "wb"), false};
+    if (!sink.file) {
         error = path + ": cannot be written (" + std::strerror(errno) + ")";
+        return false;
+    }
+    auto write = [](void* context, void* data, int size) {
+        auto* to = static_cast<Sink*>(context);
+        if (!to->isFailed && std::fwrite(data, 1, static_cast<size_t>(size), to->file) != static_cast<size_t>(size))
+            to->isFailed = true;
+    };
+    const bool isEncoded = stbi_write_png_to_func(write, &sink, width, height, 4, pixels.data(), width * 4) != 0;
+    int failure = sink.isFailed ? errno : 0;
+    if (std::fclose(sink.file) != 0 && failure == 0) failure = errno;
+    if (!isEncoded || sink.isFailed || failure != 0) {
+        const char* reason = failure ? std::strerror(failure)
+                             : sink.isFailed ? "a write was cut short"
+                                             : "the picture could not be encoded";
+        error = path + ": cannot be written (" + reason + ")";
         return false;
     }
     return true;
