@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
   build-essential cmake g++ clang pkg-config
-  libsdl2-dev libgles-dev libegl-dev libglm-dev nlohmann-json3-dev libstb-dev
+  libsdl2-dev libgles-dev libegl-dev libglm-dev nlohmann-json3-dev libstb-dev libcli11-dev
   libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev
   xvfb xauth fonts-dejavu-core
 )

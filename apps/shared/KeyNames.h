@@ -38,6 +38,23 @@ public:
         return "None";
     }
 
+    // What the key types into a focused text field, as a keyboard without shift does: a
+    // lower-case letter, a digit, a space, "\b" for Backspace and "\n" for Return; nothing for
+    // the other keys.
+    static std::string Typed(Engine::Key key) {
+        using Engine::Key;
+        const int k = static_cast<int>(key);
+        if (key >= Key::A && key <= Key::Z) return std::string(1, static_cast<char>('a' + (k - static_cast<int>(Key::A))));
+        if (key >= Key::Digit0 && key <= Key::Digit9)
+            return std::string(1, static_cast<char>('0' + (k - static_cast<int>(Key::Digit0))));
+        switch (key) {
+        case Key::Space: return " ";
+        case Key::Backspace: return "\b";
+        case Key::Return: return "\n";
+        default: return {};
+        }
+    }
+
     // For messages: what may be written.
     static constexpr const char* Choices = "A-Z, 0-9, Space, Return, Escape, Backspace, Tab, Left, Right, Up, Down";
 

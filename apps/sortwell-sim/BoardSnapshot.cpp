@@ -1,5 +1,6 @@
 #include "BoardSnapshot.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "game/board/TraysCtr.h"
 #include "game/board/WaitingSlot.h"
 #include "game/demo/CursorController.h"
+#include "content/BoardLayoutReport.h"
 #include "game/level/LevelTypes.h"
 
 namespace Sortwell::Sim {
@@ -30,30 +32,61 @@ Json Colours(const CupList& cups) {
 }
 
 struct Label {
-    std::string name;
-    std::string parentName;
+    std::vector<std::string> path; // object names from the root down to the label's own
     std::string text;
 };
 
-void CollectLabels(const Engine::GameObject& object, std::vector<Label>& labels) {
+void CollectLabels(const Engine::GameObject& object, std::vector<std::string>& path, std::vector<Label>& labels) {
     if (!object.IsActiveInHierarchy()) return;
+    path.push_back(object.name);
     for (const Engine::Text* text : object.GetComponents<Engine::Text>())
-        if (text->IsEnabled())
-            labels.push_back({object.name, object.Parent() ? object.Parent()->name : "", text->PlainText()});
-    for (const Engine::GameObject* child : object.Children()) CollectLabels(*child, labels);
+        if (text->IsEnabled()) labels.push_back({path, text->PlainText()});
+    for (const Engine::GameObject* child : object.Children()) CollectLabels(*child, path, labels);
+    path.pop_back();
 }
 
-// Labels by object name, in hierarchy order. A name that several labels share (the caption of
-// every button, say) would hide all but one, so those are keyed "Parent/Name" instead.
+// The last `count` names of a path, joined by slashes.
+std::string Suffix(const std::vector<std::string>& path, size_t count) {
+    std::string out;
+    for (size_t i = path.size() - std::min(count, path.size()); i < path.size(); ++i)
+        out += (out.empty() ? "" : "/") + path[i];
+    return out;
+}
+
+// Labels by object name, in hierarchy order. Names that several labels share (the caption of
+// every button, the price of every upgrade) are keyed with as many of their ancestors as it takes
+// to tell them apart ("Parent/Name", "Button/Face/Parent/Name"), and labels whose whole paths are
+// alike by their place among them ("Path[2]"), so that no label is left out. The keys are the
+// names --click takes.
 Json LabelTexts(const Engine::World& world) {
     std::vector<Label> labels;
-    for (const Engine::GameObject* root : world.Roots()) CollectLabels(*root, labels);
+    std::vector<std::string> path;
+    for (const Engine::GameObject* root : world.Roots()) CollectLabels(*root, path, labels);
+    std::map<std::string, std::vector<size_t>> byName;
+    for (size_t i = 0; i < labels.size(); ++i) byName[labels[i].path.back()].push_back(i);
+    std::vector<std::string> keys(labels.size());
+    for (const auto& [name, group] : byName) {
+        for (size_t i : group) {
+            const std::vector<std::string>& own = labels[i].path;
+            auto sharing = [&](size_t n) {
+                return std::count_if(group.begin(), group.end(),
+                                     [&](size_t j) { return Suffix(labels[j].path, n) == Suffix(own, n); });
+            };
+            // Ancestors are added only while they tell more labels apart; those alike to the root
+            // are told apart by their place instead.
+            const auto alike = sharing(own.size());
+            size_t count = group.size() > 1 ? 2 : 1;
+            while (count < own.size() && sharing(count) > alike) ++count;
+            keys[i] = Suffix(own, count);
+        }
+    }
+    std::map<std::string, int> seen;
     std::map<std::string, int> uses;
-    for (const Label& label : labels) ++uses[label.name];
+    for (const std::string& key : keys) ++uses[key];
     Json ui = Json::object();
-    for (const Label& label : labels) {
-        std::string key = uses[label.name] > 1 ? label.parentName + "/" + label.name : label.name;
-        if (!ui.contains(key)) ui[key] = label.text;
+    for (size_t i = 0; i < labels.size(); ++i) {
+        const int place = ++seen[keys[i]];
+        ui[uses[keys[i]] > 1 ? keys[i] + "[" + std::to_string(place) + "]" : keys[i]] = labels[i].text;
     }
     return ui;
 }
@@ -77,7 +110,7 @@ Json Cursor(const Engine::World& world) {
 
 } // namespace
 
-Json BoardSnapshot::Capture(const Engine::World& world) {
+Json BoardSnapshot::Capture(Engine::World& world) {
     Json board;
     board["level"] = nullptr;
     board["belts"] = Json::array();
@@ -104,6 +137,7 @@ Json BoardSnapshot::Capture(const Engine::World& world) {
             board["lines"].push_back(std::move(trays));
         }
     }
+    board["layout"] = BoardLayoutReport::Measure(world).ToJson();
     board["ui"] = LabelTexts(world);
     board["cursor"] = Cursor(world);
     return board;

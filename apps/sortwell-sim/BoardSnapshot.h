@@ -12,8 +12,9 @@ class BoardSnapshot {
 public:
     // {"level": index or null, "belts": [[colour, ...] front first, ...],
     //  "slots": [[colour, ...], ...], "lines": [[{"color", "type", "cups"}, ...] front first, ...],
-    //  "ui": {object name: shown text of every active label}}
-    static nlohmann::ordered_json Capture(const Engine::World& world);
+    //  "layout": the screen rectangles of the display and the board (BoardLayoutReport),
+    //  "ui": {object name: shown text of every active label}, "cursor": {"shown"} or null}
+    static nlohmann::ordered_json Capture(Engine::World& world);
 };
 
 } // namespace Sortwell::Sim

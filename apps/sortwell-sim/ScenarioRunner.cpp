@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "BoardSnapshot.h"
+#include "apps/shared/FingerAim.h"
 #include "apps/shared/KeyNames.h"
-#include "apps/shared/UiLookup.h"
 #include "content/DemoScene.h"
 #include "content/GameScene.h"
 #include "engine/audio/AudioClip.h"
@@ -17,16 +17,12 @@
 #include "engine/core/Random.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/input/Input.h"
-#include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/SqliteStore.h"
 #include "engine/store/StoreService.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/RectTransform.h"
-#include "game/autoplay/ArrowLocator.h"
+#include "engine/ui/InputField.h"
 #include "game/autoplay/Autoplayer.h"
-#include "game/board/ConveyorBelt.h"
-#include "game/board/SortwellGameManager.h"
 #include "game/services/Audio_Manager.h"
 #include "game/ui/GameState.h"
 #include "game/ui/UIManager.h"
@@ -82,7 +78,7 @@ void ScenarioRunner::Unhook() {
 }
 
 void ScenarioRunner::Prepare() {
-    world.SetScreenSize(SimOptions::ScreenWidth, SimOptions::ScreenHeight);
+    world.SetScreenSize(options.screenWidth, options.screenHeight);
     Engine::Random::InitState(options.seed);
     // Hooked before the store opens, so a store that cannot be used reports in the trace.
     Hook();
@@ -95,50 +91,49 @@ void ScenarioRunner::Prepare() {
         [this](const std::string& key, int value) { trace.Write("save", Json{{"key", key}, {"value", value}}); }));
 }
 
-void ScenarioRunner::AddAutoplayer() { world.CreateObject("Autoplayer").AddComponent<Autoplayer>(); }
+void ScenarioRunner::AddAutoplayer() {
+    auto& autoplayer = world.CreateObject("Autoplayer").AddComponent<Autoplayer>();
+    // Its presses go where a scripted tap goes: checked, traced, then fed to the pointer.
+    autoplayer.finger = [this](int belt, glm::vec2 pixel) {
+        SimOptions::ScheduledPress press;
+        press.kind = belt >= 0 ? SimOptions::ScheduledPress::Kind::BeltArrow : SimOptions::ScheduledPress::Kind::Pixel;
+        press.belt = belt;
+        press.pixel = pixel;
+        // Fed during this frame's updates, so the next frame is the one that sees it.
+        return Press(press, world.GetTime().GameTime() + FrameSeconds, "autoplay");
+    };
+}
 
-void ScenarioRunner::Press(const SimOptions::ScheduledPress& press, double frameTime) {
+bool ScenarioRunner::Press(const SimOptions::ScheduledPress& press, double frameTime, const char* by) {
     using Kind = SimOptions::ScheduledPress::Kind;
     Json fields;
-    std::optional<glm::vec2> pixel;
-    switch (press.kind) {
-    case Kind::Pixel:
-        fields["kind"] = "tap";
-        pixel = press.pixel;
-        break;
-    case Kind::BeltArrow: {
-        fields["kind"] = "tap";
-        fields["belt"] = press.belt;
-        const SortwellGameManager* manager = SortwellGameManager::instance.Get();
-        const Engine::Camera* camera = Engine::Camera::Main(world);
-        const ConveyorBelt* belt = nullptr;
-        if (manager && press.belt < static_cast<int>(manager->conveyorBelts.size()))
-            belt = manager->conveyorBelts[static_cast<size_t>(press.belt)].Get();
-        if (!belt) fields["missing"] = "no such belt";
-        else if (!camera) fields["missing"] = "no camera";
-        else if (!(pixel = ArrowLocator::ArrowPixel(*belt, *camera))) fields["missing"] = "the belt shows no arrow";
-        break;
-    }
-    case Kind::UiElement: {
-        fields["kind"] = "click";
-        fields["name"] = press.objectName;
-        Engine::GameObject* object = Apps::UiLookup::Find(world, press.objectName);
-        if (!object) fields["missing"] = "no UI element of that name";
-        else if (!object->IsActiveInHierarchy()) fields["missing"] = "the UI element is inactive";
-        else pixel = object->GetComponent<Engine::RectTransform>()->ScreenCenter();
-        break;
-    }
-    }
-    if (pixel) {
-        fields["x"] = std::round(static_cast<double>(pixel->x) * 10.0) / 10.0;
-        fields["y"] = std::round(static_cast<double>(pixel->y) * 10.0) / 10.0;
-        std::vector<Engine::GameObject*> over = world.Service<Engine::EventSystem>().RaycastAll(*pixel);
-        if (!over.empty()) fields["over"] = over.front()->name;
+    fields["kind"] = press.kind == Kind::UiElement ? "click" : "tap";
+    if (by) fields["by"] = by;
+    if (press.kind == Kind::BeltArrow) fields["belt"] = press.belt;
+    if (press.kind == Kind::UiElement) fields["name"] = press.objectName;
+    const Apps::FingerAim aim = Apps::FingerAim::For(world, press);
+    if (aim.pixel) {
+        fields["x"] = std::round(static_cast<double>(aim.pixel->x) * 10.0) / 10.0;
+        fields["y"] = std::round(static_cast<double>(aim.pixel->y) * 10.0) / 10.0;
+        if (!aim.over.empty()) fields["over"] = aim.over;
         auto& input = world.Service<Engine::Input>();
-        input.FeedPointerDown(*pixel);
-        input.FeedPointerUp(*pixel);
+        input.FeedPointerDown(*aim.pixel);
+        input.FeedPointerUp(*aim.pixel);
+    } else if (!aim.refusal.empty()) {
+        fields["refused"] = aim.refusal;
+        if (refusal.empty()) {
+            char at[32];
+            std::snprintf(at, sizeof at, "%.3f", TraceWriter::Rounded(frameTime));
+            const std::string what = by ? std::string(by) + "'s press"
+                                        : (press.kind == Kind::UiElement ? "--click " : "--tap ") +
+                                              Apps::CommandLine::Shown(press.argument);
+            refusal = what + " at " + at + " s refused: " + aim.refusal;
+        }
+    } else {
+        fields["missing"] = aim.missing;
     }
     trace.WriteAt(frameTime, "input", fields);
+    return aim.pixel.has_value();
 }
 
 void ScenarioRunner::FeedDueKeys(double nextFrameTime) {
@@ -146,7 +141,16 @@ void ScenarioRunner::FeedDueKeys(double nextFrameTime) {
     while (nextKey < options.keys.size() && options.keys[nextKey].time <= nextFrameTime + Engine::TimeTolerance) {
         const SimOptions::ScheduledKey& key = options.keys[nextKey++];
         world.Service<Engine::Input>().FeedKeyDown(key.key);
-        trace.WriteAt(nextFrameTime, "input", Json{{"kind", "key"}, {"key", Apps::KeyNames::Name(key.key)}});
+        // As a keyboard does: the key also types into the text field being edited, if any.
+        const Engine::EventSystem* events = world.FindService<Engine::EventSystem>();
+        Json fields{{"kind", "key"}, {"key", Apps::KeyNames::Name(key.key)}};
+        if (Engine::InputField* field = events ? events->FocusedField() : nullptr) {
+            if (const std::string typed = Apps::KeyNames::Typed(key.key); !typed.empty()) {
+                field->TypeText(typed);
+                fields["field"] = field->GetGameObject().name;
+            }
+        }
+        trace.WriteAt(nextFrameTime, "input", fields);
     }
 }
 
@@ -154,7 +158,7 @@ void ScenarioRunner::FeedDuePress(double nextFrameTime) {
     // One press per frame: the pointer can only go down once a frame, so a second press due at
     // the same moment goes to the next frame, and its trace line says so.
     if (nextPress < options.presses.size() && options.presses[nextPress].time <= nextFrameTime + Engine::TimeTolerance)
-        Press(options.presses[nextPress++], nextFrameTime);
+        Press(options.presses[nextPress++], nextFrameTime, nullptr);
 }
 
 int ScenarioRunner::Run(const volatile std::sig_atomic_t& stopRequested) {
@@ -164,7 +168,7 @@ int ScenarioRunner::Run(const volatile std::sig_atomic_t& stopRequested) {
     GameScene::Register(world, levels);
     DemoScene::Register(world);
     world.Service<Engine::SceneManager>().LoadScene(options.scene);
-    while (!stopRequested && world.GetTime().GameTime() + Engine::TimeTolerance < options.until) {
+    while (!stopRequested && refusal.empty() && world.GetTime().GameTime() + Engine::TimeTolerance < options.until) {
         FeedDuePress(world.GetTime().GameTime() + FrameSeconds);
         FeedDueKeys(world.GetTime().GameTime() + FrameSeconds);
         world.Step(FrameSeconds);
@@ -172,6 +176,10 @@ int ScenarioRunner::Run(const volatile std::sig_atomic_t& stopRequested) {
     trace.Write("board", BoardSnapshot::Capture(world));
     Unhook();
     world.Service<Engine::StoreService>().Store().Flush();
+    if (!refusal.empty()) {
+        std::fprintf(stderr, "sortwell-sim: %s\n", refusal.c_str());
+        return Apps::CommandLine::UsageError;
+    }
     return 0;
 }
 

@@ -2,6 +2,7 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -35,7 +36,10 @@ private:
     void Unhook();
     // Feeds the first press still waiting if it is due by the game time the next frame will have.
     void FeedDuePress(double nextFrameTime);
-    void Press(const SimOptions::ScheduledPress& press, double frameTime);
+    // Presses where a finger would for this press, stamped with the frame that will see it, and
+    // traces it; `by` names a press the run did not script (the autoplayer's). A press no
+    // finger could make is traced as refused and ends the run. Returns whether it was made.
+    bool Press(const SimOptions::ScheduledPress& press, double frameTime, const char* by);
     // Feeds every key press due by the game time the next frame will have.
     void FeedDueKeys(double nextFrameTime);
     void AddAutoplayer();
@@ -49,6 +53,8 @@ private:
     std::vector<Engine::Connection> connections;
     int logSink = 0;
     bool isHooked = false;
+    // Why the run stopped early: a press that no finger could make.
+    std::string refusal;
 };
 
 } // namespace Sortwell::Sim

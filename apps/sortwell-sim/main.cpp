@@ -17,8 +17,6 @@ volatile std::sig_atomic_t stopRequested = 0;
 
 void RequestStop(int) { stopRequested = 1; }
 
-constexpr int BadArguments = 2;
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -26,20 +24,21 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     SimOptions options;
     std::string error;
-    if (!SimOptions::Parse(args, options, error)) {
+    switch (SimOptions::Parse(args, options, error)) {
+    case Sortwell::Apps::CommandLine::Outcome::Refused:
         std::fprintf(stderr, "sortwell-sim: %s\n%s", error.c_str(), SimOptions::Usage().c_str());
-        return BadArguments;
-    }
-    if (options.isHelp) {
+        return Sortwell::Apps::CommandLine::UsageError;
+    case Sortwell::Apps::CommandLine::Outcome::Help:
         std::fputs(SimOptions::Usage().c_str(), stdout);
         return 0;
+    case Sortwell::Apps::CommandLine::Outcome::Run: break;
     }
 
     std::filesystem::path levelsPath = options.levelsPath.value_or(Sortwell::ShippedLevels::DefaultPath());
     Sortwell::LoadResult loaded = Sortwell::ShippedLevels::Load(levelsPath);
     if (!loaded.ok) {
         std::fprintf(stderr, "sortwell-sim: %s\n%s", loaded.error.c_str(), SimOptions::Usage().c_str());
-        return BadArguments;
+        return Sortwell::Apps::CommandLine::UsageError;
     }
     auto levels = std::make_shared<const Sortwell::LevelsDatabase>(std::move(loaded.database));
 

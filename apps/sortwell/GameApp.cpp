@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
 
+#include "apps/shared/CommandLine.h"
+#include "apps/shared/FingerAim.h"
 #include "apps/shared/KeyNames.h"
-#include "apps/shared/UiLookup.h"
 #include "content/DemoScene.h"
 #include "content/GameScene.h"
 #include "content/LoadingScene.h"
@@ -18,11 +20,7 @@
 #include "engine/backend/sdl/PngImage.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
-#include "game/autoplay/ArrowLocator.h"
-#include "game/board/ConveyorBelt.h"
-#include "game/board/SortwellGameManager.h"
 #include "game/startup/LoadingSceneManager.h"
 
 // The drawing passes are built beside this program; until one is there the frame is only cleared.
@@ -113,30 +111,13 @@ void GameApp::CreateRenderers() {
 }
 
 void GameApp::PushPress(const GameOptions::Press& press) {
-    using Kind = GameOptions::Press::Kind;
-    nlohmann::ordered_json line{{press.kind == Kind::UiElement ? "click" : "press", press.argument}};
-    std::optional<glm::vec2> pixel;
-    if (press.kind == Kind::Pixel) {
-        pixel = press.pixel;
-    } else if (press.kind == Kind::UiElement) {
-        Engine::GameObject* object = Apps::UiLookup::Find(world, press.objectName);
-        if (!object) line["missing"] = "no UI element of that name";
-        else if (!object->IsActiveInHierarchy()) line["missing"] = "the UI element is inactive";
-        else pixel = object->GetComponent<Engine::RectTransform>()->ScreenCenter();
-    } else {
-        const SortwellGameManager* manager = SortwellGameManager::instance.Get();
-        const Engine::Camera* camera = Engine::Camera::Main(world);
-        const ConveyorBelt* belt = nullptr;
-        if (manager && press.belt < static_cast<int>(manager->conveyorBelts.size()))
-            belt = manager->conveyorBelts[static_cast<size_t>(press.belt)].Get();
-        if (!belt) line["missing"] = "no such belt";
-        else if (!camera) line["missing"] = "no camera";
-        else if (!(pixel = ArrowLocator::ArrowPixel(*belt, *camera))) line["missing"] = "the belt shows no arrow";
-    }
-    if (pixel) {
-        line["x"] = pixel->x;
-        line["y"] = pixel->y;
-        const glm::vec2 at = platform.Pump().PixelToWindow(*pixel);
+    const bool isClick = press.kind == GameOptions::Press::Kind::UiElement;
+    nlohmann::ordered_json line{{isClick ? "click" : "tap", press.argument}};
+    const Apps::FingerAim aim = Apps::FingerAim::For(world, press);
+    if (aim.pixel) {
+        line["x"] = aim.pixel->x;
+        line["y"] = aim.pixel->y;
+        const glm::vec2 at = platform.Pump().PixelToWindow(*aim.pixel);
         const Uint32 windowId = SDL_GetWindowID(platform.Window().Handle());
         SDL_Event event{};
         event.type = SDL_MOUSEMOTION;
@@ -155,6 +136,13 @@ void GameApp::PushPress(const GameOptions::Press& press) {
             event.button.y = static_cast<Sint32>(at.y);
             SDL_PushEvent(&event);
         }
+    } else if (!aim.refusal.empty()) {
+        line["refused"] = aim.refusal;
+        if (refusal.empty())
+            refusal = std::string(isClick ? "--click " : "--tap ") + Apps::CommandLine::Shown(press.argument) +
+                      " refused: " + aim.refusal;
+    } else {
+        line["missing"] = aim.missing;
     }
     std::printf("%s\n", line.dump().c_str());
     std::fflush(stdout);
@@ -162,22 +150,34 @@ void GameApp::PushPress(const GameOptions::Press& press) {
 
 void GameApp::PushKey(const GameOptions::KeyPress& key) {
     const Uint32 windowId = SDL_GetWindowID(platform.Window().Handle());
-    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-        SDL_Event event{};
-        event.type = type;
-        event.key.windowID = windowId;
-        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        event.key.keysym.sym = ToSdlKey(key.key);
-        event.key.keysym.scancode = SDL_GetScancodeFromKey(event.key.keysym.sym);
-        SDL_PushEvent(&event);
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.windowID = windowId;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = ToSdlKey(key.key);
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(event.key.keysym.sym);
+    SDL_PushEvent(&event);
+    // A keyboard's printable keys also send their text while text input is on, which is what a
+    // focused field reads; Backspace and Return it reads from the key itself.
+    const std::string typed = Apps::KeyNames::Typed(key.key);
+    if (SDL_IsTextInputActive() && typed.size() == 1 && typed[0] >= ' ') {
+        SDL_Event text{};
+        text.type = SDL_TEXTINPUT;
+        text.text.windowID = windowId;
+        text.text.text[0] = typed[0];
+        SDL_PushEvent(&text);
     }
+    event.type = SDL_KEYUP;
+    event.key.state = SDL_RELEASED;
+    SDL_PushEvent(&event);
     nlohmann::ordered_json line{{"key", key.argument}};
     std::printf("%s\n", line.dump().c_str());
     std::fflush(stdout);
 }
 
 void GameApp::PushDuePresses(double now) {
-    while (nextPress < options.presses.size() && options.presses[nextPress].time <= now + Engine::TimeTolerance)
+    while (refusal.empty() && nextPress < options.presses.size() &&
+           options.presses[nextPress].time <= now + Engine::TimeTolerance)
         PushPress(options.presses[nextPress++]);
     while (nextKey < options.keys.size() && options.keys[nextKey].time <= now + Engine::TimeTolerance)
         PushKey(options.keys[nextKey++]);
@@ -203,13 +203,35 @@ bool GameApp::TakeDueScreenshots(double now) {
            options.screenshots[nextShot].after <= now + Engine::TimeTolerance) {
         const auto& shot = options.screenshots[nextShot++];
         const glm::ivec2 size = platform.DrawableSize();
+        // Written beside its place and then moved there in one step, so that a write cut short
+        // (a full disk, a limit) never leaves half a picture under the name asked for.
+        const std::string partial = shot.path + ".partial";
         std::string error;
-        if (!Engine::Backend::PngImage::CaptureFramebuffer(size.x, size.y).Write(shot.path, error)) {
+        if (!Engine::Backend::PngImage::CaptureFramebuffer(size.x, size.y).Write(partial, error)) {
+            std::error_code ignored;
+            std::filesystem::remove(partial, ignored);
             std::fprintf(stderr, "sortwell: screenshot %s\n", error.c_str());
+            return false;
+        }
+        std::error_code moved;
+        std::filesystem::rename(partial, shot.path, moved);
+        if (moved) {
+            std::error_code ignored;
+            std::filesystem::remove(partial, ignored);
+            std::fprintf(stderr, "sortwell: screenshot %s: cannot be written (%s)\n", shot.path.c_str(),
+                         moved.message().c_str());
             return false;
         }
     }
     return true;
+}
+
+bool GameApp::ReportUntakenScreenshots(double now) const {
+    if (nextShot >= options.screenshots.size()) return true;
+    for (size_t i = nextShot; i < options.screenshots.size(); ++i)
+        std::fprintf(stderr, "sortwell: screenshot %s (at %.3f s) not written: the game stopped at %.3f s\n",
+                     options.screenshots[i].path.c_str(), options.screenshots[i].after, now);
+    return false;
 }
 
 void GameApp::PrintStats() const {
@@ -267,6 +289,11 @@ int GameApp::Run() {
         const double frameThreadCpu = FrameStats::ThreadCpuSeconds();
         const double now = options.isEmpty ? clock : world.GetTime().GameTime();
         PushDuePresses(now);
+        if (!refusal.empty()) {
+            std::fprintf(stderr, "sortwell: %s\n", refusal.c_str());
+            status = Apps::CommandLine::UsageError;
+            break;
+        }
         platform.PumpEvents();
         if (platform.IsQuitRequested()) break;
 
@@ -300,6 +327,7 @@ int GameApp::Run() {
         if (!options.isStats && endWall - frameWall < FixedStep / 2)
             SDL_Delay(static_cast<Uint32>((FixedStep - (endWall - frameWall)) * 1000.0));
     }
+    if (status == 0 && !ReportUntakenScreenshots(options.isEmpty ? clock : world.GetTime().GameTime())) status = 1;
     if (options.isStats) PrintStats();
     platform.Shutdown();
     return status;

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "FrameStats.h"
@@ -17,7 +18,8 @@ class GameApp {
 public:
     // startWall: FrameStats::WallSeconds() when the process entered main.
     GameApp(GameOptions options, double startWall);
-    // The process exit status: 0 done, 1 no display or a failed screenshot.
+    // The process exit status: 0 done, 1 no display or a failed screenshot, 2 a test-aid press
+    // that no finger could make.
     int Run();
 
 private:
@@ -29,6 +31,8 @@ private:
     void Draw();
     // Writes the screenshots due at this game time; false if one could not be written.
     bool TakeDueScreenshots(double now);
+    // Says which screenshots the run ended before; false if there were any.
+    bool ReportUntakenScreenshots(double now) const;
     void PrintStats() const;
 
     GameOptions options;
@@ -45,6 +49,8 @@ private:
     // Points the loading screen at the scene --scene asked for.
     Engine::Connection sceneChoice;
     size_t nextShot = 0;
+    // Why the run stopped early: a test-aid press that no finger could make.
+    std::string refusal;
 };
 
 } // namespace Sortwell::App

@@ -1,230 +1,171 @@
 #include "GameOptions.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
-#include <cstdlib>
+#include <cstdio>
 
-#include "apps/shared/KeyNames.h"
+#include "apps/shared/OptionValue.h"
 #include "content/DemoScene.h"
 #include "content/GameScene.h"
+#include "engine/time/Time.h"
 
 namespace Sortwell::App {
 
 namespace {
 
-bool ParseDouble(const std::string& text, double& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    out = std::strtod(text.c_str(), &end);
-    return end == text.c_str() + text.size() && std::isfinite(out);
+using Apps::CommandLine;
+using Apps::OptionValue;
+
+constexpr double FixedStep = 1.0 / 60.0;
+
+constexpr const char* Synopsis =
+    "[--levels FILE] [--prefs FILE] [--window WxH]\n"
+    "                [--screenshot FILE --after SECONDS]... [--frames N [--stats [--empty]]]\n"
+    "                [--tap SECONDS:X,Y]... [--tap SECONDS:belt=I]... [--click SECONDS:NAME]...\n"
+    "                [--key SECONDS:KEY]... [--scene NAME] [--help]";
+
+std::string Seconds(double seconds) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", seconds);
+    return text;
 }
 
-bool ParseInt(const std::string& text, int& out) {
-    const char* first = text.data();
-    const char* last = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(first, last, out);
-    return !text.empty() && ec == std::errc() && ptr == last;
-}
-
-bool ParseWindow(const std::string& text, int& width, int& height) {
-    const auto x = text.find('x');
-    if (x == std::string::npos) return false;
-    return ParseInt(text.substr(0, x), width) && ParseInt(text.substr(x + 1), height) && width >= 64 &&
-           height >= 64 && width <= 16384 && height <= 16384;
-}
-
-bool ParsePress(const std::string& text, GameOptions::Press& press, std::string& error) {
-    press.argument = text;
-    const auto colon = text.find(':');
-    if (colon == std::string::npos || !ParseDouble(text.substr(0, colon), press.time) || press.time < 0) {
-        error = "--press " + text + ": expected SECONDS:X,Y or SECONDS:belt=I";
-        return false;
-    }
-    const std::string target = text.substr(colon + 1);
-    if (target.rfind("belt=", 0) == 0) {
-        press.kind = GameOptions::Press::Kind::Belt;
-        if (!ParseInt(target.substr(5), press.belt) || press.belt < 0) {
-            error = "--press " + text + ": the belt must be an index from 0";
-            return false;
-        }
-        return true;
-    }
-    const auto comma = target.find(',');
-    double x = 0;
-    double y = 0;
-    if (comma == std::string::npos || !ParseDouble(target.substr(0, comma), x) ||
-        !ParseDouble(target.substr(comma + 1), y)) {
-        error = "--press " + text + ": expected SECONDS:X,Y or SECONDS:belt=I";
-        return false;
-    }
-    press.pixel = {static_cast<float>(x), static_cast<float>(y)};
-    return true;
-}
-
-bool ParseClick(const std::string& text, GameOptions::Press& press, std::string& error) {
-    press.argument = text;
-    press.kind = GameOptions::Press::Kind::UiElement;
-    const auto colon = text.find(':');
-    if (colon == std::string::npos || !ParseDouble(text.substr(0, colon), press.time) || press.time < 0) {
-        error = "--click " + text + ": expected SECONDS:NAME";
-        return false;
-    }
-    press.objectName = text.substr(colon + 1);
-    if (press.objectName.empty()) {
-        error = "--click " + text + ": the element name is empty";
-        return false;
-    }
-    return true;
-}
-
-bool ParseKey(const std::string& text, GameOptions::KeyPress& key, std::string& error) {
-    key.argument = text;
-    const auto colon = text.find(':');
-    if (colon == std::string::npos || !ParseDouble(text.substr(0, colon), key.time) || key.time < 0) {
-        error = "--key " + text + ": expected SECONDS:KEY";
-        return false;
-    }
-    const std::string name = text.substr(colon + 1);
-    key.key = Apps::KeyNames::Parse(name);
-    if (key.key == Engine::Key::None) {
-        error = "--key " + text + ": \"" + name + "\" is not a key (" + Apps::KeyNames::Choices + ")";
-        return false;
-    }
-    return true;
+// A file option's value: a name that is not empty.
+CommandLine::ValueHandler FileName(std::optional<std::string>& into) {
+    return [&into](const std::string& v) {
+        if (v.empty()) return std::string("the file name is empty");
+        into = v;
+        return std::string();
+    };
 }
 
 } // namespace
 
 std::vector<std::string> GameOptions::SceneNames() { return {GameScene::Name, DemoScene::Name}; }
 
-bool GameOptions::Parse(const std::vector<std::string>& args, GameOptions& out, std::string& error) {
-    out = GameOptions{};
-    out.scene = GameScene::Name;
-    bool hasShotWithoutTime = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        auto value = [&](std::string& into) {
-            if (i + 1 >= args.size()) {
-                error = arg + " needs a value";
-                return false;
-            }
-            into = args[++i];
-            return true;
-        };
-        std::string v;
-        if (arg == "--help" || arg == "-h") {
-            out.isHelp = true;
-        } else if (arg == "--levels") {
-            if (!value(v)) return false;
-            out.levelsPath = v;
-        } else if (arg == "--prefs") {
-            if (!value(v)) return false;
-            out.prefsPath = v;
-        } else if (arg == "--window") {
-            if (!value(v)) return false;
-            if (!ParseWindow(v, out.width, out.height)) {
-                error = "--window " + v + ": expected WIDTHxHEIGHT, each 64 to 16384";
-                return false;
-            }
-        } else if (arg == "--screenshot") {
-            if (!value(v)) return false;
-            out.screenshots.push_back({v, 0.0});
-            hasShotWithoutTime = true;
-        } else if (arg == "--after") {
-            if (!value(v)) return false;
-            if (out.screenshots.empty() || !hasShotWithoutTime) {
-                error = "--after " + v + ": give it right after the --screenshot it times";
-                return false;
-            }
-            double seconds = 0;
-            if (!ParseDouble(v, seconds) || seconds < 0) {
-                error = "--after " + v + ": expected seconds of game time, 0 or more";
-                return false;
-            }
-            out.screenshots.back().after = seconds;
-            hasShotWithoutTime = false;
-        } else if (arg == "--frames") {
-            if (!value(v)) return false;
-            int frames = 0;
-            if (!ParseInt(v, frames) || frames < 1) {
-                error = "--frames " + v + ": expected a whole number of frames, 1 or more";
-                return false;
-            }
-            out.frames = frames;
-        } else if (arg == "--stats") {
-            out.isStats = true;
-        } else if (arg == "--empty") {
-            out.isEmpty = true;
-        } else if (arg == "--press") {
-            if (!value(v)) return false;
-            Press press;
-            if (!ParsePress(v, press, error)) return false;
-            out.presses.push_back(std::move(press));
-        } else if (arg == "--click") {
-            if (!value(v)) return false;
-            Press press;
-            if (!ParseClick(v, press, error)) return false;
-            out.presses.push_back(std::move(press));
-        } else if (arg == "--key") {
-            if (!value(v)) return false;
-            KeyPress key;
-            if (!ParseKey(v, key, error)) return false;
-            out.keys.push_back(std::move(key));
-        } else if (arg == "--scene") {
-            if (!value(v)) return false;
-            const std::vector<std::string> known = SceneNames();
-            if (std::find(known.begin(), known.end(), v) == known.end()) {
-                std::string listed;
-                for (const std::string& name : known) listed += (listed.empty() ? "" : ", ") + name;
-                error = "--scene " + v + ": there is no scene named \"" + v + "\"; the scenes are " + listed;
-                return false;
-            }
-            out.scene = v;
-        } else {
-            error = "unknown option " + arg;
-            return false;
-        }
+double GameOptions::EndOfFrames(int frames) { return frames * FixedStep; }
+
+void GameOptions::Declare(CommandLine& line, GameOptions& into, bool& hasOpenShot) {
+    line.Value("--levels", "FILE", "play the levels of FILE (default: the shipped levels)", FileName(into.levelsPath));
+    line.Value("--prefs", "FILE", "keep the saved values in FILE (default: the user's data folder)", FileName(into.prefsPath));
+    line.Value("--window", "WxH", "window size in window units (default 540x960)", [&into](const std::string& v) {
+        if (!OptionValue::Size(v, 64, 16384, into.width, into.height))
+            return std::string("expected WIDTHxHEIGHT, each 64 to 16384");
+        return std::string();
+    });
+    line.Value("--screenshot", "FILE", "write a PNG of the frame ...", [&into, &hasOpenShot](const std::string& v) {
+        if (v.empty()) return std::string("the file name is empty");
+        into.screenshots.push_back({v, 0.0});
+        hasOpenShot = true;
+        return std::string();
+    });
+    line.Value("--after", "SECONDS", "... at this game time, then exit (repeat the pair for several)",
+               [&into, &hasOpenShot](const std::string& v) {
+                   if (into.screenshots.empty() || !hasOpenShot)
+                       return std::string("give it right after the --screenshot it times");
+                   if (!OptionValue::Seconds(v, into.screenshots.back().after))
+                       return std::string("expected seconds of game time, 0 or more");
+                   hasOpenShot = false;
+                   return std::string();
+               });
+    line.Value("--frames", "N", "run N frames, each advancing the game by 1/60 s, then exit", [&into](const std::string& v) {
+        long long frames = 0;
+        if (!OptionValue::Integer(v, 1, 1 << 30, frames))
+            return std::string("expected a whole number of frames, 1 or more");
+        into.frames = static_cast<int>(frames);
+        return std::string();
+    });
+    line.Flag("--stats", "with --frames: print one JSON line of frame times (ms), start-up\n"
+                         "time and memory; vsync is off so the cost of a frame shows",
+              [&into] { into.isStats = true; });
+    line.Flag("--empty", "with --stats: only clear and present, the floor to compare with", [&into] { into.isEmpty = true; });
+    line.Value("--tap", "S:X,Y", "test aid: a mouse click at game time S on pixel X,Y (from the\n"
+                                 "bottom-left of the drawable, y up); refused off the drawable",
+               [&into](const std::string& v) {
+                   Press press;
+                   std::string reason = Press::ParseTap(v, press);
+                   if (reason.empty()) into.presses.push_back(std::move(press));
+                   return reason;
+               });
+    line.Form("--tap", "S:belt=I", "test aid: a mouse click at game time S on belt I's arrow; refused\n"
+                                   "when the arrow is off the drawable or a UI element covers it");
+    line.Alias("--press", "--tap");
+    line.Value("--click", "S:NAME", "test aid: a mouse click at game time S on the centre of the UI element\n"
+                                    "named NAME (or PARENT/NAME where several share the name); refused when\n"
+                                    "the centre is off the drawable or another element covers it",
+               [&into](const std::string& v) {
+                   Press press;
+                   std::string reason = Press::ParseClick(v, press);
+                   if (reason.empty()) into.presses.push_back(std::move(press));
+                   return reason;
+               });
+    line.Value("--key", "S:KEY", "test aid: a key press at game time S: A-Z, 0-9, Space, Return, Escape,\n"
+                                 "Backspace, Tab, Left, Right, Up, Down (C shows the capture pointer); in a\n"
+                                 "focused text field it types, as a keyboard does",
+               [&into](const std::string& v) {
+                   KeyPress key;
+                   std::string reason = KeyPress::Parse(v, key);
+                   if (reason.empty()) into.keys.push_back(std::move(key));
+                   return reason;
+               });
+    line.Value("--scene", "NAME", "the scene the loading screen opens: Game (default) or Demo, the screens\n"
+                                  "without a board, with ShowWinButton and ShowGameOverButton",
+               [&into](const std::string& v) {
+                   const std::vector<std::string> known = SceneNames();
+                   if (std::find(known.begin(), known.end(), v) != known.end()) {
+                       into.scene = v;
+                       return std::string();
+                   }
+                   std::string listed;
+                   for (const std::string& name : known) listed += (listed.empty() ? "" : ", ") + name;
+                   return "there is no scene named \"" + CommandLine::Shown(v) + "\"; the scenes are " + listed;
+               });
+    line.Note("Exit status: 0 done, 1 no display or a screenshot could not be written, 2 bad options or a\n"
+              "test-aid press that no finger could make.");
+}
+
+std::string GameOptions::CheckTogether(const GameOptions& options) {
+    if (options.isStats && !options.frames) return "--stats needs --frames N";
+    if (options.isEmpty && !options.isStats) return "--empty only goes with --frames N --stats";
+    if (options.frames) {
+        // A picture asked for after the last frame would never be taken.
+        const double end = EndOfFrames(*options.frames);
+        for (const Screenshot& shot : options.screenshots)
+            if (shot.after > end + Engine::TimeTolerance)
+                return "--screenshot " + CommandLine::Shown(shot.path) + " --after " + Seconds(shot.after) +
+                       ": the run ends at " + Seconds(end) + " s (--frames " + std::to_string(*options.frames) +
+                       "), before any frame that late is drawn";
     }
-    if (out.isStats && !out.frames) {
-        error = "--stats needs --frames N";
-        return false;
+    return {};
+}
+
+CommandLine::Outcome GameOptions::Parse(const std::vector<std::string>& args, GameOptions& out, std::string& error) {
+    GameOptions options;
+    options.scene = GameScene::Name;
+    bool hasOpenShot = false;
+    CommandLine line("sortwell", Synopsis, "");
+    Declare(line, options, hasOpenShot);
+    const CommandLine::Outcome outcome = line.Parse(args, error);
+    if (outcome != CommandLine::Outcome::Run) return outcome;
+    if (std::string reason = CheckTogether(options); !reason.empty()) {
+        error = reason;
+        return CommandLine::Outcome::Refused;
     }
-    if (out.isEmpty && !out.isStats) {
-        error = "--empty only goes with --frames N --stats";
-        return false;
-    }
-    std::stable_sort(out.screenshots.begin(), out.screenshots.end(),
+    std::stable_sort(options.screenshots.begin(), options.screenshots.end(),
                      [](const Screenshot& a, const Screenshot& b) { return a.after < b.after; });
-    std::stable_sort(out.presses.begin(), out.presses.end(),
+    std::stable_sort(options.presses.begin(), options.presses.end(),
                      [](const Press& a, const Press& b) { return a.time < b.time; });
-    std::stable_sort(out.keys.begin(), out.keys.end(),
+    std::stable_sort(options.keys.begin(), options.keys.end(),
                      [](const KeyPress& a, const KeyPress& b) { return a.time < b.time; });
-    return true;
+    out = std::move(options);
+    return outcome;
 }
 
 std::string GameOptions::Usage() {
-    return "usage: sortwell [options]\n"
-           "  --levels FILE        play the levels of FILE (default: the shipped levels)\n"
-           "  --prefs FILE         keep the saved values in FILE (default: the user's data folder)\n"
-           "  --window WxH         window size in window units (default 540x960)\n"
-           "  --screenshot FILE    write a PNG of the frame ...\n"
-           "  --after SECONDS      ... at this game time, then exit (repeat the pair for several)\n"
-           "  --frames N           run N frames, each advancing the game by 1/60 s, then exit\n"
-           "  --stats              with --frames: print one JSON line of frame times (ms), start-up\n"
-           "                       time and memory; vsync is off so the cost of a frame shows\n"
-           "  --empty              with --stats: only clear and present, the floor to compare with\n"
-           "  --press S:X,Y        test aid: a mouse click at game time S on pixel X,Y (from the\n"
-           "                       bottom-left of the drawable, y up)\n"
-           "  --press S:belt=I     test aid: a mouse click at game time S on belt I's arrow\n"
-           "  --click S:NAME       test aid: a mouse click at game time S on the centre of the UI element\n"
-           "                       named NAME (or PARENT/NAME where several share the name)\n"
-           "  --key S:KEY          test aid: a key press at game time S: A-Z, 0-9, Space, Return, Escape,\n"
-           "                       Backspace, Tab, Left, Right, Up, Down (C shows the capture pointer)\n"
-           "  --scene NAME         the scene the loading screen opens: Game (default) or Demo, the screens\n"
-           "                       without a board, with ShowWinButton and ShowGameOverButton\n"
-           "  --help               this text\n"
-           "Exit status: 0 done, 1 no display or a screenshot could not be written, 2 bad options.\n";
+    GameOptions unused;
+    bool hasOpenShot = false;
+    CommandLine line("sortwell", Synopsis, "");
+    Declare(line, unused, hasOpenShot);
+    return line.Usage();
 }
 
 } // namespace Sortwell::App

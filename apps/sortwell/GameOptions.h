@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include <glm/glm.hpp>
-
-#include "engine/input/Input.h"
+#include "apps/shared/CommandLine.h"
+#include "apps/shared/ScheduledKey.h"
+#include "apps/shared/ScheduledPress.h"
 
 namespace Sortwell::App {
 
@@ -18,21 +18,9 @@ public:
     };
     // A synthetic press, for tests: pushed into SDL's own event queue so it takes the same road
     // as a real click.
-    struct Press {
-        enum class Kind { Pixel, Belt, UiElement };
-        double time = 0;
-        Kind kind = Kind::Pixel;
-        int belt = -1;          // Belt: index into the game manager's belts
-        glm::vec2 pixel{0.0f};  // Pixel: drawable pixels from the bottom-left, like the pointer
-        std::string objectName; // UiElement: the element's name, or Parent/Name
-        std::string argument;   // as written
-    };
+    using Press = Apps::ScheduledPress;
     // A synthetic key press, through SDL's queue like the presses.
-    struct KeyPress {
-        double time = 0;
-        Engine::Key key = Engine::Key::None;
-        std::string argument; // as written
-    };
+    using KeyPress = Apps::ScheduledKey;
 
     std::optional<std::string> levelsPath;
     std::optional<std::string> prefsPath;
@@ -43,18 +31,25 @@ public:
     std::optional<int> frames;
     bool isStats = false;
     bool isEmpty = false;
-    // --press and --click, in the order they are due.
+    // --tap and --click, in the order they are due.
     std::vector<Press> presses;
     std::vector<KeyPress> keys;
     // The scene to play: one of SceneNames(). The game scene comes in behind the loading screen.
     std::string scene;
-    bool isHelp = false;
 
-    // Reads the arguments after the program name. False with a one-line reason on bad input.
-    static bool Parse(const std::vector<std::string>& args, GameOptions& out, std::string& error);
+    // Reads the arguments after the program name; on Refused, error holds the one-line reason.
+    static Apps::CommandLine::Outcome Parse(const std::vector<std::string>& args, GameOptions& out, std::string& error);
     static std::string Usage();
     // The scenes --scene takes, the default first.
     static std::vector<std::string> SceneNames();
+    // The game time a run of this many fixed frames ends at.
+    static double EndOfFrames(int frames);
+
+private:
+    // hasOpenShot: a --screenshot still waits for its --after.
+    static void Declare(Apps::CommandLine& line, GameOptions& into, bool& hasOpenShot);
+    // What no single option can tell: options that only go together, and moments past the end.
+    static std::string CheckTogether(const GameOptions& options);
 };
 
 } // namespace Sortwell::App

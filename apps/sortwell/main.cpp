@@ -13,13 +13,14 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     GameOptions options;
     std::string error;
-    if (!GameOptions::Parse(args, options, error)) {
+    switch (GameOptions::Parse(args, options, error)) {
+    case Sortwell::Apps::CommandLine::Outcome::Refused:
         std::fprintf(stderr, "sortwell: %s\n%s", error.c_str(), GameOptions::Usage().c_str());
-        return 2;
-    }
-    if (options.isHelp) {
+        return Sortwell::Apps::CommandLine::UsageError;
+    case Sortwell::Apps::CommandLine::Outcome::Help:
         std::fputs(GameOptions::Usage().c_str(), stdout);
         return 0;
+    case Sortwell::Apps::CommandLine::Outcome::Run: break;
     }
     Sortwell::App::GameApp app(std::move(options), startWall);
     return app.Run();

@@ -1,5 +1,6 @@
 // The scenario runner end to end: the built binary plays the real game scene and its trace is
 // read back line by line.
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -110,6 +111,13 @@ TEST_F(SortwellSimTest, BadArgumentsExitWithUsage) {
         {"--key", "soon:C"},
         {"--key", "1.0:"},
         {"--scene"},
+        {"--screen", "1080"},
+        {"--screen", "10x10"},
+        {"--screen", "1080x1920x3"},
+        {"--tap", "1.0:1e308,5"},
+        {"--screen", "768x1024", "--tap", "1.0:800,100"},
+        {"--press", "1.0:belt=one"},
+        {"--until", "1", "2"},
     };
     for (const auto& args : cases) {
         SimProcess run = SimProcess::Run(args);
@@ -414,6 +422,202 @@ TEST_F(SortwellSimTest, KeyCTogglesTheCapturePointer) {
         ASSERT_TRUE(run.Board()["cursor"].is_object()) << run.Board().dump();
         EXPECT_EQ(run.Board()["cursor"]["shown"], c.isShown);
     }
+}
+
+// The messages a script writer reads: the option as written, the faulty part, and the old name
+// of an option doing exactly what the new one does.
+TEST_F(SortwellSimTest, RefusedOptionsNameTheOptionAsWrittenAndCutRunawayValues) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string named;
+    };
+    const std::string runaway(100000, 'x');
+    const Case cases[] = {
+        {{"--frobnicate"}, "unknown option --frobnicate"},
+        {{"--until"}, "--until needs a value"},
+        {{"--autoplay=yes"}, "--autoplay takes no value"},
+        {{"--press", "1.0:belt=one"}, "--press 1.0:belt=one: \"one\" is not a belt index"},
+        {{"--screen", "768x1024", "--tap", "1.0:800,100"}, "outside the 768x1024 screen"},
+        {{"--scene", runaway}, "(100000 bytes)"},
+        {{"--key", "1.0:" + runaway}, "is not a key"},
+    };
+    for (const Case& c : cases) {
+        SimProcess run = SimProcess::Run(c.args);
+        EXPECT_EQ(run.exitCode, 2) << c.named;
+        EXPECT_NE(run.errors.find(c.named), std::string::npos) << run.errors.substr(0, 300);
+        // One short line of reason above the usage, however long the value.
+        EXPECT_LT(run.errors.find('\n'), 300u) << c.named;
+    }
+    SimProcess help = SimProcess::Run({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* option : {"--screen", "--tap", "--press", "--click", "--key", "--autoplay"})
+        EXPECT_NE(help.output.find(option), std::string::npos) << option;
+}
+
+// The old name of the press option plays exactly like the new one.
+TEST_F(SortwellSimTest, PressIsTheOldNameOfTap) {
+    SimProcess byTap = SimProcess::Run(Fixture({"--set", "LEVEL=2", "--tap", "1.0:belt=0", "--until", "4"}));
+    SimProcess byPress = SimProcess::Run(Fixture({"--set", "LEVEL=2", "--press", "1.0:belt=0", "--until", "4"}));
+    ExpectWellFormed(byTap);
+    ExpectWellFormed(byPress);
+    EXPECT_EQ(byPress.output, byTap.output);
+}
+
+// A scripted press goes where a finger would: a target a finger cannot reach (off the screen, or
+// under another control that would take the press) is refused, the run ends there with exit
+// code 2, and the trace still closes with the board.
+TEST_F(SortwellSimTest, PressesNoFingerCouldMakeAreRefusedAndEndTheRun) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        double refusedAt;
+        std::vector<std::string> named;
+    };
+    const Case cases[] = {
+        {"a button on the page slid off screen", {"--set", "First=1", "--click", "1:TabButton0", "--click", "2:PlayButton"},
+         2.0, {"PlayButton", "outside the 1080x1920 screen"}},
+        {"a button under the settings panel", {"--set", "First=1", "--click", "1:MenuSettingsButton", "--click", "2:PlayButton"},
+         2.0, {"PlayButton", "under the UI element"}},
+        {"a belt under the tutorial card", {"--tap", "1:belt=0"}, 1.0, {"belt 0", "CloseTutorialButton"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--until", "5"});
+        SimProcess run = SimProcess::Run(args);
+        EXPECT_EQ(run.exitCode, 2);
+        for (const std::string& text : c.named) EXPECT_NE(run.errors.find(text), std::string::npos) << run.errors;
+        ASSERT_FALSE(run.Board().is_null()) << run.output;
+        EXPECT_NEAR(run.Board()["t"].get<double>(), c.refusedAt, 1e-6);
+        std::vector<Json> refused;
+        for (const Json& input : run.Of("input"))
+            if (input.contains("refused")) refused.push_back(input);
+        ASSERT_EQ(refused.size(), 1u) << run.output;
+        EXPECT_FALSE(refused[0].contains("x")) << refused[0].dump();
+        // Nothing was pressed: the game never left the screen it was on.
+        EXPECT_FALSE(run.FirstTime("state", "value", "GAME") > std::optional<double>(c.refusedAt - 0.5));
+    }
+}
+
+// The same level at other phone shapes: the board line's layout gives the screen rectangles,
+// and the press on a belt lands inside that belt's press area.
+TEST_F(SortwellSimTest, ScreenShapeSetsThePixelsAndTheLayoutShowsWhereEverythingIs) {
+    struct Shape {
+        int width;
+        int height;
+    };
+    for (const Shape shape : {Shape{1080, 1920}, Shape{768, 1024}, Shape{1440, 3200}}) {
+        const std::string size = std::to_string(shape.width) + "x" + std::to_string(shape.height);
+        SCOPED_TRACE(size);
+        SimProcess run = SimProcess::Run(Fixture({"--screen", size, "--set", "LEVEL=2", "--tap", "1.0:belt=0", "--until", "1.05"}));
+        ExpectWellFormed(run);
+        const Json layout = run.Board()["layout"];
+        ASSERT_TRUE(layout.is_object()) << run.Board().dump();
+        for (const char* part : {"display", "trays", "belts", "pressAreas", "cups"})
+            EXPECT_TRUE(layout.contains(part)) << part;
+        ASSERT_EQ(layout["belts"].size(), 1u);
+        ASSERT_EQ(layout["trays"].size(), 1u);
+        EXPECT_FALSE(layout["display"].empty());
+        const auto inside = [&](const Json& rect) {
+            return rect[0].get<double>() >= 0.0 && rect[1].get<double>() >= 0.0 && rect[2].get<double>() <= shape.width &&
+                   rect[3].get<double>() <= shape.height && rect[0] < rect[2] && rect[1] < rect[3];
+        };
+        EXPECT_TRUE(inside(layout["belts"][0])) << layout["belts"][0].dump();
+        EXPECT_TRUE(inside(layout["trays"][0][0])) << layout["trays"][0][0].dump();
+        ASSERT_EQ(run.Of("input").size(), 1u);
+        const Json press = run.Of("input")[0];
+        const Json area = layout["pressAreas"][0];
+        EXPECT_GE(press["x"].get<double>(), area[0].get<double>() - 0.1) << press.dump() << area.dump();
+        EXPECT_LE(press["x"].get<double>(), area[2].get<double>() + 0.1) << press.dump() << area.dump();
+        EXPECT_GE(press["y"].get<double>(), area[1].get<double>() - 0.1) << press.dump() << area.dump();
+        EXPECT_LE(press["y"].get<double>(), area[3].get<double>() + 0.1) << press.dump() << area.dump();
+    }
+}
+
+// The autoplayer's presses take the road of a scripted tap, so they are in the trace: each one
+// on a belt, at a pixel on the screen, answered by the board.
+TEST_F(SortwellSimTest, AutoplayersPressesAreTracedAsInput) {
+    SimProcess run = SimProcess::Run(Fixture({"--set", "LEVEL=2", "--autoplay", "--until", "6"}));
+    ExpectWellFormed(run);
+    const std::vector<Json> presses = run.Matching("input", "by", "autoplay");
+    ASSERT_FALSE(presses.empty()) << run.output;
+    for (const Json& press : presses) {
+        EXPECT_EQ(press["kind"], "tap") << press.dump();
+        EXPECT_EQ(press["belt"], 0) << press.dump();
+        EXPECT_GT(press["x"].get<double>(), 0.0) << press.dump();
+        EXPECT_LT(press["x"].get<double>(), 1080.0) << press.dump();
+        // The arrow's press effect answers in the frame that sees the press.
+        bool isAnswered = false;
+        for (const Json& haptic : run.Matching("haptic", "kind", "light"))
+            isAnswered = isAnswered || std::abs(haptic["t"].get<double>() - press["t"].get<double>()) < 1e-6;
+        EXPECT_TRUE(isAnswered) << press.dump();
+    }
+    ASSERT_TRUE(run.FirstTime("state", "value", "LEVELCOMPLETE")) << run.output;
+    EXPECT_LT(presses.front()["t"].get<double>(), *run.FirstTime("state", "value", "LEVELCOMPLETE"));
+
+    // On the first shipped level it takes the tutorial card away with a press of its own first.
+    SimProcess shipped = SimProcess::Run({"--autoplay", "--until", "3"});
+    ExpectWellFormed(shipped);
+    const std::vector<Json> first = shipped.Matching("input", "by", "autoplay");
+    ASSERT_FALSE(first.empty()) << shipped.output;
+    EXPECT_FALSE(first.front().contains("belt")) << first.front().dump();
+    EXPECT_GE(first.front()["t"].get<double>(), *shipped.FirstTime("state", "value", "TUTORIAL"));
+}
+
+// Labels that share a name and a parent (the four upgrade prices) each keep a key of their own,
+// and --click takes those keys.
+TEST_F(SortwellSimTest, UiMapKeepsEveryLabelAndClickTakesItsKey) {
+    const std::vector<std::string> open = {"--set", "First=1", "--click", "1:TabButton2", "--click", "1.5:MenuShopButton"};
+    std::vector<std::string> args = open;
+    args.insert(args.end(), {"--until", "2.5"});
+    SimProcess run = SimProcess::Run(args);
+    ExpectWellFormed(run);
+    const Json ui = run.Board()["ui"];
+    std::vector<std::string> prices;
+    for (const auto& [key, text] : ui.items())
+        if (key.size() >= 6 && key.substr(key.size() - 6) == "/Price") prices.push_back(text.get<std::string>());
+    EXPECT_EQ(prices, (std::vector<std::string>{"10", "25.9", "15.5", "40"})) << ui.dump();
+    // Keys stay unique even where whole paths repeat: the level menu's numbered cups.
+    int numbers = 0;
+    for (const auto& [key, text] : ui.items()) numbers += key.find("LevelNumber") != std::string::npos;
+    EXPECT_GE(numbers, 2) << ui.dump();
+
+    // A press on the price is a press on its button: the first upgrade is bought.
+    std::string energyPrice;
+    for (const auto& [key, text] : ui.items())
+        if (key.find("UpgradeEnergyButton") != std::string::npos && key.find("/Price") != std::string::npos) energyPrice = key;
+    ASSERT_FALSE(energyPrice.empty()) << ui.dump();
+    args = open;
+    args.insert(args.end(), {"--click", "2.5:" + energyPrice, "--until", "3"});
+    SimProcess bought = SimProcess::Run(args);
+    ExpectWellFormed(bought);
+    EXPECT_FALSE(bought.Matching("save", "key", "LEVELEnergy").empty()) << bought.output;
+}
+
+// Keys type into the text field being edited, as a keyboard does: the settings' light-vibration
+// strength is typed, saved, and shown again when the panel next opens.
+TEST_F(SortwellSimTest, KeysTypeIntoTheFocusedField) {
+    const std::vector<std::string> typing = {"--set", "First=1", "--click", "1:MenuSettingsButton", "--click", "2:AmplitudeInput",
+                                             "--key", "2.2:Backspace", "--key", "2.3:Backspace", "--key", "2.4:Backspace",
+                                             "--key", "2.5:7", "--key", "2.6:5", "--key", "2.7:X"};
+    std::vector<std::string> args = typing;
+    args.insert(args.end(), {"--until", "3"});
+    SimProcess typed = SimProcess::Run(args);
+    ExpectWellFormed(typed);
+    // The field takes digits only, and shows its caret while it is being edited.
+    EXPECT_EQ(typed.Board()["ui"]["AmplitudeInput/Text"], "75|") << typed.Board()["ui"].dump();
+
+    args = typing;
+    args.insert(args.end(), {"--click", "3:SaveVibrationButton", "--click", "3.5:CloseSettingsButton", "--click",
+                             "5:MenuSettingsButton", "--until", "6"});
+    SimProcess saved = SimProcess::Run(args);
+    ExpectWellFormed(saved);
+    EXPECT_EQ(saved.Board()["ui"]["AmplitudeInput/Text"], "75") << saved.Board()["ui"].dump();
+
+    // Without a focused field the same keys type nothing.
+    SimProcess unfocused = SimProcess::Run({"--set", "First=1", "--click", "1:MenuSettingsButton", "--key", "2.5:7", "--until", "3"});
+    ExpectWellFormed(unfocused);
+    EXPECT_NE(unfocused.Board()["ui"]["AmplitudeInput/Text"], "7") << unfocused.Board()["ui"].dump();
 }
 
 TEST_F(SortwellSimTest, TerminationStopsTheRunAndStillReportsTheBoard) {

@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,7 +15,7 @@ extern char** environ;
 
 GameProcess GameProcess::Run(const std::vector<std::string>& args,
                              const std::map<std::string, std::optional<std::string>>& set, double timeoutSeconds,
-                             double terminateAfterSeconds) {
+                             double terminateAfterSeconds, long long fileSizeLimit) {
     GameProcess result;
     int out[2];
     int err[2];
@@ -46,6 +47,12 @@ GameProcess GameProcess::Run(const std::vector<std::string>& args,
         close(err[0]);
         close(out[1]);
         close(err[1]);
+        if (fileSizeLimit >= 0) {
+            const rlimit limit{static_cast<rlim_t>(fileSizeLimit), static_cast<rlim_t>(fileSizeLimit)};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            // A write past the limit then fails with an error instead of ending the process.
+            signal(SIGXFSZ, SIG_IGN);
+        }
         execve(argp[0], argp.data(), envp.data());
         _exit(127);
     }

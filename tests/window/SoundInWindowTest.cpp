@@ -300,11 +300,11 @@ TEST(SoundInGameWindowTest, TheGameVoicesTheBoardsSoundsAndALoopingMusic) {
     const fs::path prefs = fs::temp_directory_path() / ("sortwell-sound-game-" + std::to_string(::getpid()) + ".sqlite");
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(prefs.string() + suffix);
 
-    // A first launch: the level's tutorial card takes the first press, then both belts go.
+    // A first launch: the level's tutorial card is closed first, then both belts go.
     auto environment = display.Environment();
     environment["SDL_AUDIODRIVER"] = "dummy";
     GameProcess run = GameProcess::Run({"--levels", levelsFile.string(), "--prefs", prefs.string(), "--window", "360x640",
-                                        "--frames", "600", "--press", "5:belt=0", "--press", "6:belt=0", "--press",
+                                        "--frames", "600", "--click", "5:CloseTutorialButton", "--tap", "6:belt=0", "--tap",
                                         "6.2:belt=1"},
                                        environment);
     fs::remove(levelsFile);

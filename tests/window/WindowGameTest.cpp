@@ -120,12 +120,12 @@ TEST_F(WindowGameTest, PressingABeltArrowMovesItsCupsOnScreenAndProgressIsSaved)
     fs::remove(after);
     const std::string prefs = WindowTestFiles::FreshPrefs("window-play");
 
-    // A first launch goes into level 1 behind the loading screen, and its tutorial card takes
-    // the first tap; the second press is the one that sends cups. With --frames every frame is
-    // 1/60 s of game time, so a busy machine draws the same moments, only later; the run ends
-    // at its last screenshot.
-    GameProcess run = Play({"--prefs", prefs, "--window", "540x960", "--frames", "100000", "--press", "5:belt=0",
-                            "--screenshot", before, "--after", "6", "--press", "6.5:belt=0", "--screenshot", after,
+    // A first launch goes into level 1 behind the loading screen, and its tutorial card covers
+    // the board until it is closed; the press after that is the one that sends cups. With
+    // --frames every frame is 1/60 s of game time, so a busy machine draws the same moments,
+    // only later; the run ends at its last screenshot.
+    GameProcess run = Play({"--prefs", prefs, "--window", "540x960", "--frames", "100000", "--click", "5:CloseTutorialButton",
+                            "--screenshot", before, "--after", "6", "--tap", "6.5:belt=0", "--screenshot", after,
                             "--after", "8.5"});
     ASSERT_FALSE(run.isTimedOut) << run.errors;
     ASSERT_EQ(run.exitCode, 0) << run.errors;
@@ -133,7 +133,7 @@ TEST_F(WindowGameTest, PressingABeltArrowMovesItsCupsOnScreenAndProgressIsSaved)
     std::vector<nlohmann::json> presses;
     for (const std::string& line : run.Lines()) {
         auto json = nlohmann::json::parse(line, nullptr, false);
-        if (json.is_object() && json.contains("press")) presses.push_back(json);
+        if (json.is_object() && (json.contains("tap") || json.contains("click"))) presses.push_back(json);
     }
     ASSERT_EQ(presses.size(), 2u) << run.output;
     ASSERT_TRUE(presses[1].contains("x")) << presses[1].dump();
@@ -164,6 +164,72 @@ TEST_F(WindowGameTest, PressingABeltArrowMovesItsCupsOnScreenAndProgressIsSaved)
     Engine::SqliteStore store(prefs);
     EXPECT_TRUE(store.IsFileBacked());
     EXPECT_TRUE(store.HasKey("First"));
+}
+
+// A test-aid press goes where a finger would, so one that no finger could make stops the game
+// with exit code 2 and says why: a point past the drawable, or a button under another control.
+TEST_F(WindowGameTest, TestAidPressesNoFingerCouldMakeStopTheGame) {
+    struct Case {
+        std::vector<std::string> press;
+        std::string named;
+    };
+    const Case cases[] = {
+        {{"--tap", "5:600,100"}, "the pixel 600.0,100.0 lies outside the 540x960 screen"},
+        // A first launch shows the level's tutorial card over everything; the menu's button
+        // lies under it.
+        {{"--click", "5:PlayButton"}, "under the UI element"},
+        {{"--tap", "5:belt=0"}, "CloseTutorialButton"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"--prefs", WindowTestFiles::FreshPrefs("window-refused"), "--window", "540x960",
+                                      "--frames", "600"};
+        args.insert(args.end(), c.press.begin(), c.press.end());
+        GameProcess run = Play(args);
+        ASSERT_FALSE(run.isTimedOut) << run.errors;
+        EXPECT_EQ(run.exitCode, 2) << c.named << "\n" << run.errors;
+        EXPECT_NE(run.errors.find(c.named), std::string::npos) << run.errors;
+        ASSERT_EQ(run.Lines().size(), 1u) << run.output;
+        EXPECT_NE(run.Lines()[0].find("\"refused\""), std::string::npos) << run.output;
+    }
+}
+
+// A screenshot the run ends before is reported, not silently left out.
+TEST_F(WindowGameTest, ScreenshotTheGameEndsBeforeIsReported) {
+    const std::string shot = (WindowTestFiles::Dir() / "never-taken.png").string();
+    fs::remove(shot);
+    GameProcess run = Play({"--prefs", WindowTestFiles::FreshPrefs("window-untaken"), "--screenshot", shot, "--after", "1000"},
+                           4.0);
+    ASSERT_FALSE(run.isTimedOut) << run.errors;
+    EXPECT_EQ(run.exitCode, 1) << run.errors;
+    EXPECT_NE(run.errors.find(shot + " (at 1000.000 s) not written: the game stopped at"), std::string::npos) << run.errors;
+    EXPECT_FALSE(fs::exists(shot));
+}
+
+// A picture that cannot be written whole leaves nothing under its name: not half a picture,
+// and not the temporary file it was written to.
+TEST_F(WindowGameTest, ScreenshotCutShortLeavesNoPartialPicture) {
+    const fs::path dir = WindowTestFiles::Dir() / "cut-short";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string shot = (dir / "shot.png").string();
+    // Every file the game writes stops growing at 16 KiB; the saves go on in memory.
+    GameProcess run = GameProcess::Run({"--prefs", WindowTestFiles::FreshPrefs("window-cut-short"), "--window", "540x960",
+                                        "--screenshot", shot, "--after", "1"},
+                                       display.Environment(), 90, -1, 16 * 1024);
+    ASSERT_FALSE(run.isTimedOut) << run.errors;
+    EXPECT_EQ(run.exitCode, 1) << run.errors;
+    EXPECT_NE(run.errors.find("screenshot " + shot), std::string::npos) << run.errors;
+    EXPECT_TRUE(fs::is_empty(dir)) << fs::begin(fs::directory_iterator(dir))->path();
+
+    // Without the limit the same picture is written whole.
+    GameProcess whole = Play({"--prefs", WindowTestFiles::FreshPrefs("window-cut-short"), "--window", "540x960",
+                              "--screenshot", shot, "--after", "1"});
+    EXPECT_EQ(whole.exitCode, 0) << whole.errors;
+    PngImage image;
+    std::string error;
+    ASSERT_TRUE(PngImage::Read(shot, image, error)) << error;
+    EXPECT_GT(fs::file_size(shot), 16u * 1024u);
+    fs::remove_all(dir);
 }
 
 TEST_F(WindowGameTest, MeasuredRunPrintsOneLineOfFrameTimes) {
@@ -318,12 +384,23 @@ TEST(GameCommandLineTest, BadOptionsPrintUsageAndExitWithTwo) {
         {{"--key", "C"}, "--key C"},
         {{"--click", "1:"}, "--click 1:"},
         {{"--click", "later:PlayButton"}, "--click later:PlayButton"},
+        // A pixel past any screen is refused as it is read, before it can reach a window coordinate.
+        {{"--press", "1:1e308,5"}, "--press 1:1e308,5: the pixel lies outside any screen"},
+        {{"--tap", "1:-3,5"}, "--tap 1:-3,5: the pixel lies outside any screen"},
+        {{"--prefs", ""}, "--prefs: the file name is empty"},
+        {{"--screenshot", ""}, "--screenshot: the file name is empty"},
+        {{"--frames", "10", "--screenshot", "late.png", "--after", "5"}, "the run ends at 0.167 s (--frames 10)"},
+        {{"--window", "540x960", "540x960"}, "unexpected argument 540x960"},
+        {{"--stats=on"}, "--stats takes no value"},
+        {{"--scene", std::string(100000, 'x')}, "(100000 bytes)"},
     };
     for (const auto& c : cases) {
         GameProcess run = GameProcess::Run(c.args, {{"DISPLAY", std::nullopt}});
         EXPECT_EQ(run.exitCode, 2) << c.message;
         EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
         EXPECT_NE(run.errors.find("usage: sortwell"), std::string::npos) << c.message;
+        // One short line of reason, however long the value.
+        EXPECT_LT(run.errors.find('\n'), 300u) << c.message;
     }
 }
 
@@ -331,7 +408,7 @@ TEST(GameCommandLineTest, HelpPrintsUsage) {
     GameProcess run = GameProcess::Run({"--help"}, {{"DISPLAY", std::nullopt}});
     EXPECT_EQ(run.exitCode, 0);
     for (const char* option : {"--levels", "--prefs", "--window", "--screenshot", "--after", "--frames", "--stats",
-                               "--empty", "--press", "--click", "--key", "--scene", "--help"})
+                               "--empty", "--tap", "--press", "--click", "--key", "--scene", "--help"})
         EXPECT_NE(run.output.find(option), std::string::npos) << option;
 }
 

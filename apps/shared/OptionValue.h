@@ -1,0 +1,19 @@
+#pragma once
+#include <string_view>
+
+namespace Sortwell::Apps {
+
+// Reads the values the executables' options take. Each is strict: the whole text must be the
+// value, with nothing before or after it.
+class OptionValue {
+public:
+    // A plain decimal number: "inf", "nan" and hexadecimal forms are refused.
+    static bool Number(std::string_view text, double& out);
+    // A moment or span of game time: a plain number, 0 or more.
+    static bool Seconds(std::string_view text, double& out);
+    static bool Integer(std::string_view text, long long minValue, long long maxValue, long long& out);
+    // "WIDTHxHEIGHT", each from minValue to maxValue.
+    static bool Size(std::string_view text, int minValue, int maxValue, int& width, int& height);
+};
+
+} // namespace Sortwell::Apps
