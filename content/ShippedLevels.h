@@ -13,9 +13,11 @@ public:
     static std::filesystem::path DefaultPath();
     // What the content's belt and tray-line templates can hold.
     static CapacityTable Capacities();
+    // What the board can show: the capacities, at most three tray lines, the belt area of
+    // BoardLayout.md and each belt kind's footprint and arrow.
+    static BoardLimits Limits();
     // Reads a level file and refuses, with the loader's kind of message, content that the
-    // templates cannot hold (more cups than a belt's places, more trays than a line's places):
-    // the board places them by index, so they would have nowhere to go.
+    // board cannot hold or show, or that could be neither won nor lost (ValidateContent).
     static LoadResult Load(const std::filesystem::path& path);
 };
 

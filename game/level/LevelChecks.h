@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include <glm/vec3.hpp>
+
 #include "game/level/LevelData.h"
 
 namespace Sortwell {
@@ -25,6 +27,30 @@ struct ValidationResult {
 // places of a ConveyorBelt2 belt`.
 ValidationResult ValidateCapacities(const LevelsDatabase& database, const CapacityTable& capacities,
                                     std::string_view displayName);
+
+// An axis-aligned box, world units.
+struct BoardBox {
+    glm::vec3 min{0.0f};
+    glm::vec3 max{0.0f};
+};
+
+// What the board's layout can show, for the refusals at load: the templates' capacities, how
+// many belts and tray lines fit, each belt kind's footprint and arrow (in the belt's own
+// coordinates) and the world box every belt must stay inside.
+struct BoardLimits {
+    CapacityTable capacities;
+    int maxTrayLines = 0;
+    int maxBelts = 0;
+    std::array<std::vector<BoardBox>, ConveyorBeltKindCount> beltShapes;
+    BoardBox beltArea;
+};
+
+// Refuses the first level the game could not play to an end or could not show: more than a
+// template holds (ValidateCapacities), more tray lines or belts than the board shows, a belt
+// without cups (it would never leave), a belt whose body or arrow reaches outside the belt
+// area, or a colour whose cups differ from the places of its trays (the level could be
+// neither won nor lost). Worded like the loader's messages: file, level, what.
+ValidationResult ValidateContent(const LevelsDatabase& database, const BoardLimits& limits, std::string_view displayName);
 
 // A level can only be won when every tray fills, which the game never checks: this finds, per
 // level and colour, where the cups do not match the places of that colour's trays. One line per

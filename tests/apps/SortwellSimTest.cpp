@@ -24,7 +24,8 @@ std::filesystem::path TempFile(const std::string& name) {
 }
 
 // Levels 0 and 1 are placeholders (they ask for tutorials); 2 is won by one press of belt 0;
-// 3 is lost: six lone colours, no tray for any of them and only three waiting slots.
+// 3 is lost: lone colours at the front whose trays wait behind the red one, and only three
+// waiting slots.
 const char* FixtureLevels = R"({ "levels": [
   { "trayLines": [ { "trays": [ { "trayType": "Slot3", "color": "Red" } ] } ],
     "conveyorBelts": [ { "type": "ConveyorBelt1", "position": [0, 0, -6],
@@ -35,10 +36,17 @@ const char* FixtureLevels = R"({ "levels": [
   { "trayLines": [ { "trays": [ { "trayType": "Slot3", "color": "Red" } ] } ],
     "conveyorBelts": [ { "type": "ConveyorBelt1", "position": [0, 0, -6],
                          "cups": [ { "color": "Red" }, { "color": "Red" }, { "color": "Red" } ] } ] },
-  { "trayLines": [ { "trays": [ { "trayType": "Slot3", "color": "Red" } ] } ],
+  { "trayLines": [ { "trays": [ { "trayType": "Slot3", "color": "Red" }, { "trayType": "Slot3", "color": "Green" },
+                                { "trayType": "Slot3", "color": "Blue" }, { "trayType": "Slot3", "color": "Pink" },
+                                { "trayType": "Slot3", "color": "Purple" } ] } ],
     "conveyorBelts": [ { "type": "ConveyorBelt1", "position": [0, 0, -6],
                          "cups": [ { "color": "Green" }, { "color": "Blue" }, { "color": "Pink" },
-                                  { "color": "Purple" }, { "color": "Orange" }, { "color": "Yellow" } ] } ] }
+                                   { "color": "Purple" }, { "color": "Red" }, { "color": "Red" },
+                                   { "color": "Red" } ] },
+                       { "type": "ConveyorBelt1", "position": [2.5, 0, -6],
+                         "cups": [ { "color": "Green" }, { "color": "Green" }, { "color": "Blue" },
+                                   { "color": "Blue" }, { "color": "Pink" }, { "color": "Pink" },
+                                   { "color": "Purple" }, { "color": "Purple" } ] } ] }
 ] })";
 
 class SortwellSimTest : public ::testing::Test {
@@ -151,12 +159,12 @@ TEST_F(SortwellSimTest, BadKeyOrSceneNameIsNamedInTheMessage) {
 
 TEST_F(SortwellSimTest, BrokenLevelsFileNamesFileLevelAndField) {
     std::string broken = FixtureLevels;
-    broken.replace(broken.rfind("\"Yellow\""), 8, "\"Teal\"");
+    broken.replace(broken.rfind("\"Red\""), 5, "\"Teal\"");
     std::ofstream(levelsPath) << broken;
     SimProcess run = SimProcess::Run(Fixture({}));
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.errors.find(levelsPath.string()), std::string::npos) << run.errors;
-    EXPECT_NE(run.errors.find("levels[3].conveyorBelts[0].cups[5].color"), std::string::npos) << run.errors;
+    EXPECT_NE(run.errors.find("levels[3].conveyorBelts[0].cups[6].color"), std::string::npos) << run.errors;
     EXPECT_NE(run.errors.find("Teal"), std::string::npos) << run.errors;
     EXPECT_TRUE(run.output.empty());
 }
@@ -218,8 +226,11 @@ TEST_F(SortwellSimTest, WinningTapSavesTheLevelAndNextLevelButtonBuildsTheNext) 
     EXPECT_FALSE(next.Matching("sound", "name", "Click").empty());
     Json board = next.Board();
     EXPECT_EQ(board["level"], 3);
-    EXPECT_EQ(board["belts"], Json::parse(R"([["Green","Blue","Pink","Purple","Orange","Yellow"]])"));
-    EXPECT_EQ(board["lines"], Json::parse(R"([[{"color":"Red","type":"Slot3","cups":0}]])"));
+    EXPECT_EQ(board["belts"], Json::parse(R"([["Green","Blue","Pink","Purple","Red","Red","Red"],
+                                              ["Green","Green","Blue","Blue","Pink","Pink","Purple","Purple"]])"));
+    EXPECT_EQ(board["lines"], Json::parse(R"([[{"color":"Red","type":"Slot3","cups":0},{"color":"Green","type":"Slot3","cups":0},
+                                               {"color":"Blue","type":"Slot3","cups":0},{"color":"Pink","type":"Slot3","cups":0},
+                                               {"color":"Purple","type":"Slot3","cups":0}]])"));
     EXPECT_EQ(board["ui"]["LevelText"], "Level 4");
     EXPECT_EQ(next.Of("state").back()["value"], "GAME");
 }
@@ -292,7 +303,8 @@ TEST_F(SortwellSimTest, LosingTapsEndInGameOverAndRetryRebuildsTheSameLevel) {
     EXPECT_TRUE(retried.Matching("save", "key", "LEVEL").empty());
     board = retried.Board();
     EXPECT_EQ(board["level"], 3);
-    EXPECT_EQ(board["belts"], Json::parse(R"([["Green","Blue","Pink","Purple","Orange","Yellow"]])"));
+    EXPECT_EQ(board["belts"], Json::parse(R"([["Green","Blue","Pink","Purple","Red","Red","Red"],
+                                              ["Green","Green","Blue","Blue","Pink","Pink","Purple","Purple"]])"));
     for (const Json& slot : board["slots"]) EXPECT_TRUE(slot.empty()) << board.dump();
     EXPECT_EQ(retried.Of("state").back()["value"], "GAME");
 }

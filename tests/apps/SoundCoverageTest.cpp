@@ -38,8 +38,10 @@ constexpr double FailedTapDelay = 0.6; // a group that fits nowhere, then the ga
 //    Belt 0 fills the three front trays; belt 1, pressed while those are still filling, finds no
 //    room in a tray and goes to a waiting slot, from where the second tray of the first line
 //    takes it: four departures after one reset.
-// 3: three blues at the front go to a waiting slot; the reds behind them fill the one tray.
-// 4: six lone colours and one red tray: three waiting slots fill, the fourth colour fits nowhere.
+// 3: three blues at the front go to a waiting slot (the blue tray waits behind the red one);
+//    the reds behind them fill the red tray.
+// 4: lone colours in front of the reds, their trays behind the red one: three waiting slots
+//    fill, the fourth colour fits nowhere.
 const char* FixtureLevels = R"({ "levels": [
   { "trayLines": [ { "trays": [ { "trayType": "Slot3", "color": "Red" } ] } ],
     "conveyorBelts": [ { "type": "ConveyorBelt1", "position": [0, 0, -6],
@@ -50,21 +52,27 @@ const char* FixtureLevels = R"({ "levels": [
   { "trayLines": [ { "trays": [ { "trayType": "Slot3", "color": "Red" }, { "trayType": "Slot3", "color": "Red" } ] },
                    { "trays": [ { "trayType": "Slot3", "color": "Red" } ] },
                    { "trays": [ { "trayType": "Slot3", "color": "Red" } ] } ],
-    "conveyorBelts": [ { "type": "ConveyorBelt2", "position": [-1.5, 0, -10],
+    "conveyorBelts": [ { "type": "ConveyorBelt2", "position": [-1.5, 0, -9.5],
                          "cups": [ { "color": "Red" }, { "color": "Red" }, { "color": "Red" },
                                    { "color": "Red" }, { "color": "Red" }, { "color": "Red" },
                                    { "color": "Red" }, { "color": "Red" }, { "color": "Red" } ] },
                        { "type": "ConveyorBelt1", "position": [1.5, 0, -8],
                          "cups": [ { "color": "Red" }, { "color": "Red" }, { "color": "Red" } ] } ] },
-  { "trayLines": [ { "trays": [ { "trayType": "Slot3", "color": "Red" } ] } ],
+  { "trayLines": [ { "trays": [ { "trayType": "Slot3", "color": "Red" }, { "trayType": "Slot3", "color": "Blue" } ] } ],
     "conveyorBelts": [ { "type": "ConveyorBelt1", "position": [0, 0, -6],
                          "cups": [ { "color": "Blue" }, { "color": "Blue" }, { "color": "Blue" },
                                    { "color": "Red" }, { "color": "Red" }, { "color": "Red" } ] } ] },
-  { "trayLines": [ { "trays": [ { "trayType": "Slot3", "color": "Red" } ] } ],
+  { "trayLines": [ { "trays": [ { "trayType": "Slot3", "color": "Red" }, { "trayType": "Slot3", "color": "Green" },
+                                { "trayType": "Slot3", "color": "Blue" }, { "trayType": "Slot3", "color": "Pink" },
+                                { "trayType": "Slot3", "color": "Purple" } ] } ],
     "conveyorBelts": [ { "type": "ConveyorBelt1", "position": [0, 0, -6],
                          "cups": [ { "color": "Green" }, { "color": "Blue" }, { "color": "Pink" },
                                    { "color": "Purple" }, { "color": "Red" }, { "color": "Red" },
-                                   { "color": "Red" } ] } ] }
+                                   { "color": "Red" } ] },
+                       { "type": "ConveyorBelt1", "position": [2.5, 0, -6],
+                         "cups": [ { "color": "Green" }, { "color": "Green" }, { "color": "Blue" },
+                                   { "color": "Blue" }, { "color": "Pink" }, { "color": "Pink" },
+                                   { "color": "Purple" }, { "color": "Purple" } ] } ] }
 ] })";
 
 constexpr int ComboLevel = 2;

@@ -55,7 +55,7 @@ const char* WonLevel = R"(
   { "trayLines": [ { "trays": [ { "trayType": "Slot3", "color": "Red" }, { "trayType": "Slot3", "color": "Red" } ] },
                    { "trays": [ { "trayType": "Slot3", "color": "Red" } ] },
                    { "trays": [ { "trayType": "Slot3", "color": "Red" } ] } ],
-    "conveyorBelts": [ { "type": "ConveyorBelt2", "position": [-1.5, 0, -10],
+    "conveyorBelts": [ { "type": "ConveyorBelt2", "position": [-1.5, 0, -9.5],
                          "cups": [ { "color": "Red" }, { "color": "Red" }, { "color": "Red" },
                                    { "color": "Red" }, { "color": "Red" }, { "color": "Red" },
                                    { "color": "Red" }, { "color": "Red" }, { "color": "Red" } ] },
@@ -63,11 +63,17 @@ const char* WonLevel = R"(
                          "cups": [ { "color": "Red" }, { "color": "Red" }, { "color": "Red" } ] } ] })";
 // Lost when the fourth lone colour finds no waiting slot.
 const char* LostLevel = R"(
-  { "trayLines": [ { "trays": [ { "trayType": "Slot3", "color": "Red" } ] } ],
+  { "trayLines": [ { "trays": [ { "trayType": "Slot3", "color": "Red" }, { "trayType": "Slot3", "color": "Green" },
+                                { "trayType": "Slot3", "color": "Blue" }, { "trayType": "Slot3", "color": "Pink" },
+                                { "trayType": "Slot3", "color": "Purple" } ] } ],
     "conveyorBelts": [ { "type": "ConveyorBelt1", "position": [0, 0, -6],
                          "cups": [ { "color": "Green" }, { "color": "Blue" }, { "color": "Pink" },
                                    { "color": "Purple" }, { "color": "Red" }, { "color": "Red" },
-                                   { "color": "Red" } ] } ] })";
+                                   { "color": "Red" } ] },
+                       { "type": "ConveyorBelt1", "position": [2.5, 0, -6],
+                         "cups": [ { "color": "Green" }, { "color": "Green" }, { "color": "Blue" },
+                                   { "color": "Blue" }, { "color": "Pink" }, { "color": "Pink" },
+                                   { "color": "Purple" }, { "color": "Purple" } ] } ] })";
 
 std::string LevelsFile(const std::vector<const char*>& levels) {
     std::string text = "{ \"levels\": [";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -130,3 +131,52 @@ TEST(CheckColourBalance, ListsEveryMismatchPerLevelAndColour) {
 }
 
 } // namespace
+
+// The area check on its own terms: corners of every part after the belt's full rotation, and
+// positions that are no number at all.
+TEST(ValidateContent, KeepsEveryPartOfEveryBeltInsideTheArea) {
+    BoardLimits limits;
+    limits.capacities = Capacities();
+    limits.maxTrayLines = 3;
+    limits.maxBelts = 4;
+    for (auto& shape : limits.beltShapes) shape = {{{-0.5f, -0.1f, 0.0f}, {0.5f, 0.0f, 2.0f}}, {{-0.5f, 0.0f, -1.0f}, {0.5f, 0.5f, 0.0f}}};
+    limits.beltArea = {{-3.0f, -0.1f, -5.0f}, {3.0f, 2.0f, 0.0f}};
+    const auto levelWith = [](glm::vec3 position, glm::vec3 rotation) {
+        LevelsDatabase database;
+        LevelData level;
+        level.trayLines = {Line({{TypeTray::Slot3, TypeColor::Red, false}})};
+        ConveyorBeltData belt = Belt(TypeConveyorBelt::ConveyorBelt1, {TypeColor::Red, TypeColor::Red, TypeColor::Red});
+        belt.position = position;
+        belt.rotation = rotation;
+        level.conveyorBelts = {belt};
+        database.levels = {level};
+        return database;
+    };
+    struct Case {
+        glm::vec3 position, rotation;
+        std::string expected;  // empty: inside
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {{0.0f, 0.0f, -3.0f}, {0.0f, 0.0f, 0.0f}, ""},
+        {{0.0f, 0.0f, -1.5f}, {0.0f, 0.0f, 0.0f}, "its body reaches z = 0.5"},
+        {{0.0f, 0.0f, -1.0f}, {0.0f, 180.0f, 0.0f}, ""},  // turned, the arrow on top touches the edge
+        {{0.0f, 0.0f, -0.5f}, {0.0f, 180.0f, 0.0f}, "its arrow reaches z = 0.5"},
+        {{2.0f, 0.0f, -3.0f}, {0.0f, 90.0f, 0.0f}, "its body reaches x = 4"},
+        {{0.0f, 0.0f, -3.0f}, {90.0f, 0.0f, 0.0f}, "its body reaches y = "},  // tilted up on end
+        {{nan, 0.0f, -3.0f}, {0.0f, 0.0f, 0.0f}, "reaches x = nan"},
+        {{0.0f, 0.0f, -3.0f}, {0.0f, nan, 0.0f}, "reaches x = nan"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "belt at " << c.position.x << ", " << c.position.y << ", " << c.position.z
+                                          << " turned " << c.rotation.y);
+        const ValidationResult result = ValidateContent(levelWith(c.position, c.rotation), limits, "f.json");
+        if (c.expected.empty()) {
+            EXPECT_TRUE(result.ok) << result.error;
+            continue;
+        }
+        EXPECT_FALSE(result.ok);
+        EXPECT_EQ(result.error.rfind("f.json: levels[0].conveyorBelts[0]: ", 0), 0u) << result.error;
+        EXPECT_NE(result.error.find(c.expected), std::string::npos) << result.error;
+    }
+}
