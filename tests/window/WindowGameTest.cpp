@@ -232,6 +232,53 @@ TEST_F(WindowGameTest, ScreenshotCutShortLeavesNoPartialPicture) {
     fs::remove_all(dir);
 }
 
+// Keys reach a focused text field as a keyboard's do: after a click on the settings panel's
+// strength field, digit keys type there and show in the field.
+TEST_F(WindowGameTest, KeysTypeIntoTheFocusedField) {
+    struct Typed {
+        PngImage image;
+        glm::vec2 field{0.0f};
+    };
+    auto type = [&](const std::string& name, const std::vector<std::string>& digits) {
+        const std::string prefs = WindowTestFiles::FreshPrefs("window-typing");
+        {
+            Engine::SqliteStore store(prefs); // a later launch: the menu comes first
+            store.SetInt("First", 1);
+            store.Flush();
+        }
+        const std::string shot = (WindowTestFiles::Dir() / ("typing-" + name + ".png")).string();
+        fs::remove(shot);
+        std::vector<std::string> args{"--prefs", prefs, "--window", "540x960", "--frames", "100000", "--click",
+                                      "4:MenuSettingsButton", "--click", "5:AmplitudeInput"};
+        double at = 5.2;
+        for (int i = 0; i < 6; ++i, at += 0.1) args.insert(args.end(), {"--key", std::to_string(at) + ":Backspace"});
+        for (const std::string& digit : digits) {
+            args.insert(args.end(), {"--key", std::to_string(at) + ":" + digit});
+            at += 0.1;
+        }
+        args.insert(args.end(), {"--screenshot", shot, "--after", "7"});
+        GameProcess run = Play(args);
+        Typed typed;
+        EXPECT_EQ(run.exitCode, 0) << run.errors;
+        for (const std::string& line : run.Lines()) {
+            const auto json = nlohmann::json::parse(line, nullptr, false);
+            if (json.is_object() && json.value("click", "") == "5:AmplitudeInput" && json.contains("x"))
+                typed.field = {json["x"].get<float>(), json["y"].get<float>()};
+        }
+        std::string error;
+        EXPECT_TRUE(PngImage::Read(shot, typed.image, error)) << error;
+        return typed;
+    };
+    const Typed cleared = type("cleared", {});
+    const Typed eights = type("eights", {"8", "8", "8"});
+    ASSERT_GT(cleared.field.x, 0.0f) << "the field was not clicked";
+    ASSERT_EQ(cleared.image.width, 540);
+    const int x = static_cast<int>(cleared.field.x);
+    const int row = cleared.image.height - static_cast<int>(cleared.field.y);
+    const Area field{x - 110, row - 30, x + 110, row + 30};
+    EXPECT_GT(ChangedShare(cleared.image, eights.image, field), 0.02) << "the typed digits do not show in the field";
+}
+
 TEST_F(WindowGameTest, MeasuredRunPrintsOneLineOfFrameTimes) {
     for (bool isEmpty : {false, true}) {
         std::vector<std::string> args{"--prefs", WindowTestFiles::FreshPrefs("window-stats"), "--frames", "30", "--stats"};
