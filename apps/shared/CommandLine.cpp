@@ -1,6 +1,7 @@
 #include "apps/shared/CommandLine.h"
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 
 #include <CLI/CLI.hpp>
@@ -47,13 +48,22 @@ CommandLine::~CommandLine() = default;
 
 void CommandLine::Value(const std::string& name, const std::string& valueName, const std::string& help,
                         ValueHandler handler) {
-    Entry entry{name, valueName, help, false, std::move(handler), {}, nullptr};
+    Entry entry{name, valueName, help, false, false, false, std::move(handler), {}, nullptr};
     entry.option = app->add_option(name)->expected(1)->allow_extra_args(false)->take_all();
     entries.push_back(std::move(entry));
 }
 
+void CommandLine::Positional(const std::string& valueName, const std::string& help, ValueHandler handler, bool isRequired) {
+    Entry entry{valueName, "", help, false, true, isRequired, std::move(handler), {}, nullptr};
+    // The parser tells positionals from options by the missing dash; the name is only a key.
+    std::string key = valueName;
+    std::replace_if(key.begin(), key.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    entry.option = app->add_option("positional_" + key)->expected(1)->take_all();
+    entries.push_back(std::move(entry));
+}
+
 void CommandLine::Flag(const std::string& name, const std::string& help, std::function<void()> handler) {
-    Entry entry{name, "", help, false, {}, std::move(handler), nullptr};
+    Entry entry{name, "", help, false, false, false, {}, std::move(handler), nullptr};
     entry.option = app->add_flag(name)->disable_flag_override();
     entries.push_back(std::move(entry));
 }
@@ -68,7 +78,7 @@ void CommandLine::Alias(const std::string& alias, const std::string& name) {
 }
 
 void CommandLine::Form(const std::string& name, const std::string& valueName, const std::string& help) {
-    entries.push_back({name, valueName, help, true, {}, {}, nullptr});
+    entries.push_back({name, valueName, help, true, false, false, {}, {}, nullptr});
 }
 
 void CommandLine::Note(const std::string& text) { notes.push_back(text); }
@@ -139,18 +149,28 @@ CommandLine::Outcome CommandLine::Parse(const std::vector<std::string>& args, st
         const std::vector<std::string>& values = option->results();
         const std::string value = index < values.size() ? values[index] : std::string();
         if (std::string reason = entry->onValue(value); !reason.empty()) {
-            error = Refusal(NameOf(option), value, reason);
+            error = entry->isPositional ? entry->name + " " + Shown(value) + ": " + reason
+                                        : Refusal(NameOf(option), value, reason);
             return Outcome::Refused;
         }
     }
+    for (const Entry& entry : entries)
+        if (entry.isRequired && entry.option->count() == 0) {
+            error = entry.name + " is missing";
+            return Outcome::Refused;
+        }
     return Outcome::Run;
 }
 
 std::string CommandLine::Usage() const {
     std::string out = "usage: " + program + " " + synopsis + "\n";
     if (!summary.empty()) out += summary + "\n";
+    // Positionals first, as they are written first.
     for (const Entry& entry : entries)
-        out += Indented(entry.valueName.empty() ? entry.name : entry.name + " " + entry.valueName, entry.help);
+        if (entry.isPositional) out += Indented(entry.name, entry.help);
+    for (const Entry& entry : entries)
+        if (!entry.isPositional)
+            out += Indented(entry.valueName.empty() ? entry.name : entry.name + " " + entry.valueName, entry.help);
     out += Indented("--help", "this text");
     if (!aliases.empty()) {
         std::string listed;

@@ -36,6 +36,9 @@ public:
     // An option that takes one value: "--name VALUE" or "--name=VALUE", as often as it is given.
     // help may hold line breaks; its lines are indented under each other in the usage.
     void Value(const std::string& name, const std::string& valueName, const std::string& help, ValueHandler handler);
+    // A word without a dash, in its place among the others ("check FILE"): valueName names it
+    // in the usage and in messages. A required one that is missing is refused.
+    void Positional(const std::string& valueName, const std::string& help, ValueHandler handler, bool isRequired = true);
     // An option that takes no value.
     void Flag(const std::string& name, const std::string& help, std::function<void()> handler);
     // Another spelling of an option already declared, kept so that older scripts still run. It
@@ -64,6 +67,8 @@ private:
         std::string valueName; // empty for a flag
         std::string help;
         bool isForm = false;   // a usage line only
+        bool isPositional = false;
+        bool isRequired = false;
         ValueHandler onValue;
         std::function<void()> onFlag;
         CLI::Option* option = nullptr;
