@@ -65,7 +65,8 @@ Json LabelTexts(const Engine::World& world) {
     std::map<std::string, std::vector<size_t>> byName;
     for (size_t i = 0; i < labels.size(); ++i) byName[labels[i].path.back()].push_back(i);
     std::vector<std::string> keys(labels.size());
-    for (const auto& [name, group] : byName) {
+    for (const auto& named : byName) {
+        const std::vector<size_t>& group = named.second;
         for (size_t i : group) {
             const std::vector<std::string>& own = labels[i].path;
             auto sharing = [&](size_t n) {
