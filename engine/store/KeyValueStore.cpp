@@ -7,4 +7,15 @@ void KeyValueStore::SetInt(const std::string& key, int value) {
     onWrite.Raise(key, value);
 }
 
+bool KeyValueStore::SetInts(const std::vector<Entry>& entries) {
+    if (!WriteInts(entries)) return false;
+    for (const Entry& entry : entries) onWrite.Raise(entry.key, entry.value);
+    return true;
+}
+
+bool KeyValueStore::WriteInts(const std::vector<Entry>& entries) {
+    for (const Entry& entry : entries) WriteInt(entry.key, entry.value);
+    return true;
+}
+
 } // namespace Engine

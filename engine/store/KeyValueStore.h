@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/core/Event.h"
 
@@ -14,8 +15,21 @@ public:
     KeyValueStore& operator=(const KeyValueStore&) = delete;
     virtual ~KeyValueStore() = default;
 
+    struct Entry {
+        std::string key;
+        int value = 0;
+    };
+
     virtual int GetInt(const std::string& key, int defaultValue = 0) const = 0;
     void SetInt(const std::string& key, int value);
+    // Writes every entry or none: true once all of them are kept (by a store on a file, on
+    // disk). On false nothing has changed, in memory or on file. What a player pays and what
+    // they get for it go through here, so no crash, kill or full disk can keep one without the
+    // other.
+    bool SetInts(const std::vector<Entry>& entries);
+    // False once writes no longer reach permanent storage (a single SetInt then lasts only as
+    // long as the run; SetInts refuses).
+    virtual bool CanSave() const { return true; }
     virtual bool HasKey(const std::string& key) const = 0;
     virtual void DeleteKey(const std::string& key) = 0;
     // Asks for everything written to reach permanent storage; stores that keep each write as
@@ -27,6 +41,9 @@ public:
 
 protected:
     virtual void WriteInt(const std::string& key, int value) = 0;
+    // The batch behind SetInts. A store that keeps values only in memory can write them one by
+    // one, which is what this does.
+    virtual bool WriteInts(const std::vector<Entry>& entries);
 };
 
 } // namespace Engine

@@ -18,6 +18,8 @@ constexpr const char* ProblemRead = "is damaged or is not a save file";
 constexpr const char* ProblemReadOnly = "is read-only";
 constexpr const char* ProblemSetUp = "cannot be prepared for saving";
 constexpr const char* ProblemWrite = "can no longer be written";
+constexpr const char* ProblemFull =
+    "cannot be saved to: the disk is full or refuses writes; what it holds was read, but this run's progress cannot be saved";
 
 // Statement text is fixed; keys and values only ever travel as bound parameters.
 constexpr const char* SqlCheckReadable = "SELECT count(*) FROM sqlite_schema";
@@ -29,6 +31,28 @@ constexpr const char* SqlCreate =
 constexpr const char* SqlLoad = "SELECT key, value FROM entries";
 constexpr const char* SqlUpsert = "INSERT OR REPLACE INTO entries (key, value) VALUES (?1, ?2)";
 constexpr const char* SqlDelete = "DELETE FROM entries WHERE key = ?1";
+// IMMEDIATE takes the write lock at once, so a batch never fails half-way for another reader.
+constexpr const char* SqlExclusive = "PRAGMA locking_mode = EXCLUSIVE";
+constexpr const char* SqlBegin = "BEGIN IMMEDIATE";
+constexpr const char* SqlCommit = "COMMIT";
+constexpr const char* SqlRollback = "ROLLBACK";
+
+// The path as a file: URI; the characters a URI gives a meaning are escaped, so a folder
+// named "a?b" stays a folder.
+std::string FileUri(const std::string& path) {
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            static const char* digits = "0123456789abcdef";
+            uri += '%';
+            uri += digits[(static_cast<unsigned char>(c) >> 4) & 0xf];
+            uri += digits[static_cast<unsigned char>(c) & 0xf];
+        } else {
+            uri += c;
+        }
+    }
+    return uri;
+}
 
 int BindKey(sqlite3_stmt* statement, const std::string& key) {
     // The key outlives the step that reads it, so SQLite need not copy it.
@@ -51,6 +75,13 @@ SqliteStore::~SqliteStore() { Close(); }
 
 std::unique_ptr<SqliteStore> OpenSqliteStore(const std::string& path) { return std::make_unique<SqliteStore>(path); }
 
+// Errors that say the disk would not take a write, not that the file is bad: reading a
+// journaled database may need to create or grow its side files, which a full disk refuses.
+bool IsDiskRefusal(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_FULL || primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_READONLY;
+}
+
 void SqliteStore::Open() {
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
@@ -62,10 +93,15 @@ void SqliteStore::Open() {
 
     // Reading comes first: a file that is not a database is turned away before anything
     // could write to it, and the values are in hand before any write can fail.
-    if (!Execute(SqlCheckReadable, ProblemRead)) return;
-    bool hasTable = false;
-    if (!TableExists(hasTable)) return;
-    if (hasTable && !LoadValues()) return;
+    rc = ReadEverything();
+    if (rc != SQLITE_OK) {
+        if (IsDiskRefusal(rc) && ReadWithoutWriting()) {
+            Fail(ProblemFull, rc);
+        } else {
+            Fail(ProblemRead, rc);
+        }
+        return;
+    }
     if (sqlite3_db_readonly(db, "main") == 1) {
         Fail(ProblemReadOnly, SQLITE_READONLY);
         return;
@@ -78,6 +114,46 @@ void SqliteStore::Open() {
     if (!Prepare(SqlDelete, deleteStatement)) return;
 }
 
+int SqliteStore::ReadEverything() {
+    int rc = ExecuteCode(SqlCheckReadable);
+    if (rc != SQLITE_OK) return rc;
+    bool hasTable = false;
+    rc = TableExists(hasTable);
+    if (rc != SQLITE_OK || !hasTable) return rc;
+    return LoadValues();
+}
+
+// The fallback for a disk that takes no writes: a second look at the file that writes
+// nothing. In exclusive locking mode the journal's index is kept in memory, so the journal
+// (the writes since the last checkpoint) is read without the shared-memory file that a full
+// disk cannot grow; the lock that mode takes needs a handle open for writing, and closing
+// without a checkpoint keeps that handle from writing anything. Failing that, the main file
+// alone, taken as it stands (immutable): every value up to the last checkpoint.
+bool SqliteStore::ReadWithoutWriting() {
+    Close();
+    const struct {
+        const char* suffix;
+        int flags;
+    } attempts[] = {{"", SQLITE_OPEN_READWRITE}, {"?immutable=1", SQLITE_OPEN_READONLY}};
+    for (const auto& attempt : attempts) {
+        const std::string uri = FileUri(path) + attempt.suffix;
+        sqlite3* reader = nullptr;
+        int rc = sqlite3_open_v2(uri.c_str(), &reader, attempt.flags | SQLITE_OPEN_URI, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_db_config(reader, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        if (rc == SQLITE_OK) {
+            db = reader;
+            values.clear();
+            rc = ExecuteCode(SqlExclusive);
+            if (rc == SQLITE_OK) rc = ReadEverything();
+            db = nullptr;
+        }
+        sqlite3_close_v2(reader);
+        if (rc == SQLITE_OK) return true;
+    }
+    values.clear();
+    return false;
+}
+
 bool SqliteStore::Prepare(const char* sql, sqlite3_stmt*& statement) {
     int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
     if (rc != SQLITE_OK) {
@@ -87,32 +163,33 @@ bool SqliteStore::Prepare(const char* sql, sqlite3_stmt*& statement) {
     return true;
 }
 
-bool SqliteStore::Execute(const char* sql, const char* problem) {
+int SqliteStore::ExecuteCode(const char* sql) {
     sqlite3_stmt* statement = nullptr;
     int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
     while (rc == SQLITE_OK || rc == SQLITE_ROW) rc = sqlite3_step(statement);
     sqlite3_finalize(statement);
-    if (rc != SQLITE_DONE) {
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+bool SqliteStore::Execute(const char* sql, const char* problem) {
+    const int rc = ExecuteCode(sql);
+    if (rc != SQLITE_OK) {
         Fail(problem, rc);
         return false;
     }
     return true;
 }
 
-bool SqliteStore::TableExists(bool& exists) {
+int SqliteStore::TableExists(bool& exists) {
     sqlite3_stmt* statement = nullptr;
     int rc = sqlite3_prepare_v2(db, SqlTableExists, -1, &statement, nullptr);
     if (rc == SQLITE_OK) rc = sqlite3_step(statement);
     exists = rc == SQLITE_ROW;
     sqlite3_finalize(statement);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
-        Fail(ProblemRead, rc);
-        return false;
-    }
-    return true;
+    return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
-bool SqliteStore::LoadValues() {
+int SqliteStore::LoadValues() {
     sqlite3_stmt* statement = nullptr;
     int rc = sqlite3_prepare_v2(db, SqlLoad, -1, &statement, nullptr);
     if (rc == SQLITE_OK) {
@@ -127,11 +204,7 @@ bool SqliteStore::LoadValues() {
         }
     }
     sqlite3_finalize(statement);
-    if (rc != SQLITE_DONE) {
-        Fail(ProblemRead, rc);
-        return false;
-    }
-    return true;
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
 void SqliteStore::Fail(const char* problem, int code) {
@@ -164,6 +237,26 @@ void SqliteStore::WriteInt(const std::string& key, int value) {
     if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsertStatement, 2, value);
     if (rc == SQLITE_OK) rc = StepOnce(upsertStatement);
     if (rc != SQLITE_DONE) Fail(ProblemWrite, rc);
+}
+
+bool SqliteStore::WriteInts(const std::vector<Entry>& entries) {
+    if (!db) return false;
+    int rc = sqlite3_exec(db, SqlBegin, nullptr, nullptr, nullptr);
+    for (auto entry = entries.begin(); rc == SQLITE_OK && entry != entries.end(); ++entry) {
+        rc = BindKey(upsertStatement, entry->key);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsertStatement, 2, entry->value);
+        if (rc == SQLITE_OK) rc = StepOnce(upsertStatement);
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db, SqlCommit, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        // A failed commit may have ended the transaction already; then this is a no-op.
+        if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, SqlRollback, nullptr, nullptr, nullptr);
+        Fail(ProblemWrite, rc);
+        return false;
+    }
+    for (const Entry& entry : entries) values[entry.key] = entry.value;
+    return true;
 }
 
 void SqliteStore::DeleteKey(const std::string& key) {

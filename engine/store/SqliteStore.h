@@ -31,15 +31,23 @@ public:
     const std::string& Path() const { return path; }
     // False once the store has fallen back to memory.
     bool IsFileBacked() const { return db != nullptr; }
+    bool CanSave() const override { return db != nullptr; }
 
 protected:
     void WriteInt(const std::string& key, int value) override;
+    // One transaction: on any failure it is rolled back, the store falls back to memory as
+    // for a single write, and no value changes.
+    bool WriteInts(const std::vector<Entry>& entries) override;
 
 private:
     void Open();
+    // Reads every value; SQLITE_OK or the first error code.
+    int ReadEverything();
+    bool ReadWithoutWriting();
+    int ExecuteCode(const char* sql);
     bool Execute(const char* sql, const char* problem);
-    bool TableExists(bool& exists);
-    bool LoadValues();
+    int TableExists(bool& exists);
+    int LoadValues();
     bool Prepare(const char* sql, sqlite3_stmt*& statement);
     // Logs the problem once, closes the file and leaves the store in memory.
     void Fail(const char* problem, int code);

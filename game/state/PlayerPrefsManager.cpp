@@ -36,6 +36,21 @@ void PlayerPrefsManager::SetInt(const std::string& key, int value) {
     world->Service<Engine::StoreService>().Store().SetInt(key, value);
 }
 
+bool PlayerPrefsManager::SaveTogether(const std::vector<Engine::KeyValueStore::Entry>& entries) {
+    Engine::World* world = Engine::World::Current();
+    if (!world) {
+        Engine::Log::Error("Saved values written with no game running; not saved");
+        return false;
+    }
+    if (world->Service<Engine::StoreService>().Store().SetInts(entries)) return true;
+    std::string keys;
+    for (const auto& entry : entries) keys += (keys.empty() ? "" : ", ") + entry.key;
+    Engine::Log::Error("Saved values " + keys + " could not be written; nothing of them was changed");
+    return false;
+}
+
+std::string PlayerPrefsManager::ItemKey(int itemIndex) { return ITEMUNLOCKEDKEY + std::to_string(itemIndex); }
+
 int PlayerPrefsManager::GetCoins() { return GetInt(COINSKEY, -1); }
 void PlayerPrefsManager::SaveCoins(int coinsAmount) { SetInt(COINSKEY, coinsAmount); }
 

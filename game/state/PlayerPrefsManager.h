@@ -1,5 +1,8 @@
 #pragma once
 #include <string>
+#include <vector>
+
+#include "engine/store/KeyValueStore.h"
 
 namespace UISystems {
 
@@ -40,6 +43,12 @@ public:
     static void SaveLevel(int level);
     static int GetLevel(TYPELEVEL tYPELEVEL);
     static void SaveLevel(TYPELEVEL tYPELEVEL, int level);
+
+    // Saves every value in one write, or none of them: false (with an error line) when the
+    // store cannot keep them, and then nothing has changed. A purchase saves the coins and what
+    // they bought this way, so no crash, kill or full disk can keep one without the other.
+    static bool SaveTogether(const std::vector<Engine::KeyValueStore::Entry>& entries);
+    static std::string ItemKey(int itemIndex);
 
     // Direct access by key, for the few places that read or write a key of their own.
     static int GetInt(const std::string& key, int defaultValue);

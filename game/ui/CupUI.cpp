@@ -10,7 +10,7 @@ void SetShown(const Engine::Ref<Engine::GameObject>& object, bool shown) {
 }
 } // namespace
 
-void CupUI::SetLevel(int levelNumber) {
+void CupUI::SetLevel(std::int64_t levelNumber) {
     if (Engine::Text* text = levelText.Get()) text->text = std::to_string(levelNumber);
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -14,7 +16,8 @@ public:
     Engine::Ref<Engine::GameObject> currentOutline;
     Engine::Ref<Engine::GameObject> lockedSkin;
 
-    void SetLevel(int levelNumber);
+    // Wide, so the cups above a counter at the top of the int range still count on.
+    void SetLevel(std::int64_t levelNumber);
     // A completed cup hides its number: the look says all there is to say.
     void SetCompletedSkin();
     void SetCurrentSkin();

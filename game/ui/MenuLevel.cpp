@@ -1,5 +1,7 @@
 #include "game/ui/MenuLevel.h"
 
+#include <cstdint>
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/state/PlayerPrefsManager.h"
@@ -32,7 +34,7 @@ void MenuLevel::SetupScrollView() {
         cup->SetActive(true);
         CupUI* cupUI = cup->GetComponent<CupUI>();
         if (!cupUI) continue;
-        cupUI->SetLevel(k + lastCompletedLevel - 1);
+        cupUI->SetLevel(static_cast<std::int64_t>(k) + lastCompletedLevel - 1);
         if (k == 2)
             cupUI->SetCurrentSkin();
         else if (k == 1)

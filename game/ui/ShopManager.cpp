@@ -1,6 +1,10 @@
 #include "game/ui/ShopManager.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -27,19 +31,18 @@ void ShopManager::Update() {
 }
 
 void ShopManager::OnDisable() {
-    // The coins of a running unlock are already spent. A routine does not survive its object
-    // being switched off, so a shop closed mid-roulette settles on the item it was showing now,
-    // rather than keeping the coins and giving nothing.
+    // The won item is saved already; a routine does not survive its object being switched
+    // off, so a shop closed mid-roulette shows the winner at once.
     if (!unlocking) return;
     StopRoutine(unlockRoutine);
-    if (chosen >= 0)
+    if (winner >= 0)
         CompleteUnlock();
     else
         unlocking = false;
 }
 
 void ShopManager::OnApplicationQuit() {
-    if (unlocking && chosen >= 0) {
+    if (unlocking && winner >= 0) {
         StopRoutine(unlockRoutine);
         CompleteUnlock();
     }
@@ -124,9 +127,34 @@ void ShopManager::UnlockItem() {
     // A switched-off shop runs no routine: it would take nothing and unlock nothing, but leave
     // the shop believing an unlock is under way.
     if (!GetGameObject().IsActiveInHierarchy()) return;
+    if (!BuyRandomItem()) return;
     unlocking = true;
     unlockRoutine = StartRoutine(UnlockRandomItem());
     OpenShop();
+}
+
+bool ShopManager::BuyRandomItem() {
+    unlockableItems.clear();
+    const int count = ItemCount();
+    for (int i = 0; i < count; ++i)
+        if (!IsItemUnlocked(i)) unlockableItems.push_back(i);
+    winner = unlockableItems.empty()
+                 ? -1
+                 : unlockableItems[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(unlockableItems.size())))];
+    // The balance is not tested here (the hidden key spends below zero), only kept in range.
+    const int balance = static_cast<int>(std::clamp<std::int64_t>(static_cast<std::int64_t>(UIManager::COINS) - itemPrice,
+                                                                  std::numeric_limits<int>::min(),
+                                                                  std::numeric_limits<int>::max()));
+    std::vector<Engine::KeyValueStore::Entry> purchase{{PlayerPrefsManager::COINSKEY, balance}};
+    if (winner >= 0) purchase.push_back({PlayerPrefsManager::ItemKey(winner), 1});
+    if (!PlayerPrefsManager::SaveTogether(purchase)) {
+        Engine::Log::Error("Random unlock not bought: the purchase could not be saved, so no coins were taken");
+        winner = -1;
+        return false;
+    }
+    UIManager::COINS = balance;
+    if (UIManager* manager = UIManager::instance.Get()) manager->UpdateCoins();
+    return true;
 }
 
 void ShopManager::UnlockItem(int itemIndex) { PlayerPrefsManager::SetItemUnlockedState(itemIndex, 1); }
@@ -150,12 +178,7 @@ void ShopManager::CloseShop() {
 }
 
 Engine::Routine ShopManager::UnlockRandomItem() {
-    UIManager::AddCoins(-itemPrice);
-    unlockableItems.clear();
-    const int count = ItemCount();
-    for (int i = 0; i < count; ++i)
-        if (!IsItemUnlocked(i)) unlockableItems.push_back(i);
-    if (unlockableItems.empty()) {
+    if (winner < 0) {
         unlocking = false;
         co_return;
     }
@@ -191,11 +214,12 @@ Engine::Routine ShopManager::UnlockRandomItem() {
 }
 
 void ShopManager::CompleteUnlock() {
-    const int item = chosen;
+    // The roulette lands on what was saved when the coins were taken.
+    const int item = winner;
     chosen = -1;
+    winner = -1;
     if (GetGameObject().IsDestroyRequested()) {
-        // Going away with the scene: only the purchase itself still matters.
-        UnlockItem(item);
+        // Going away with the scene: the purchase is saved, nothing is left to show.
         unlocking = false;
         return;
     }
@@ -205,7 +229,6 @@ void ShopManager::CompleteUnlock() {
             button->Unlock();
             button->SetContainerSprite(unlockedSprite);
         }
-    UnlockItem(item);
     ShowItem(item);
     PlaySound(unlockedItemSound);
     unlocking = false;

@@ -19,8 +19,11 @@ using OnRewardedVideoPressed = Engine::Event<int>;
 using OnItemSelected = Engine::Event<int>;
 
 // The item shop: a grid of collectible items, one ShopButton per child of buttonsParent, with
-// a preview of each under rotatingItemParent. A paid random unlock runs a three-second roulette
-// over the items not yet owned, slowing as it goes, and unlocks and saves the winner.
+// a preview of each under rotatingItemParent. A paid random unlock draws the winner among the
+// items not yet owned and saves it together with the charge, in one write, before anything
+// moves; then a three-second roulette over the candidates, slowing as it goes, lands on it. So
+// a kill or a closed shop mid-roulette never takes coins for nothing, and a disk that cannot
+// save refuses the purchase before any coin is taken.
 class ShopManager : public Engine::Component {
 public:
     static inline const std::string NotEnoughSpritesMessage =
@@ -65,6 +68,8 @@ public:
 
     // The item the running roulette points at, or -1 when no unlock is under way.
     int PendingItem() const { return chosen; }
+    // The item the running unlock has already won and saved, or -1.
+    int WonItem() const { return winner; }
 
 protected:
     void Start() override;
@@ -75,11 +80,15 @@ protected:
 
 private:
     int ItemCount() const;
+    // Draws the winner and saves it with the charge; false (nothing charged) if that cannot be
+    // saved.
+    bool BuyRandomItem();
     Engine::Routine UnlockRandomItem();
     void CompleteUnlock();
     void PlaySound(const Engine::Ref<Engine::AudioSource>& sound) const;
 
     int chosen = -1;
+    int winner = -1;
     Engine::RoutineHandle unlockRoutine;
 };
 

@@ -4,11 +4,13 @@
 #include <charconv>
 #include <limits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <system_error>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "game/ui/ShopCtr.h"
 #include "game/ui/UIManager.h"
 
@@ -53,20 +55,39 @@ std::string UIShopBtn::FormatPrice(float value) {
 
 void UIShopBtn::OnEnable() { Setup(); }
 
+namespace {
+// A saved level at the top of the int range (a damaged or hand-edited store) has no level
+// after it: it shows as it is and cannot be bought further.
+constexpr int TopLevel = std::numeric_limits<int>::max();
+int After(int level) { return level < TopLevel ? level + 1 : TopLevel; }
+} // namespace
+
 void UIShopBtn::Setup() {
     _level = PlayerPrefsManager::GetLevel(_type);
-    _levelNext = _level + 1;
+    _levelNext = After(_level);
     ShowTexts();
 }
 
 void UIShopBtn::Buy() {
     if (!(_price <= static_cast<float>(UIManager::COINS))) return;
-    // The balance is whole coins: a fractional price charges its whole part.
-    // (Through double: the largest payable float is a hair above the largest int.)
-    UIManager::AddCoins(-static_cast<int>(std::min<double>(_price, std::numeric_limits<int>::max())));
-    _level = _level + 1;
-    _levelNext = _level + 1;
-    PlayerPrefsManager::SaveLevel(_type, _level);
+    if (_level == TopLevel) return;
+    // The balance is whole coins: a fractional price charges its whole part. Through double
+    // and held to the int range, since the price is a float of any size.
+    const auto cost = static_cast<std::int64_t>(
+        std::clamp<double>(_price, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    const int balance = static_cast<int>(std::clamp<std::int64_t>(
+        static_cast<std::int64_t>(UIManager::COINS) - cost, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    const int level = _level + 1;
+    // The coins and the level are one write: a kill or a full disk keeps both or neither.
+    if (!PlayerPrefsManager::SaveTogether({{PlayerPrefsManager::COINSKEY, balance}, {KeyOf(_type), level}})) {
+        Engine::Log::Error(std::string("Upgrade ") + KeyOf(_type) +
+                           " not bought: the purchase could not be saved, so no coins were taken");
+        return;
+    }
+    UIManager::COINS = balance;
+    if (UIManager* manager = UIManager::instance.Get()) manager->UpdateCoins();
+    _level = level;
+    _levelNext = After(_level);
     ShowTexts();
     // The other upgrades' prices may have just become unaffordable.
     if (ShopCtr* panel = GetGameObject().GetComponentInParent<ShopCtr>()) panel->RefreshPrices();

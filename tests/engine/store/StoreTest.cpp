@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <cstdio>
@@ -131,6 +132,18 @@ TEST_P(EveryStore, EveryWriteIsAnnounced) {
     (void)store->GetInt("MUSICS", 1);
     store->DeleteKey("SOUNDS");
     EXPECT_EQ(writes, (std::vector<std::pair<std::string, int>>{{"SOUNDS", 0}, {"SOUNDS", 0}}));
+}
+
+TEST_P(EveryStore, ABatchWritesEveryValueAndAnnouncesEach) {
+    std::vector<std::pair<std::string, int>> writes;
+    store->SetInt("COINS", 10);
+    store->onWrite.Add([&](const std::string& key, int value) { writes.emplace_back(key, value); });
+    ASSERT_TRUE(store->CanSave());
+    EXPECT_TRUE(store->SetInts({{"COINS", 0}, {"ITEMUNLOCKED3", 1}, {"COINS", -5}}));
+    EXPECT_EQ(store->GetInt("COINS", -1), -5) << "a key written twice keeps the later value";
+    EXPECT_EQ(store->GetInt("ITEMUNLOCKED3", 0), 1);
+    EXPECT_EQ(writes, (std::vector<std::pair<std::string, int>>{{"COINS", 0}, {"ITEMUNLOCKED3", 1}, {"COINS", -5}}));
+    EXPECT_TRUE(store->SetInts({}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -288,6 +301,103 @@ TEST(SqliteStore, AFileThatStopsTakingWritesKeepsWhatWasSavedAndGoesOnInMemory) 
     EXPECT_EQ(store.GetInt("COINS", -1), 10);
     EXPECT_EQ(store.GetInt("LEVEL", 0), 4);
     EXPECT_TRUE(log.Lines().empty());
+}
+
+// The disk is full for the rest of the child: the file size limit is process-wide, and at zero
+// every write that would grow a file fails, as it does on a full disk.
+void FillTheDisk() {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit none{0, 0};
+    ::setrlimit(RLIMIT_FSIZE, &none);
+}
+
+// Every file of the store (the database and its journals) with its size and a digest of its
+// bytes; empty files are left out, as a reader may create empty side files.
+std::vector<std::string> FilesOf(const TempDir& dir) {
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(dir.path)) {
+        const std::string bytes = ReadBytes(entry.path().string());
+        // The -shm file is the journal's index, rebuilt from the journal by whoever opens it.
+        if (bytes.empty() || entry.path().string().ends_with("-shm")) continue;
+        files.push_back(entry.path().filename().string() + " " + std::to_string(bytes.size()) + " bytes, digest " +
+                        std::to_string(std::hash<std::string>{}(bytes)));
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+TEST(SqliteStore, ABatchOnAFullDiskChangesNothingAndTheStoreGoesOnInMemory) {
+    TempDir dir;
+    std::string file = dir.File("save.db");
+    {
+        SqliteStore store(file);
+        store.SetInts({{"COINS", 10}, {"LEVELHp", 2}});
+    }
+    int status = InChild([&] {
+        LogCapture log;
+        SqliteStore store(file);
+        if (!store.CanSave()) return 10;
+        FillTheDisk();
+        // A batch large enough that it cannot sit in the page cache until commit.
+        std::vector<KeyValueStore::Entry> entries{{"COINS", 0}, {"LEVELHp", 3}};
+        for (int i = 0; i < 2000; ++i) entries.push_back({"filler" + std::to_string(i), i});
+        if (store.SetInts(entries)) return 11;
+        if (store.GetInt("COINS", -1) != 10 || store.GetInt("LEVELHp", 0) != 2 || store.HasKey("filler0")) return 12;
+        if (store.CanSave() || log.Lines().size() != 1) return 13;
+        if (log.Lines()[0].text.find("can no longer be written") == std::string::npos) return 14;
+        // Refused from now on, without another line.
+        if (store.SetInts({{"COINS", 1}}) || store.GetInt("COINS", -1) != 10 || log.Lines().size() != 1) return 15;
+        return 0;
+    });
+    ASSERT_EQ(status, 0);
+    SqliteStore store(file);
+    EXPECT_EQ(store.GetInt("COINS", -1), 10);
+    EXPECT_EQ(store.GetInt("LEVELHp", 0), 2);
+    EXPECT_FALSE(store.HasKey("filler0"));
+}
+
+TEST(SqliteStore, AFullDiskAtStartReadsWhatIsSavedSaysSoOnceAndTouchesNothing) {
+    for (bool closedCleanly : {true, false}) {
+        SCOPED_TRACE(closedCleanly ? "last run closed the file" : "last run was killed");
+        TempDir dir;
+        // Characters that mean something in a file URI, for the second look at the file.
+        std::string file = dir.File("save?#%.db");
+        ASSERT_EQ(InChild([&] {
+                      SqliteStore store(file);
+                      store.SetInt("COINS", 10);
+                      store.SetInt("LEVEL", 4);
+                      store.SetInts({{"COINS", 0}, {"ITEMUNLOCKED2", 1}});
+                      if (!closedCleanly) ::_exit(0);
+                      return 0;
+                  }),
+                  0);
+        const auto before = FilesOf(dir);
+        int status = InChild([&] {
+            FillTheDisk();
+            LogCapture log;
+            SqliteStore store(file);
+            if (store.GetInt("COINS", -1) != 0 || store.GetInt("LEVEL", 0) != 4 || store.GetInt("ITEMUNLOCKED2", 0) != 1)
+                return 10;
+            if (store.CanSave()) return 11;
+            if (log.Lines().size() != 1) return 12;
+            const std::string& line = log.Lines()[0].text;
+            if (line.find(file) == std::string::npos || line.find("damaged") != std::string::npos ||
+                line.find("cannot be saved") == std::string::npos)
+                return 13;
+            store.SetInt("LEVEL", 5);  // this run goes on in memory
+            if (store.GetInt("LEVEL", 0) != 5 || log.Lines().size() != 1) return 14;
+            return 0;
+        });
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(FilesOf(dir), before);
+        LogCapture log;
+        SqliteStore store(file);
+        EXPECT_TRUE(store.CanSave());
+        EXPECT_EQ(store.GetInt("COINS", -1), 0);
+        EXPECT_EQ(store.GetInt("LEVEL", 0), 4);
+        EXPECT_EQ(store.GetInt("ITEMUNLOCKED2", 0), 1);
+        EXPECT_TRUE(log.Lines().empty());
+    }
 }
 
 // --- the world's store ---

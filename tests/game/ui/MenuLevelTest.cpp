@@ -119,6 +119,8 @@ TEST_F(MenuLevelTest, TheColumnAroundTheSavedCounter) {
         {7, 2, {"8 current", "(7) completed"}},
         {0, 1, {"(0) completed"}},
         {3, 0, {}},
+        // A damaged counter at the top of the range: the cups above it still count on.
+        {2147483647, 3, {"2147483649 locked", "2147483648 current", "(2147483647) completed"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("saved " + (c.savedLevel ? std::to_string(*c.savedLevel) : std::string("nothing")) + ", " +

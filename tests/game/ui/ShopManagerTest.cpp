@@ -16,6 +16,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/store/MemoryStore.h"
+#include "engine/store/StoreService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -34,6 +36,15 @@ using UISystems::UIManager;
 using namespace UiKit;
 
 namespace {
+
+// A store on a disk that has filled up: single writes last for the run, batches are refused.
+class RefusingStore : public Engine::MemoryStore {
+public:
+    bool CanSave() const override { return false; }
+
+protected:
+    bool WriteInts(const std::vector<Entry>&) override { return false; }
+};
 
 Engine::SpritePtr MakeSprite(const std::string& name) {
     auto sprite = std::make_shared<Engine::Sprite>();
@@ -226,7 +237,7 @@ TEST_F(ShopManagerTest, TooFewPicturesIsReportedAndLeavesTheButtonsAsBuilt) {
 
 // --- random unlock ---
 
-TEST_F(ShopManagerTest, AnUnlockChargesAtOnceAndThreeSecondsLaterOwnsShowsAndSavesOneLockedItem) {
+TEST_F(ShopManagerTest, AnUnlockChargesAndSavesTheWinnerAtOnceAndShowsItThreeSecondsLater) {
     Build();
     std::vector<int> selected;
     Engine::Connection listen = ShopManager::onItemSelected.Add([&](int i) { selected.push_back(i); });
@@ -238,16 +249,19 @@ TEST_F(ShopManagerTest, AnUnlockChargesAtOnceAndThreeSecondsLaterOwnsShowsAndSav
     EXPECT_EQ(PlayerPrefsManager::GetCoins(), 0);
     EXPECT_FALSE(unlockButton->interactable);
     EXPECT_TRUE(shop->unlocking);
+    // What the coins bought is saved with them, before the roulette shows anything.
+    std::vector<int> items = Owned();
+    ASSERT_EQ(items.size(), 2u);
+    const int won = items[1];
+    EXPECT_EQ(shop->WonItem(), won);
 
     world.RunFor(2.9);
-    EXPECT_EQ(Owned(), std::vector<int>{0}) << "nothing is won before the roulette stops";
+    EXPECT_FALSE(IsPictureShown(won)) << "the winner is not revealed before the roulette stops";
     EXPECT_TRUE(shop->unlocking);
     EXPECT_TRUE(selected.empty());
 
     world.RunFor(0.2);
-    std::vector<int> items = Owned();
-    ASSERT_EQ(items.size(), 2u);
-    const int won = items[1];
+    EXPECT_EQ(Owned(), items);
     EXPECT_FALSE(shop->unlocking);
     EXPECT_EQ(Highlighted(), won);
     EXPECT_TRUE(IsPictureShown(won));
@@ -347,12 +361,12 @@ TEST_F(ShopManagerTest, ClosingTheShopMidRouletteStillGivesWhatWasPaidFor) {
     Build();
     ASSERT_TRUE(unlockButton->Press());
     world.RunFor(1.0);
-    const int pointedAt = shop->PendingItem();
+    const int pointedAt = shop->WonItem();
     ASSERT_GE(pointedAt, 1);
     shop->CloseShop();
     EXPECT_EQ(UIManager::gameState, GameState::MENU);
     EXPECT_FALSE(screens.shop->IsActiveSelf());
-    EXPECT_EQ((std::vector<int>{0, pointedAt}), Owned()) << "settled on the item it was showing";
+    EXPECT_EQ((std::vector<int>{0, pointedAt}), Owned()) << "settled on the item saved at the press";
     EXPECT_FALSE(shop->unlocking);
     EXPECT_EQ(UIManager::COINS, 0);
 
@@ -363,6 +377,24 @@ TEST_F(ShopManagerTest, ClosingTheShopMidRouletteStillGivesWhatWasPaidFor) {
     EXPECT_EQ(Highlighted(), pointedAt);
     EXPECT_TRUE(IsPictureShown(pointedAt));
     EXPECT_FALSE(unlockButton->interactable);
+}
+
+TEST_F(ShopManagerTest, OnAFullDiskTheUnlockIsRefusedWithAMessageAndNothingIsCharged) {
+    Build();
+    world.Service<Engine::StoreService>().SetStore(std::make_unique<RefusingStore>());
+    // What this run still holds in memory.
+    PlayerPrefsManager::SaveCoins(10);
+    PlayerPrefsManager::SetItemUnlockedState(0, 1);
+    Engine::LogCapture log;
+    EXPECT_TRUE(unlockButton->Press());
+    EXPECT_FALSE(shop->unlocking);
+    EXPECT_EQ(UIManager::COINS, 10);
+    EXPECT_EQ(PlayerPrefsManager::GetCoins(), 10);
+    EXPECT_EQ(Owned(), std::vector<int>{0});
+    ASSERT_FALSE(log.Lines().empty());
+    EXPECT_NE(log.Lines().back().text.find("no coins were taken"), std::string::npos) << log.Lines().back().text;
+    world.RunFor(3.2);
+    EXPECT_EQ(std::count(played.begin(), played.end(), "Unlocked"), 0);
 }
 
 TEST_F(ShopManagerTest, ASceneTornDownMidRouletteStillSavesThePurchase) {

@@ -3,7 +3,14 @@
 #include <string>
 #include <vector>
 
+#include <climits>
+#include <memory>
+#include <utility>
+
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/store/MemoryStore.h"
+#include "engine/store/StoreService.h"
 #include "engine/ui/Text.h"
 #include "game/state/PlayerPrefsManager.h"
 #include "game/ui/ShopCtr.h"
@@ -65,6 +72,94 @@ protected:
     ShopCtr* panel = nullptr;
     std::vector<UIShopBtn*> buttons;
 };
+
+// A store that remembers how its values were written, and can stop saving as a full disk does.
+class WatchedStore : public Engine::MemoryStore {
+public:
+    std::vector<std::vector<std::pair<std::string, int>>> writes;  // one entry per write
+    bool IsFull = false;
+
+    bool CanSave() const override { return !IsFull; }
+
+protected:
+    void WriteInt(const std::string& key, int value) override {
+        writes.push_back({{key, value}});
+        MemoryStore::WriteInt(key, value);
+    }
+    bool WriteInts(const std::vector<Entry>& entries) override {
+        if (IsFull) return false;
+        std::vector<std::pair<std::string, int>> batch;
+        for (const Entry& entry : entries) batch.emplace_back(entry.key, entry.value);
+        writes.push_back(batch);
+        for (const Entry& entry : entries) MemoryStore::WriteInt(entry.key, entry.value);
+        return true;
+    }
+};
+
+class UIShopBtnSaving : public UIShopBtnTest {
+protected:
+    WatchedStore& InstallStore() {
+        auto store = std::make_unique<WatchedStore>();
+        WatchedStore& watched = *store;
+        world.Service<Engine::StoreService>().SetStore(std::move(store));
+        return watched;
+    }
+};
+
+TEST_F(UIShopBtnSaving, AnUpgradeSavesItsCoinsAndItsLevelInOneWrite) {
+    WatchedStore& store = InstallStore();
+    Build(30, {{TYPELEVEL::LEVELHp, 25.9f}});
+    store.writes.clear();
+    buttons[0]->Buy();
+    EXPECT_EQ(store.writes, (std::vector<std::vector<std::pair<std::string, int>>>{{{"COINS", 5}, {"LEVELHp", 1}}}));
+}
+
+TEST_F(UIShopBtnSaving, OnAFullDiskTheUpgradeIsRefusedWithAMessageAndNothingIsCharged) {
+    WatchedStore& store = InstallStore();
+    Build(30, {{TYPELEVEL::LEVELHp, 25.9f}});
+    store.IsFull = true;
+    Engine::LogCapture log;
+    buttons[0]->Buy();
+    EXPECT_EQ(UIManager::COINS, 30);
+    EXPECT_EQ(screens.shopCoins->text, "30");
+    EXPECT_EQ(PlayerPrefsManager::GetCoins(), 30);
+    EXPECT_EQ(PlayerPrefsManager::GetLevel(TYPELEVEL::LEVELHp), 0);
+    EXPECT_EQ(Level(0), "Lv 1");
+    ASSERT_FALSE(log.Lines().empty());
+    EXPECT_NE(log.Lines().back().text.find("no coins were taken"), std::string::npos) << log.Lines().back().text;
+}
+
+// Levels and balances a damaged store can hold (a stored 1e30 reads as the int limit).
+struct TopOfRange {
+    const char* name;
+    int level;
+    int coins;
+    float price;
+    const char* caption;  // after a press of Buy
+    int coinsAfter;
+    int levelAfter;
+};
+
+class UIShopBtnTopOfRange : public UIShopBtnTest, public ::testing::WithParamInterface<TopOfRange> {};
+
+TEST_P(UIShopBtnTopOfRange, SavedValuesNeitherOverflowNorWrap) {
+    const TopOfRange& c = GetParam();
+    PlayerPrefsManager::SaveLevel(TYPELEVEL::LEVELDmg, c.level);
+    Build(c.coins, {{TYPELEVEL::LEVELDmg, c.price}});
+    buttons[0]->Buy();
+    EXPECT_EQ(Level(0), c.caption);
+    EXPECT_EQ(UIManager::COINS, c.coinsAfter);
+    EXPECT_EQ(PlayerPrefsManager::GetCoins(), c.coinsAfter);
+    EXPECT_EQ(PlayerPrefsManager::GetLevel(TYPELEVEL::LEVELDmg), c.levelAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UIShopBtnTopOfRange,
+    ::testing::Values(TopOfRange{"TopLevelIsNotBoughtFurther", INT_MAX, 100, 10.0f, "Lv 2147483647", 100, INT_MAX},
+                      TopOfRange{"LevelBelowTheTopIsTheLastBought", INT_MAX - 1, 100, 10.0f, "Lv 2147483647", 90, INT_MAX},
+                      TopOfRange{"NegativePriceOnAFullBalanceStaysAtTheTop", 0, INT_MAX, -1e30f, "Lv 2", INT_MAX, 1},
+                      TopOfRange{"PriceBelowTheSmallestIntIsHeldToIt", 0, 10, -2.2e9f, "Lv 2", INT_MAX, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UIShopBtnFormat, PricesReadAsTheGeneralNumberFormatWritesThem) {
     const std::pair<float, const char*> cases[] = {
