@@ -8,6 +8,7 @@
 #include <tuple>
 #include <utility>
 
+#include "content/BeltCoverLook.h"
 #include "content/MeshKit.h"
 #include "content/Palette.h"
 #include "engine/core/World.h"
@@ -218,6 +219,9 @@ Engine::GameObject& BuildBelt(Engine::World& world, Engine::GameObject* parent, 
     arrowRenderer.mesh = ArrowMesh();
     arrowRenderer.SetMaterials({Palette::BeltArrow(), Palette::BeltDirection()});
     arrow.AddComponent<ClickEffect>()._object = &arrowLook;
+    auto& coverLook = root.AddComponent<BeltCoverLook>();
+    coverLook.belt = &belt;
+    coverLook.arrow = &arrowRenderer;
     return root;
 }
 

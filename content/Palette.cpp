@@ -80,6 +80,15 @@ Engine::MaterialPtr Palette::BeltDirection() {
     static const auto m = Make("BeltDirection", {0.98f, 0.80f, 0.20f, 1.0f});
     return m;
 }
+// Flat and dark enough to read as switched off beside the white pads, yet still a pad.
+Engine::MaterialPtr Palette::BeltArrowCovered() {
+    static const auto m = Make("BeltArrowCovered", {0.52f, 0.55f, 0.62f, 1.0f}, 4.0f);
+    return m;
+}
+Engine::MaterialPtr Palette::BeltDirectionCovered() {
+    static const auto m = Make("BeltDirectionCovered", {0.33f, 0.35f, 0.42f, 1.0f}, 4.0f);
+    return m;
+}
 Engine::MaterialPtr Palette::TrayLid() {
     static const auto m = Make("TrayLid", {0.94f, 0.92f, 0.86f, 1.0f});
     return m;

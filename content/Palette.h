@@ -25,6 +25,8 @@ public:
     static Engine::MaterialPtr BeltBody();
     static Engine::MaterialPtr BeltArrow();
     static Engine::MaterialPtr BeltDirection();
+    static Engine::MaterialPtr BeltArrowCovered();     // the pad of an arrow that cannot be pressed yet
+    static Engine::MaterialPtr BeltDirectionCovered(); // and its glyph
     static Engine::MaterialPtr TrayLid();
     static Engine::MaterialPtr SlotBar();
     static Engine::MaterialPtr Floor();

@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "content/BeltCoverLook.h"
 #include "content/BeltTemplates.h"
+#include "content/Palette.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/core/World.h"
 #include "game/board/ConveyorBelt.h"
 
@@ -66,6 +69,28 @@ TEST_F(BeltCoverTest, ABeltLyingOverAnotherBlocksItAndNeverTheReverse) {
         EXPECT_EQ(lower->isActiveStart, !c.isLowerCovered);
         EXPECT_TRUE(upper->isActiveStart) << "a belt is never blocked by one below it";
         EXPECT_EQ(lower->_directionObj->IsActiveSelf(), !c.isLowerCovered);
+        EXPECT_EQ(lower->GetGameObject().GetComponent<BeltCoverLook>()->IsShownCovered(), c.isLowerCovered);
+        EXPECT_FALSE(upper->GetGameObject().GetComponent<BeltCoverLook>()->IsShownCovered());
+    }
+}
+
+// The arrow of a covered belt is drawn in grey until the belt above has gone, also when the
+// belt above only overlaps a fifth of a unit of its edge.
+TEST_F(BeltCoverTest, ACoveredBeltsArrowLooksSwitchedOffUntilItIsFree) {
+    for (const float upperX : {0.0f, 0.6f}) {
+        SCOPED_TRACE(upperX);
+        Engine::World fresh;
+        ConveyorBelt* lower = fresh.Instantiate(BeltTemplates::For(Straight), {0, 0, 0}, {0, 0, 0})->GetComponent<ConveyorBelt>();
+        Engine::GameObject* upper = fresh.Instantiate(BeltTemplates::For(Straight), {upperX, 0.8f, 0}, {0, 0, 0});
+        fresh.RunFrames(2);
+        auto* arrowLook = lower->GetGameObject().FindChild("ArrowLook")->GetComponent<Engine::MeshRenderer>();
+        ASSERT_FALSE(lower->isActiveStart);
+        EXPECT_EQ(arrowLook->GetMaterials().front(), Palette::BeltArrowCovered());
+        fresh.Destroy(upper);
+        fresh.RunFrames(3);
+        ASSERT_TRUE(lower->isActiveStart);
+        EXPECT_EQ(arrowLook->GetMaterials().front(), Palette::BeltArrow());
+        EXPECT_EQ(arrowLook->GetMaterials().back(), Palette::BeltDirection());
     }
 }
 

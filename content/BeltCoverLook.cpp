@@ -1,0 +1,20 @@
+#include "content/BeltCoverLook.h"
+
+#include "content/Palette.h"
+#include "game/board/ConveyorBelt.h"
+
+namespace Sortwell {
+
+bool BeltCoverLook::IsCovered() const {
+    const ConveyorBelt* watched = belt.Get();
+    return watched && !watched->isActiveStart;
+}
+
+void BeltCoverLook::Show(bool covered) {
+    isShownCovered = covered;
+    if (Engine::MeshRenderer* renderer = arrow.Get())
+        renderer->SetMaterials(covered ? std::vector<Engine::MaterialPtr>{Palette::BeltArrowCovered(), Palette::BeltDirectionCovered()}
+                                       : std::vector<Engine::MaterialPtr>{Palette::BeltArrow(), Palette::BeltDirection()});
+}
+
+} // namespace Sortwell
