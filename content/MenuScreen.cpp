@@ -35,7 +35,7 @@ constexpr float BarY = K::BarY;
 
 constexpr glm::vec4 Clear{1.0f, 1.0f, 1.0f, 0.0f};
 constexpr glm::vec4 TabBar{0.07f, 0.10f, 0.25f, 0.96f};
-constexpr glm::vec4 Faint{1.0f, 1.0f, 1.0f, 0.55f};
+constexpr glm::vec4 Faint{1.0f, 1.0f, 1.0f, 0.72f};
 constexpr glm::vec4 CurrentCup{0.30f, 0.58f, 0.98f, 1.0f};
 constexpr glm::vec4 CompletedCup{0.30f, 0.80f, 0.38f, 1.0f};
 constexpr glm::vec4 LockedCup{0.40f, 0.44f, 0.60f, 1.0f};
@@ -246,7 +246,7 @@ GameObject& StarRow(Engine::World& world, GameObject& card, int count, std::vect
         Engine::Image& socket =
             S::Panel(world, strip, "Socket" + std::to_string(i), Centre, at, {150.0f, 150.0f}, S::Socket, 75.0f);
         S::Label(world, socket.GetGameObject(), "Number", std::to_string(i + 1), Centre, {0.0f, 0.0f}, {150.0f, 150.0f},
-                 60.0f, glm::vec4(1.0f, 1.0f, 1.0f, 0.9f));
+                 60.0f, S::Ink);
         Engine::Image& lit = S::Panel(world, strip, "Node" + std::to_string(i), Centre, at, {150.0f, 150.0f}, S::GoldEdge, 75.0f);
         S::Panel(world, lit.GetGameObject(), "Face", Centre, {0.0f, 4.0f}, {128.0f, 128.0f}, S::Gold, 64.0f);
         S::Label(world, lit.GetGameObject(), "Star", StarGlyph, Centre, {0.0f, 4.0f}, {128.0f, 128.0f}, 96.0f, S::White);

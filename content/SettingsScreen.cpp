@@ -239,7 +239,7 @@ Engine::InputField& NumberField(Engine::World& world, GameObject& card, const st
     face.sprite = S::Rounded(26.0f);
     Engine::Text& text = S::Label(world, well, "Text", "", Centre, {0.0f, 0.0f}, wellSize - glm::vec2(24.0f, 10.0f), 60.0f, S::Ink);
     Engine::Text& hint = S::Label(world, well, "Hint", "0", Centre, {0.0f, 0.0f}, wellSize - glm::vec2(24.0f, 10.0f), 60.0f,
-                                  glm::vec4(S::Ink.r, S::Ink.g, S::Ink.b, 0.3f));
+                                  glm::vec4(S::Ink.r, S::Ink.g, S::Ink.b, 0.55f));
     if (!unit.empty()) {
         Engine::Text& unitLabel =
             S::Label(world, row, name + "Unit", unit, Right, {-60.0f, 0.0f}, {110.0f, 110.0f}, 50.0f, Muted);

@@ -1,10 +1,12 @@
 #include "content/UiStyle.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <utility>
 
+#include "content/FittedLabel.h"
 #include "engine/core/GameObject.h"
 #include "game/ui/AnimatedElement.h"
 
@@ -20,6 +22,14 @@ Engine::SpritePtr UiStyle::Rounded(float radius) {
         entry = std::move(sprite);
     }
     return entry;
+}
+
+glm::vec4 UiStyle::TextOn(glm::vec4 face) {
+    const auto luminance = [](glm::vec4 c) {
+        const auto channel = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
+    };
+    return (1.05f / (luminance(face) + 0.05f)) >= 3.0f ? White : Ink;
 }
 
 Engine::RectTransform& UiStyle::Place(Engine::GameObject& object, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
@@ -109,7 +119,7 @@ Engine::Button& UiStyle::RaisedButton(Engine::World& world, Engine::GameObject& 
     if (!caption.empty()) {
         Engine::Text& text = Label(world, faceObject, "Caption", caption, {0.5f, 0.5f}, {0.0f, 0.0f}, size,
                                    std::min(size.y * 0.46f, 96.0f));
-        text.color = White;
+        text.color = TextOn(face);
     }
     return button;
 }
@@ -124,7 +134,15 @@ Engine::Text& UiStyle::CoinCounter(Engine::World& world, Engine::GameObject& par
     Panel(world, coin.GetGameObject(), "Face", {0.5f, 0.5f}, {0.0f, 3.0f}, glm::vec2(size.y - 34.0f), Gold,
           (size.y - 34.0f) * 0.5f);
     Label(world, coin.GetGameObject(), "Mark", "$", {0.5f, 0.5f}, {0.0f, 2.0f}, glm::vec2(size.y - 34.0f), 52.0f, GoldEdge);
-    return Label(world, pillObject, labelName, "", {0.5f, 0.5f}, {size.y * 0.5f, 0.0f}, {size.x - size.y, size.y}, 62.0f);
+    // The balance runs from the coin to the pill's rounded end; long balances shrink to fit.
+    const float textLeft = size.y - 6.0f;
+    const float textRight = size.x - size.y * 0.3f;
+    Engine::Text& label = Label(world, pillObject, labelName, "", {0.0f, 0.5f}, {(textLeft + textRight) * 0.5f, 0.0f},
+                                {textRight - textLeft, size.y}, 62.0f);
+    auto& fit = label.GetGameObject().AddComponent<FittedLabel>();
+    fit.label = &label;
+    fit.maxFontSize = 62.0f;
+    return label;
 }
 
 } // namespace Sortwell

@@ -25,18 +25,23 @@ public:
     static constexpr glm::vec4 Dim{0.06f, 0.08f, 0.20f, 0.72f};       // behind pop-up screens
     static constexpr glm::vec4 Card{0.99f, 0.97f, 0.93f, 1.0f};
     static constexpr glm::vec4 Night{0.13f, 0.19f, 0.40f, 1.0f};      // loading and menu sky
-    static constexpr glm::vec4 Go{0.30f, 0.80f, 0.38f, 1.0f};         // play, next
-    static constexpr glm::vec4 GoEdge{0.16f, 0.56f, 0.24f, 1.0f};
-    static constexpr glm::vec4 Again{1.0f, 0.62f, 0.18f, 1.0f};       // retry
-    static constexpr glm::vec4 AgainEdge{0.78f, 0.40f, 0.08f, 1.0f};
-    static constexpr glm::vec4 Tool{0.30f, 0.58f, 0.98f, 1.0f};       // settings
-    static constexpr glm::vec4 ToolEdge{0.16f, 0.36f, 0.74f, 1.0f};
+    // Button faces are deep enough for white captions to read at 3:1 or better.
+    static constexpr glm::vec4 Go{0.15f, 0.58f, 0.26f, 1.0f};         // play, next
+    static constexpr glm::vec4 GoEdge{0.08f, 0.40f, 0.16f, 1.0f};
+    static constexpr glm::vec4 Again{0.86f, 0.42f, 0.06f, 1.0f};      // retry
+    static constexpr glm::vec4 AgainEdge{0.62f, 0.28f, 0.04f, 1.0f};
+    static constexpr glm::vec4 Tool{0.20f, 0.46f, 0.90f, 1.0f};       // settings
+    static constexpr glm::vec4 ToolEdge{0.11f, 0.29f, 0.64f, 1.0f};
     static constexpr glm::vec4 Gold{1.0f, 0.80f, 0.18f, 1.0f};
     static constexpr glm::vec4 GoldEdge{0.86f, 0.55f, 0.08f, 1.0f};
     static constexpr glm::vec4 Ribbon{0.93f, 0.30f, 0.40f, 1.0f};
     static constexpr glm::vec4 RibbonEdge{0.70f, 0.16f, 0.26f, 1.0f};
     static constexpr glm::vec4 Socket{0.80f, 0.78f, 0.74f, 1.0f};     // an unearned star
     static constexpr glm::vec4 Pill{0.05f, 0.08f, 0.20f, 0.45f};      // behind small counters
+
+    // The caption colour that reads on a face of this colour: white where it stands out at
+    // 3:1 or better, else the dark ink (on gold, say).
+    static glm::vec4 TextOn(glm::vec4 face);
 
     // A rounded-rectangle sprite drawn by the renderer; one per radius, shared.
     static Engine::SpritePtr Rounded(float radius);

@@ -96,7 +96,8 @@ void UIShopBtn::Buy() {
 void UIShopBtn::RefreshPrice() {
     if (Engine::Text* price = _textPrice.Get()) {
         const std::string text = FormatPrice(_price);
-        price->text = _price > static_cast<float>(UIManager::COINS) ? "<color=red>" + text + "</color>" : text;
+        // A deep red, so the price still reads on the panel's gold buttons.
+        price->text = _price > static_cast<float>(UIManager::COINS) ? "<color=#A1121C>" + text + "</color>" : text;
     }
 }
 

@@ -117,8 +117,8 @@ TEST_F(ShopScreenTest, AnUpgradeBoughtWithAFractionalPriceRaisesItsLevelAndRedde
     EXPECT_EQ(UIManager::COINS, 5);
     EXPECT_EQ(PlayerPrefsManager::GetLevel(TYPELEVEL::LEVELHp), 1);
     EXPECT_EQ(FindText(Named("HealthUpgrade"), "Level"), "Lv 2");
-    EXPECT_EQ(FindText(Named("UpgradeHpButton"), "Price"), "<color=red>25.9</color>");
-    EXPECT_EQ(FindText(Named("UpgradeEnergyButton"), "Price"), "<color=red>10</color>");
+    EXPECT_EQ(FindText(Named("UpgradeHpButton"), "Price"), "<color=#A1121C>25.9</color>");
+    EXPECT_EQ(FindText(Named("UpgradeEnergyButton"), "Price"), "<color=#A1121C>10</color>");
     TapNamed("UpgradeEnergyButton");
     EXPECT_EQ(UIManager::COINS, 5) << "too dear: nothing happens";
 

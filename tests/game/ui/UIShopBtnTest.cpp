@@ -183,9 +183,9 @@ TEST_F(UIShopBtnTest, AFreshInstallShowsLevelOneOnEveryUpgradeAndRedWhereTheBala
         EXPECT_EQ(buttons[i]->_levelNext, 1);
     }
     EXPECT_EQ(Price(0), "10") << "a price equal to the balance can be paid";
-    EXPECT_EQ(Price(1), "<color=red>25.9</color>");
+    EXPECT_EQ(Price(1), "<color=#A1121C>25.9</color>");
     EXPECT_EQ(Price(2), "5");
-    EXPECT_EQ(Price(3), "<color=red>10.5</color>") << "half a coin short is short";
+    EXPECT_EQ(Price(3), "<color=#A1121C>10.5</color>") << "half a coin short is short";
     EXPECT_EQ(buttons[1]->_textPrice->PlainText(), "25.9");
 }
 
@@ -199,8 +199,8 @@ TEST_F(UIShopBtnTest, AFractionalPriceChargesItsWholePartAndRaisesTheSavedLevel)
     EXPECT_EQ(PlayerPrefsManager::GetLevel(TYPELEVEL::LEVELHp), 1);
     EXPECT_EQ(PlayerPrefsManager::GetInt("LEVELHp", 0), 1);
     EXPECT_EQ(Level(0), "Lv 2");
-    EXPECT_EQ(Price(0), "<color=red>25.9</color>");
-    EXPECT_EQ(Price(1), "<color=red>6</color>") << "the other upgrades see the smaller balance at once";
+    EXPECT_EQ(Price(0), "<color=#A1121C>25.9</color>");
+    EXPECT_EQ(Price(1), "<color=#A1121C>6</color>") << "the other upgrades see the smaller balance at once";
     EXPECT_EQ(Price(2), "4");
     EXPECT_EQ(PlayerPrefsManager::GetLevel(TYPELEVEL::LEVELDmg), 0) << "only the bought kind moves";
 }
@@ -226,9 +226,9 @@ TEST_F(UIShopBtnTest, ReopeningThePanelShowsTheSavedLevelsAndTheNewBalance) {
     PlayerPrefsManager::SaveLevel(TYPELEVEL::LEVELDmg, 2);
     Reopen();
     EXPECT_EQ(Level(0), "Lv 7");
-    EXPECT_EQ(Price(0), "<color=red>6</color>");
+    EXPECT_EQ(Price(0), "<color=#A1121C>6</color>");
     EXPECT_EQ(Level(1), "Lv 3");
-    EXPECT_EQ(Price(1), "<color=red>3</color>");
+    EXPECT_EQ(Price(1), "<color=#A1121C>3</color>");
 }
 
 } // namespace
