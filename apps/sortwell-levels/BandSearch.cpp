@@ -12,6 +12,8 @@ namespace {
 
 // Enough for most generated levels to be judged exactly, few enough that a try stays quick.
 constexpr std::size_t SearchBoardLimit = 100000;
+// A partly placed press plays out by timing, not by the player's choice; keep them rare.
+constexpr double MaxPartialShare = 0.08;
 
 bool Wants(const std::vector<std::string>& mechanics, const std::string& name) {
     return std::find(mechanics.begin(), mechanics.end(), name) != mechanics.end();
@@ -133,10 +135,10 @@ bool SizeFits(const LevelData& level, const BandSearch::Goal& goal) {
     return cups >= goal.minCups && cups <= goal.maxCups && colourCount >= goal.minColours && colourCount <= goal.maxColours;
 }
 
-bool IsClean(const LevelData& level) {
+bool IsClean(const LevelData& level, bool withFit) {
     LevelsDatabase one;
     one.levels = {level};
-    for (const DesignCheck::Problem& problem : DesignCheck::CheckDatabase(one)) {
+    for (const DesignCheck::Problem& problem : DesignCheck::CheckDatabase(one, withFit)) {
         // A one-level file is short of the game's ten, and level 0's tutorial rule is the campaign's business.
         if (problem.where == "levels" || problem.message.find("tutorial") != std::string::npos) continue;
         return false;
@@ -174,11 +176,13 @@ std::optional<BandSearch::Found> BandSearch::Search(std::uint32_t seed, const Go
         LevelData level = LevelGenerator::Generate(generatorSeed, OptionsFor(goal, tries));
         KeepOnlyAskedHides(level, goal.mechanics);
         SpreadColours(level, goal.minColours);
-        if (!SizeFits(level, goal) || !ShapeFits(level, goal.mechanics) || !IsClean(level)) continue;
+        if (!SizeFits(level, goal) || !ShapeFits(level, goal.mechanics) || !IsClean(level, false)) continue;
         LevelStats stats = LevelStats::Of(level, SearchBoardLimit);
         if (!stats.isWinnable || !PlayFits(stats.mechanics, goal.mechanics)) continue;
         const double rate = stats.play.winRatePlacingPress;
-        if (rate < goal.band.low || rate > goal.band.high) continue;
+        if (rate < goal.band.low || rate > goal.band.high || stats.play.partialPressShare > MaxPartialShare) continue;
+        // Last, as it plays the level on three screens.
+        if (!IsClean(level, true)) continue;
         return Found{std::move(level), std::move(stats), generatorSeed, tries};
     }
     return std::nullopt;

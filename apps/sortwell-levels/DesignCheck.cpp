@@ -1,9 +1,11 @@
 #include "DesignCheck.h"
 
 #include <algorithm>
+#include <memory>
 #include <string_view>
 
 #include "BeltCovers.h"
+#include "BoardFit.h"
 #include "content/ShippedLevels.h"
 #include "game/level/LevelChecks.h"
 #include "game/level/LevelLoader.h"
@@ -98,7 +100,7 @@ void CheckTutorialTargets(const LevelsDatabase& database, std::vector<DesignChec
 
 } // namespace
 
-std::vector<DesignCheck::Problem> DesignCheck::CheckDatabase(const LevelsDatabase& database) {
+std::vector<DesignCheck::Problem> DesignCheck::CheckDatabase(const LevelsDatabase& database, bool withFit) {
     std::vector<Problem> problems;
     // A file of one level is a designer's draft, tried on its own; a campaign needs the eleventh.
     if (database.levels.size() > 1 && database.levels.size() <= 10)
@@ -118,6 +120,15 @@ std::vector<DesignCheck::Problem> DesignCheck::CheckDatabase(const LevelsDatabas
         for (; nextBalance < balance.size() && balance[nextBalance].starts_with(levelPrefix); ++nextBalance)
             problems.push_back({LevelPath(l), balance[nextBalance].substr(levelPrefix.size())});
         CheckCovers(level, l, problems);
+    }
+    // Only a level the game will build is played to see how it fits.
+    if (withFit && ValidateCapacities(database, capacities, "").ok) {
+        const auto shared = std::make_shared<const LevelsDatabase>(database);
+        for (std::size_t l = 0; l < database.levels.size(); ++l) {
+            if (database.levels[l].conveyorBelts.empty()) continue;
+            for (std::string& message : BoardFit::Check(shared, static_cast<int>(l)))
+                problems.push_back({LevelPath(l), std::move(message)});
+        }
     }
     CheckTutorialTargets(database, problems);
     return problems;

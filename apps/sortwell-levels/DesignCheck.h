@@ -20,7 +20,9 @@ public:
     // The file's problems, levels in order; empty when the file is clean. displayName starts
     // every line of Format.
     static std::vector<Problem> CheckFile(const std::filesystem::path& path);
-    static std::vector<Problem> CheckDatabase(const LevelsDatabase& database);
+    // withFit: also play each level in the game scene at each screen shape (BoardFit), which
+    // takes a moment per level.
+    static std::vector<Problem> CheckDatabase(const LevelsDatabase& database, bool withFit = true);
 
     // "FILE: levels[i]...: message"
     static std::string Format(const std::string& displayName, const Problem& problem);

@@ -189,7 +189,8 @@ std::string LevelsCommandLine::Usage(const std::string& command) {
     if (command == "generate")
         return "usage: sortwell-levels generate --seed S --band NAME [--mechanics LIST] [--colours N|A-B]\n"
                "                                [--cups A-B] [--out FILE] [--json]\n"
-               "  A new level that passes check, is proven winnable and whose win rate under random play\n"
+               "  A new level that passes check, is proven winnable, has few partly placed presses (at most\n"
+               "  8% of random play's) and whose win rate under random play\n"
                "  (presses that place a cup) lies in the band: tutorial (1), breather (0.95-1), normal\n"
                "  (0.75-0.95), hard (0.4-0.65), hardest (0.2-0.45). --mechanics: a comma list. The level uses\n"
                "  parking (it cannot be won without the waiting slots), covers, deep-covers, hidden-cups and\n"

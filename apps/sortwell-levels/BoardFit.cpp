@@ -1,0 +1,111 @@
+#include "BoardFit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "HeadlessGame.h"
+#include "content/BoardLayoutReport.h"
+#include "content/UiStyle.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "game/board/ConveyorBelt.h"
+#include "game/board/SortwellGameManager.h"
+#include "game/ui/GameState.h"
+#include "game/ui/UIManager.h"
+
+namespace Sortwell::Levels {
+
+namespace {
+
+using Rect = BoardLayoutReport::Rect;
+
+// Long enough for the camera's fit to the level.
+constexpr double SettleSeconds = 1.5;
+
+bool Overlaps(const Rect& a, const Rect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+std::string Units(float value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%.0f", std::floor(value));
+    return text;
+}
+
+void CheckScreen(const BoardFit::Screen& screen, HeadlessGame& game, std::vector<std::string>& problems) {
+    const std::string at = std::string(" at ") + screen.name;
+    const BoardLayoutReport report = BoardLayoutReport::Measure(game.World());
+    const auto width = static_cast<float>(screen.width);
+    const auto height = static_cast<float>(screen.height);
+    const auto isOnScreen = [&](const Rect& r) { return r.min.x >= 0.0f && r.max.x <= width && r.min.y >= 0.0f && r.max.y <= height; };
+
+    std::vector<std::pair<std::string, Rect>> pieces;
+    for (std::size_t l = 0; l < report.trays.size(); ++l)
+        for (const Rect& tray : report.trays[l]) pieces.push_back({"tray line " + std::to_string(l), tray});
+    for (std::size_t b = 0; b < report.belts.size(); ++b) {
+        if (report.belts[b]) pieces.push_back({"belt " + std::to_string(b), *report.belts[b]});
+        for (const Rect& cup : report.cups[b]) pieces.push_back({"a cup of belt " + std::to_string(b), cup});
+    }
+    std::vector<std::string> named;
+    const auto once = [&](const std::string& message) {
+        if (std::find(named.begin(), named.end(), message) != named.end()) return;
+        named.push_back(message);
+        problems.push_back(message);
+    };
+    for (const auto& [name, rect] : pieces) {
+        if (!isOnScreen(rect)) once(name + " reaches off the screen" + at);
+        for (const auto& [element, box] : report.display)
+            if (Overlaps(rect, box)) once(name + " lies under the display's " + element + at);
+    }
+
+    const float unit = std::min(width / UiStyle::ReferenceResolution.x, height / UiStyle::ReferenceResolution.y);
+    const SortwellGameManager* manager = SortwellGameManager::instance.Get();
+    for (std::size_t b = 0; b < report.pressAreas.size(); ++b) {
+        const std::string belt = "belt " + std::to_string(b);
+        if (!report.pressAreas[b]) {
+            problems.push_back(belt + " has no press area" + at);
+            continue;
+        }
+        const glm::vec2 size = report.pressAreas[b]->Size() / unit;
+        if (size.x < BoardFit::MinPressArea || size.y < BoardFit::MinPressArea)
+            problems.push_back(belt + "'s press area is " + Units(size.x) + " x " + Units(size.y) + " units, under " +
+                               Units(BoardFit::MinPressArea) + at);
+        const ConveyorBelt* live = manager && b < manager->conveyorBelts.size() ? manager->conveyorBelts[b].Get() : nullptr;
+        const std::optional<glm::vec2> arrow = game.BeltArrow(static_cast<int>(b));
+        if (!live || !live->isActiveStart || !arrow) continue;
+        const auto hit = game.World().Service<Engine::PhysicsWorld>().RaycastFromPixel(*arrow);
+        const Engine::GameObject* reached = hit && hit->collider ? &hit->collider->GetGameObject() : nullptr;
+        if (!reached || !reached->IsDescendantOf(live->GetGameObject())) {
+            const ConveyorBelt* other = reached ? reached->GetComponentInParent<ConveyorBelt>() : nullptr;
+            std::string what = "nothing";
+            if (other)
+                for (std::size_t k = 0; k < manager->conveyorBelts.size(); ++k)
+                    if (manager->conveyorBelts[k].Get() == other) what = "belt " + std::to_string(k);
+            problems.push_back("a press on " + belt + "'s arrow reaches " + what + at);
+        }
+    }
+}
+
+} // namespace
+
+const std::vector<BoardFit::Screen>& BoardFit::Screens() {
+    static const std::vector<Screen> screens{{"3:4", 768, 1024}, {"9:16", 1080, 1920}, {"9:21", 1080, 2520}};
+    return screens;
+}
+
+std::vector<std::string> BoardFit::Check(std::shared_ptr<const LevelsDatabase> levels, int levelIndex) {
+    std::vector<std::string> problems;
+    for (const Screen& screen : Screens()) {
+        HeadlessGame game(levels, levelIndex, screen.width, screen.height);
+        for (double t = 0.0; t < SettleSeconds; t += HeadlessGame::FrameSeconds) game.Step();
+        if (UISystems::UIManager::gameState == UISystems::GameState::TUTORIAL) {
+            if (const std::optional<glm::vec2> close = game.TutorialCloseButton()) game.Press(*close);
+            for (double t = 0.0; t < 1.0; t += HeadlessGame::FrameSeconds) game.Step();
+        }
+        CheckScreen(screen, game, problems);
+    }
+    return problems;
+}
+
+} // namespace Sortwell::Levels
