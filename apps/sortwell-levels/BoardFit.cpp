@@ -72,8 +72,13 @@ void CheckScreen(const BoardFit::Screen& screen, HeadlessGame& game, std::vector
             problems.push_back(belt + "'s press area is " + Units(size.x) + " x " + Units(size.y) + " units, under " +
                                Units(BoardFit::MinPressArea) + at);
         const ConveyorBelt* live = manager && b < manager->conveyorBelts.size() ? manager->conveyorBelts[b].Get() : nullptr;
-        const std::optional<glm::vec2> arrow = game.BeltArrow(static_cast<int>(b));
-        if (!live || !live->isActiveStart || !arrow) continue;
+        if (!live || !live->isActiveStart) continue;
+        std::string why;
+        const std::optional<glm::vec2> arrow = game.BeltArrow(static_cast<int>(b), why);
+        if (!arrow) {
+            problems.push_back("a finger cannot press " + belt + "'s arrow (" + why + ")" + at);
+            continue;
+        }
         const auto hit = game.World().Service<Engine::PhysicsWorld>().RaycastFromPixel(*arrow);
         const Engine::GameObject* reached = hit && hit->collider ? &hit->collider->GetGameObject() : nullptr;
         if (!reached || !reached->IsDescendantOf(live->GetGameObject())) {
@@ -100,7 +105,8 @@ std::vector<std::string> BoardFit::Check(std::shared_ptr<const LevelsDatabase> l
         HeadlessGame game(levels, levelIndex, screen.width, screen.height);
         for (double t = 0.0; t < SettleSeconds; t += HeadlessGame::FrameSeconds) game.Step();
         if (UISystems::UIManager::gameState == UISystems::GameState::TUTORIAL) {
-            if (const std::optional<glm::vec2> close = game.TutorialCloseButton()) game.Press(*close);
+            std::string why;
+            if (const std::optional<glm::vec2> close = game.TutorialCloseButton(why)) game.Press(*close);
             for (double t = 0.0; t < 1.0; t += HeadlessGame::FrameSeconds) game.Step();
         }
         CheckScreen(screen, game, problems);

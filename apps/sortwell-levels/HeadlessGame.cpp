@@ -1,5 +1,7 @@
 #include "HeadlessGame.h"
 
+#include "apps/shared/FingerAim.h"
+#include "apps/shared/ScheduledPress.h"
 #include "apps/shared/UiLookup.h"
 #include "content/GameScene.h"
 #include "engine/core/Random.h"
@@ -64,22 +66,36 @@ bool HeadlessGame::WaitForRest(double seconds) {
     return false;
 }
 
-std::optional<glm::vec2> HeadlessGame::TutorialCloseButton() {
+namespace {
+
+std::optional<glm::vec2> Aim(Engine::World& world, const Apps::ScheduledPress& press, std::string& why) {
+    const Apps::FingerAim aim = Apps::FingerAim::For(world, press);
+    why = !aim.refusal.empty() ? aim.refusal : aim.missing;
+    return aim.pixel;
+}
+
+} // namespace
+
+std::optional<glm::vec2> HeadlessGame::TutorialCloseButton(std::string& why) {
+    Apps::ScheduledPress press;
+    press.kind = Apps::ScheduledPress::Kind::UiElement;
+    press.objectName = CloseTutorialButton;
+    press.argument = CloseTutorialButton;
     for (int frame = 0; frame <= 60; ++frame) {
         Engine::GameObject* button = Apps::UiLookup::Find(world, CloseTutorialButton);
-        if (button && button->IsActiveInHierarchy())
-            return button->GetComponent<Engine::RectTransform>()->ScreenCenter();
+        if (button && button->IsActiveInHierarchy()) return Aim(world, press, why);
         Step();
     }
+    why = "the tutorial hint has no close button";
     return std::nullopt;
 }
 
-std::optional<glm::vec2> HeadlessGame::BeltArrow(int belt) {
-    const SortwellGameManager* manager = SortwellGameManager::instance.Get();
-    const Engine::Camera* camera = Engine::Camera::Main(world);
-    if (!manager || !camera || belt < 0 || belt >= static_cast<int>(manager->conveyorBelts.size())) return std::nullopt;
-    const ConveyorBelt* live = manager->conveyorBelts[static_cast<std::size_t>(belt)].Get();
-    return live ? ArrowLocator::ArrowPixel(*live, *camera) : std::nullopt;
+std::optional<glm::vec2> HeadlessGame::BeltArrow(int belt, std::string& why) {
+    Apps::ScheduledPress press;
+    press.kind = Apps::ScheduledPress::Kind::BeltArrow;
+    press.belt = belt;
+    press.argument = "belt=" + std::to_string(belt);
+    return Aim(world, press, why);
 }
 
 void HeadlessGame::Press(glm::vec2 pixel) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <optional>
 #include <string>
 
@@ -37,10 +38,12 @@ public:
     // Steps until nothing on the board has moved for `seconds` (or the level ended); false if
     // that does not happen within half a minute.
     bool WaitForRest(double seconds);
-    // The centre of the tutorial's close button once it is up, waiting a second for it at most.
-    std::optional<glm::vec2> TutorialCloseButton();
-    // Where belt `belt`'s arrow is on screen, if it shows one.
-    std::optional<glm::vec2> BeltArrow(int belt);
+    // Where a finger presses the tutorial's close button once it is up (waiting a second for it
+    // at most), as the runner aims `--click`; none when no finger could.
+    std::optional<glm::vec2> TutorialCloseButton(std::string& why);
+    // Where a finger presses belt `belt`'s arrow, as the runner aims `--tap S:belt=I`; none when
+    // it is off the screen, covered by a control, or not there.
+    std::optional<glm::vec2> BeltArrow(int belt, std::string& why);
     // A press and release there in the next frame, which it steps.
     void Press(glm::vec2 pixel);
 

@@ -23,7 +23,8 @@ bool LevelRender::Render(std::shared_ptr<const LevelsDatabase> levels, int level
     HeadlessGame game(std::move(levels), levelIndex, width, height);
     for (double t = 0.0; t < SettleSeconds; t += HeadlessGame::FrameSeconds) game.Step();
     if (UISystems::UIManager::gameState == UISystems::GameState::TUTORIAL) {
-        if (const std::optional<glm::vec2> close = game.TutorialCloseButton()) game.Press(*close);
+        std::string why;
+        if (const std::optional<glm::vec2> close = game.TutorialCloseButton(why)) game.Press(*close);
         // The hint fades out; wait until it has gone.
     for (double t = 0.0; t < 1.0; t += HeadlessGame::FrameSeconds) game.Step();
     }

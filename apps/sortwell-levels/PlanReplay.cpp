@@ -34,15 +34,17 @@ public:
             if (state == UISystems::GameState::GAMEOVER) return Fail("lost before press " + std::to_string(next + 1));
             if (state == UISystems::GameState::LEVELCOMPLETE) break;
             if (state == UISystems::GameState::TUTORIAL) {
-                const std::optional<glm::vec2> close = game.TutorialCloseButton();
-                if (!close) return Fail("the tutorial hint has no close button on screen");
+                std::string why;
+                const std::optional<glm::vec2> close = game.TutorialCloseButton(why);
+                if (!close) return Fail("the tutorial hint cannot be closed: " + why);
                 Record("--click", HeadlessGame::CloseTutorialButton);
                 game.Press(*close);
                 continue;
             }
             if (state != UISystems::GameState::GAME) return Fail("the game is not in play");
-            const std::optional<glm::vec2> arrow = game.BeltArrow(presses[next]);
-            if (!arrow) return Fail("belt " + std::to_string(presses[next]) + " shows no arrow");
+            std::string why;
+            const std::optional<glm::vec2> arrow = game.BeltArrow(presses[next], why);
+            if (!arrow) return Fail("press " + std::to_string(next + 1) + " on belt " + std::to_string(presses[next]) + ": " + why);
             Record("--tap", "belt=" + std::to_string(presses[next]));
             game.Press(*arrow);
             ++next;

@@ -107,7 +107,7 @@ TEST(CheckCommand, BadOptionsAreRefusedWithTheirReason) {
         {{"check"}, "name the level file"},
         {{"solve", "levels.json"}, "--level N"},
         {{"solve", "levels.json", "--level", "-1"}, "not a level index"},
-        {{"check", "levels.json", "--level", "2"}, "--level is not one of its options"},
+        {{"check", "levels.json", "--level", "2"}, "unknown option --level"},
         {{"render", "levels.json", "--level", "1"}, "--out"},
         {{"render", "levels.json", "--level", "1", "--out", "a.png", "--screen", "10x"}, "WIDTHxHEIGHT"},
         {{"generate", "--seed", "1"}, "--band"},
