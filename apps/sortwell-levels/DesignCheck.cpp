@@ -71,6 +71,26 @@ void CheckCovers(const LevelData& level, std::size_t index, std::vector<DesignCh
     }
 }
 
+// The game refuses a file at its level's first fault; what it names that the checks above did
+// not (a belt outside the board's area, more belts or lines than it shows) is added here.
+void AddGameRefusal(const LevelData& level, std::size_t index, const BoardLimits& limits,
+                    std::vector<DesignCheck::Problem>& problems) {
+    LevelsDatabase alone;
+    alone.levels = {level};
+    const ValidationResult refused = ValidateContent(alone, limits, "@");
+    if (refused.ok) return;
+    std::string text = refused.error.substr(std::min(refused.error.size(), std::string("@: levels[0]").size()));
+    std::string where = LevelPath(index);
+    const std::size_t colon = text.find(": ");
+    if (colon != std::string::npos) {
+        where += text.substr(0, colon);
+        text = text.substr(colon + 2);
+    }
+    for (const DesignCheck::Problem& problem : problems)
+        if (problem.where == where) return;  // already named, in the designer's words
+    problems.push_back({where, text});
+}
+
 void CheckTutorialTargets(const LevelsDatabase& database, std::vector<DesignCheck::Problem>& problems) {
     const auto& levels = database.levels;
     if (levels.size() > PressStepLevel) {
@@ -107,6 +127,7 @@ std::vector<DesignCheck::Problem> DesignCheck::CheckDatabase(const LevelsDatabas
         problems.push_back({"levels", Count(database.levels.size(), "level") +
                                           ": the game needs more than ten, since play wraps round to the eleventh"});
     const CapacityTable capacities = ShippedLevels::Capacities();
+    const BoardLimits limits = ShippedLevels::Limits();
     // The balance check words its lines with a file name; this keeps the part after it.
     const std::string marker = "@: ";
     const std::vector<std::string> balance = CheckColourBalance(database, "@");
@@ -120,12 +141,15 @@ std::vector<DesignCheck::Problem> DesignCheck::CheckDatabase(const LevelsDatabas
         for (; nextBalance < balance.size() && balance[nextBalance].starts_with(levelPrefix); ++nextBalance)
             problems.push_back({LevelPath(l), balance[nextBalance].substr(levelPrefix.size())});
         CheckCovers(level, l, problems);
+        AddGameRefusal(level, l, limits, problems);
     }
     // Only a level the game will build is played to see how it fits.
-    if (withFit && ValidateCapacities(database, capacities, "").ok) {
+    if (withFit) {
         const auto shared = std::make_shared<const LevelsDatabase>(database);
         for (std::size_t l = 0; l < database.levels.size(); ++l) {
-            if (database.levels[l].conveyorBelts.empty()) continue;
+            LevelsDatabase alone;
+            alone.levels = {database.levels[l]};
+            if (!ValidateContent(alone, limits, "").ok) continue;
             for (std::string& message : BoardFit::Check(shared, static_cast<int>(l)))
                 problems.push_back({LevelPath(l), std::move(message)});
         }

@@ -88,6 +88,13 @@ void Declare(const std::string& command, CommandLine& line, LevelsCommandLine& i
         into.out = v;
         return std::string();
     };
+    if (NeedsFile(command)) {
+        line.Positional("FILE", "the level file", [&into](const std::string& v) {
+            if (v.empty()) return std::string("the file name is empty");
+            into.file = v;
+            return std::string();
+        });
+    }
     if (command == "check") {
         line.Flag("--json", "one JSON object instead of lines", json);
     } else if (command == "solve") {
@@ -173,12 +180,7 @@ bool LevelsCommandLine::Parse(const std::vector<std::string>& args, LevelsComman
         return false;
     }
     out.command = args[0];
-    std::vector<std::string> rest(args.begin() + 1, args.end());
-    // The level file comes first, right after the command.
-    if (NeedsFile(out.command) && !rest.empty() && !rest.front().starts_with("-")) {
-        out.file = rest.front();
-        rest.erase(rest.begin());
-    }
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
     const CommandText& text = *TextOf(out.command);
     CommandLine line("sortwell-levels " + out.command, text.synopsis, text.summary);
     Declare(out.command, line, out);
@@ -186,10 +188,6 @@ bool LevelsCommandLine::Parse(const std::vector<std::string>& args, LevelsComman
     case CommandLine::Outcome::Help: out.isHelp = true; return true;
     case CommandLine::Outcome::Refused: error = out.command + ": " + error; return false;
     case CommandLine::Outcome::Run: break;
-    }
-    if (NeedsFile(out.command) && !out.file) {
-        error = out.command + ": name the level file";
-        return false;
     }
     if ((out.command == "solve" || out.command == "render") && !out.level) {
         error = out.command + ": say which level with --level N";

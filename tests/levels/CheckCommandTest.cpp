@@ -104,7 +104,7 @@ TEST(CheckCommand, BadOptionsAreRefusedWithTheirReason) {
     } cases[] = {
         {{}, "name a command"},
         {{"play"}, "\"play\" is not a command"},
-        {{"check"}, "name the level file"},
+        {{"check"}, "FILE is missing"},
         {{"solve", "levels.json"}, "--level N"},
         {{"solve", "levels.json", "--level", "-1"}, "not a level index"},
         {{"check", "levels.json", "--level", "2"}, "unknown option --level"},
