@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <initializer_list>
 #include <limits>
@@ -28,12 +29,27 @@ struct FormatError {
 };
 
 // A string as JSON writes it, quotes and escapes included, so that a name holding a newline or
-// a stray quote cannot break the one-line message.
+// a stray quote cannot break the one-line message. A long one is cut: the message names the
+// fault, it does not repeat the file.
 std::string Quoted(std::string_view text) {
-    return Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (text.size() <= LevelLoader::MaxEcho) {
+        return Json(std::string(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
+    }
+    std::string shown = Json(std::string(text.substr(0, LevelLoader::MaxEcho)))
+                            .dump(-1, ' ', false, Json::error_handler_t::replace);
+    shown.insert(shown.size() - 1, "...");
+    return shown + " (" + std::to_string(text.size()) + " bytes)";
+}
+
+// Text from the parser's own messages (its "last read" echo) held to a readable length.
+std::string Shortened(std::string text) {
+    constexpr std::size_t limit = 4 * LevelLoader::MaxEcho;
+    if (text.size() > limit) text = text.substr(0, limit) + "...";
+    return text;
 }
 
 bool IsPlainName(std::string_view key) {
+    if (key.size() > LevelLoader::MaxEcho) return false;
     if (key.empty() || std::isdigit(static_cast<unsigned char>(key[0]))) return false;
     return std::all_of(key.begin(), key.end(), [](char c) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
@@ -225,24 +241,51 @@ LevelsDatabase ReadDatabase(const Json& root) {
     return database;
 }
 
+// Where the parser stands: every open container with its current element or key. Shared
+// between the parse callback (which the parser copies) and the code that explains an error.
+struct ParsePosition {
+    struct Container {
+        bool isArray;
+        std::size_t count;  // elements started so far, for arrays
+        std::string key;    // the key being read, for objects
+        std::unordered_set<std::string> seen;
+    };
+    std::vector<Container> open;
+
+    // The path of the value being read now (for an array, its next element).
+    std::string PendingPath() const {
+        std::string path;
+        for (std::size_t i = 0; i < open.size(); ++i) {
+            const Container& container = open[i];
+            const bool last = i + 1 == open.size();
+            path = container.isArray ? Element(path, last ? container.count : container.count - 1)
+                                     : Member(path, container.key);
+        }
+        return path;
+    }
+};
+
 // The parser keeps only the last of two equal keys, which would hide a designer's slip, so the
 // parse callback watches the keys of every open object and refuses a repeat, with its path.
 class DuplicateKeyGuard {
 public:
+    explicit DuplicateKeyGuard(ParsePosition& position) : position(&position) {}
+
     bool operator()(int /*depth*/, Json::parse_event_t event, Json& parsed) {
+        auto& open = position->open;
         using Event = Json::parse_event_t;
         switch (event) {
         case Event::object_start:
         case Event::array_start:
             CountElement();
-            open.push_back(Container{event == Event::array_start, 0, {}, {}});
+            open.push_back(ParsePosition::Container{event == Event::array_start, 0, {}, {}});
             break;
         case Event::object_end:
         case Event::array_end:
             if (!open.empty()) open.pop_back();
             break;
         case Event::key: {
-            Container& object = open.back();
+            ParsePosition::Container& object = open.back();
             object.key = parsed.get<std::string>();
             if (!object.seen.insert(object.key).second) Fail(Path(), "key appears twice");
             break;
@@ -255,28 +298,75 @@ public:
     }
 
 private:
-    struct Container {
-        bool isArray;
-        std::size_t count;  // elements started so far, for arrays
-        std::string key;    // the key being read, for objects
-        std::unordered_set<std::string> seen;
-    };
-
     void CountElement() {
+        auto& open = position->open;
         if (!open.empty() && open.back().isArray) ++open.back().count;
     }
 
     // Where the parser stands: every open container's current element or key.
     std::string Path() const {
         std::string path;
-        for (const Container& container : open) {
+        for (const auto& container : position->open) {
             path = container.isArray ? Element(path, container.count - 1) : Member(path, container.key);
         }
         return path;
     }
 
-    std::vector<Container> open;
+    ParsePosition* position;
 };
+
+// Line and column (from 1) of a byte offset.
+std::string LineAndColumn(std::string_view text, std::size_t index) {
+    index = std::min(index, text.size());
+    const std::string_view before = text.substr(0, index);
+    const std::size_t lineStart = before.rfind('\n');
+    const auto line = 1 + std::count(before.begin(), before.end(), '\n');
+    const std::size_t column = lineStart == std::string_view::npos ? index + 1 : index - lineStart;
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+// One pass over the text before the parser sees it, for what the parser cannot be trusted
+// with: nesting deep enough to exhaust the stack (values are copied and destroyed
+// recursively), and the first number too large for a double (the parser's own message gives
+// no position). Strings are skipped with their escapes.
+struct PreScan {
+    std::string tooDeep;       // the position where nesting passes the limit, or empty
+    std::size_t overflowAt = std::string::npos;
+    std::string overflowToken;
+};
+
+PreScan Scan(std::string_view text) {
+    PreScan scan;
+    std::size_t depth = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '"') {
+            for (++i; i < text.size() && text[i] != '"'; ++i)
+                if (text[i] == '\\') ++i;
+        } else if (c == '[' || c == '{') {
+            if (++depth > LevelLoader::MaxNesting) {
+                scan.tooDeep = LineAndColumn(text, i);
+                return scan;
+            }
+        } else if (c == ']' || c == '}') {
+            if (depth > 0) --depth;
+        } else if ((c == '-' || std::isdigit(static_cast<unsigned char>(c))) && scan.overflowAt == std::string::npos) {
+            std::size_t end = i + 1;
+            while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.' ||
+                                         text[end] == 'e' || text[end] == 'E' || text[end] == '+' || text[end] == '-'))
+                ++end;
+            const std::string token(text.substr(i, end - i));
+            char* stop = nullptr;
+            const double value = std::strtod(token.c_str(), &stop);
+            if (stop != token.c_str() && !std::isfinite(value)) {
+                scan.overflowAt = i;
+                scan.overflowToken = token;
+            }
+            i = end - 1;
+        }
+    }
+    return scan;
+}
 
 // "parse error at line 3, column 0: syntax error ..." counts the newline it stopped on as the
 // start of the next line; the position of the character read last reads better, so it is
@@ -316,6 +406,11 @@ Json Vec3ToJson(const glm::vec3& v) { return Json::array({v.x, v.y, v.z}); }
 
 } // namespace
 
+std::string TooLarge() {
+    return "larger than " + std::to_string(LevelLoader::MaxFileBytes / (1024 * 1024)) +
+           " MB, which no level file needs; it is not read";
+}
+
 LoadResult LevelLoader::LoadFromFile(const std::filesystem::path& path) {
     const std::string name = path.string();
     std::error_code code;
@@ -324,19 +419,33 @@ LoadResult LevelLoader::LoadFromFile(const std::filesystem::path& path) {
     if (std::filesystem::is_directory(status)) return Refused(name, "", "cannot read the file: it is a folder");
     std::ifstream in(path, std::ios::binary);
     if (!in) return Refused(name, "", "cannot read the file: it cannot be opened");
-    std::ostringstream contents;
-    contents << in.rdbuf();
+    // Read in pieces up to the cap, so an endless stream (a pipe, a device) stops there
+    // instead of filling memory.
+    std::string contents;
+    std::vector<char> piece(64 * 1024);
+    while (in) {
+        in.read(piece.data(), static_cast<std::streamsize>(piece.size()));
+        contents.append(piece.data(), static_cast<std::size_t>(in.gcount()));
+        if (contents.size() > MaxFileBytes) return Refused(name, "", TooLarge());
+    }
     if (in.bad()) return Refused(name, "", "cannot read the file: reading failed");
-    return LoadFromString(contents.str(), name);
+    return LoadFromString(contents, name);
 }
 
 LoadResult LevelLoader::LoadFromString(std::string_view text, std::string_view displayName) {
+    if (text.size() > MaxFileBytes) return Refused(displayName, "", TooLarge());
+    const PreScan scan = Scan(text);
+    if (!scan.tooDeep.empty()) {
+        return Refused(displayName, "", "not valid JSON at " + scan.tooDeep + ": nested deeper than " +
+                                            std::to_string(MaxNesting) + " levels");
+    }
+    ParsePosition position;
     const bool blank = std::all_of(text.begin(), text.end(), [](char c) {
         return c == ' ' || c == '\t' || c == '\n' || c == '\r';
     });
     if (blank) return Refused(displayName, "", "empty; expected a JSON object with \"levels\"");
     try {
-        Json root = Json::parse(text.begin(), text.end(), DuplicateKeyGuard{});
+        Json root = Json::parse(text.begin(), text.end(), DuplicateKeyGuard{position});
         LoadResult result;
         result.database = ReadDatabase(root);
         result.ok = true;
@@ -344,9 +453,17 @@ LoadResult LevelLoader::LoadFromString(std::string_view text, std::string_view d
     } catch (const FormatError& error) {
         return Refused(displayName, error.path, error.problem);
     } catch (const nlohmann::json::parse_error& error) {
-        return Refused(displayName, "", DescribeParseError(text, error));
+        return Refused(displayName, "", Shortened(DescribeParseError(text, error)));
+    } catch (const nlohmann::json::out_of_range& error) {
+        // The one range error of parsing: a number past a double (the scan found where).
+        if (error.id == 406 && scan.overflowAt != std::string::npos) {
+            return Refused(displayName, position.PendingPath(),
+                           "number " + Shortened(scan.overflowToken) + " at " + LineAndColumn(text, scan.overflowAt) +
+                               " is too large");
+        }
+        return Refused(displayName, "", "not valid JSON: " + Shortened(WithoutLibraryTag(error.what())));
     } catch (const nlohmann::json::exception& error) {
-        return Refused(displayName, "", "not valid JSON: " + WithoutLibraryTag(error.what()));
+        return Refused(displayName, "", "not valid JSON: " + Shortened(WithoutLibraryTag(error.what())));
     } catch (const std::exception& error) {
         return Refused(displayName, "", std::string("cannot be read: ") + error.what());
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -25,8 +26,18 @@ struct LoadResult {
 // unknown or repeated key, a wrong type or a wrong vector length refuses the whole database with a
 // message such as `levels.json: levels[3].conveyorBelts[1].cups[0].color: "Teal" is not a colour`.
 // Nothing throws; the caller logs the error and carries on without levels.
+//
+// The file is outside input, so its size, its nesting and its numbers are held to limits
+// before anything is built from it: past MaxFileBytes it is not read, nesting deeper than
+// MaxNesting is refused before parsing, a number too large for a double or a float names its
+// field (and, for the former, its line and column), and a value echoed in a message is cut to
+// MaxEcho characters.
 class LevelLoader {
 public:
+    static constexpr std::size_t MaxFileBytes = 8 * 1024 * 1024;
+    static constexpr std::size_t MaxNesting = 64;
+    static constexpr std::size_t MaxEcho = 40;
+
     // The file's path as given names it in messages.
     static LoadResult LoadFromFile(const std::filesystem::path& path);
     static LoadResult LoadFromString(std::string_view text, std::string_view displayName);

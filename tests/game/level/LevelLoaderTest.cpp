@@ -205,7 +205,13 @@ TEST(LevelLoader, BrokenInputGetsOneMessageNamingWhereAndWhat) {
         {"text after the object", R"({"levels": []} x)",
          "levels.json: not valid JSON at line 1, column 16: syntax error while parsing value - invalid literal; "
          "last read: '\"levels\": []} x'; expected end of input"},
-        {"number beyond a double", R"({"levels": [1e400]})", "levels.json: not valid JSON: number overflow parsing '1e400'"},
+        {"number beyond a double", R"({"levels": [1e400]})",
+         "levels.json: levels[0]: number 1e400 at line 1, column 13 is too large"},
+        {"number beyond a double in a belt",
+         "{\"levels\": [{\"trayLines\": [], \"conveyorBelts\": [\n  {\"type\": \"ConveyorBelt1\", \"position\": [0, -1e400, 0], \"cups\": []}]}]}",
+         "levels.json: levels[0].conveyorBelts[0].position[1]: number -1e400 at line 2, column 45 is too large"},
+        {"number beyond a double in an object", R"({"levels": [{"x": 1e999}]})",
+         "levels.json: levels[0].x: number 1e999 at line 1, column 19 is too large"},
         {"not JSON at all", "\nlevels:\n", "levels.json: not valid JSON at line 2, column 1: syntax error while parsing value - "
                                          "invalid literal; last read: '<U+000A>l'"},
         {"empty text", "", "levels.json: empty; expected a JSON object with \"levels\""},
@@ -219,6 +225,43 @@ TEST(LevelLoader, BrokenInputGetsOneMessageNamingWhereAndWhat) {
         EXPECT_EQ(loaded.error, c.expected) << c.what << "\n" << c.text;
         EXPECT_TRUE(loaded.database.levels.empty()) << c.what << ": a refused file yields no levels";
     }
+}
+
+TEST(LevelLoader, OutsizeInputIsRefusedBeforeItCanExhaustTheStackOrMemory) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string deepObjects = R"({"levels": )" + std::string(70, '[') + std::string(70, ']') + "}";
+    const std::string huge(LevelLoader::MaxFileBytes + 1, ' ');
+    const BrokenCase cases[] = {
+        {"a hundred thousand brackets", deep, "levels.json: not valid JSON at line 1, column 65: nested deeper than 64 levels"},
+        {"nesting inside the levels", deepObjects,
+         "levels.json: not valid JSON at line 1, column 75: nested deeper than 64 levels"},
+        {"brackets inside a string do not count", R"({"levels": [], "x": ")" + deep + "\"}", "levels.json: x: unknown key"},
+        {"past the size cap", huge, "levels.json: larger than 8 MB, which no level file needs; it is not read"},
+    };
+    for (const BrokenCase& c : cases) {
+        const LoadResult loaded = LevelLoader::LoadFromString(c.text, "levels.json");
+        EXPECT_FALSE(loaded.ok) << c.what;
+        EXPECT_EQ(loaded.error, c.expected) << c.what;
+    }
+}
+
+TEST(LevelLoader, LongValuesAreCutInTheMessage) {
+    const std::string longName(1 << 20, 'x');
+    const BrokenCase cases[] = {
+        {"colour name", CupBelt(R"({"color": ")" + longName + "\"}"),
+         "levels.json: levels[2].conveyorBelts[0].cups[1].color: \"" + std::string(40, 'x') +
+             "...\" (1048576 bytes) is not a colour"},
+        {"unknown key", R"({"levels": [], ")" + longName + "\": 1}",
+         "levels.json: [\"" + std::string(40, 'x') + "...\" (1048576 bytes)]: unknown key"},
+    };
+    for (const BrokenCase& c : cases) {
+        const LoadResult loaded = LevelLoader::LoadFromString(c.text, "levels.json");
+        EXPECT_EQ(loaded.error, c.expected) << c.what;
+    }
+    // The parser's own echo of what it read last.
+    const LoadResult unclosed = LevelLoader::LoadFromString(R"({"levels": [], "x": )" + longName + "}", "levels.json");
+    EXPECT_FALSE(unclosed.ok);
+    EXPECT_LT(unclosed.error.size(), 300u) << unclosed.error.substr(0, 300);
 }
 
 // A fresh folder per test under the test framework's temporary directory.
@@ -265,6 +308,10 @@ TEST_F(LevelFileTest, MessagesNameTheFileByItsPath) {
     const LoadResult notThere = LevelLoader::LoadFromFile(missing);
     EXPECT_FALSE(notThere.ok);
     EXPECT_EQ(notThere.error, missing.string() + ": cannot read the file: it does not exist");
+
+    // An endless stream stops at the size cap.
+    const LoadResult endless = LevelLoader::LoadFromFile("/dev/zero");
+    EXPECT_EQ(endless.error, "/dev/zero: larger than 8 MB, which no level file needs; it is not read");
 
     const LoadResult aFolder = LevelLoader::LoadFromFile(folder);
     EXPECT_FALSE(aFolder.ok);
