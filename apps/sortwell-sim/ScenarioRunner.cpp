@@ -132,8 +132,16 @@ bool ScenarioRunner::Press(const SimOptions::ScheduledPress& press, double frame
     } else {
         fields["missing"] = aim.missing;
     }
-    trace.WriteAt(frameTime, "input", fields);
+    // A press made during a frame's updates is written once that frame is over, so the lines
+    // the rest of the frame writes, stamped earlier, come before it.
+    if (by) pendingInputs.emplace_back(frameTime, std::move(fields));
+    else trace.WriteAt(frameTime, "input", fields);
     return aim.pixel.has_value();
+}
+
+void ScenarioRunner::WritePendingInputs() {
+    for (const auto& [frameTime, fields] : pendingInputs) trace.WriteAt(frameTime, "input", fields);
+    pendingInputs.clear();
 }
 
 void ScenarioRunner::FeedDueKeys(double nextFrameTime) {
@@ -169,10 +177,12 @@ int ScenarioRunner::Run(const volatile std::sig_atomic_t& stopRequested) {
     DemoScene::Register(world);
     world.Service<Engine::SceneManager>().LoadScene(options.scene);
     while (!stopRequested && refusal.empty() && world.GetTime().GameTime() + Engine::TimeTolerance < options.until) {
+        WritePendingInputs();
         FeedDuePress(world.GetTime().GameTime() + FrameSeconds);
         FeedDueKeys(world.GetTime().GameTime() + FrameSeconds);
         world.Step(FrameSeconds);
     }
+    WritePendingInputs();
     trace.Write("board", BoardSnapshot::Capture(world));
     Unhook();
     world.Service<Engine::StoreService>().Store().Flush();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -40,6 +41,7 @@ private:
     // traces it; `by` names a press the run did not script (the autoplayer's). A press no
     // finger could make is traced as refused and ends the run. Returns whether it was made.
     bool Press(const SimOptions::ScheduledPress& press, double frameTime, const char* by);
+    void WritePendingInputs();
     // Feeds every key press due by the game time the next frame will have.
     void FeedDueKeys(double nextFrameTime);
     void AddAutoplayer();
@@ -53,6 +55,8 @@ private:
     std::vector<Engine::Connection> connections;
     int logSink = 0;
     bool isHooked = false;
+    // Presses the autoplayer made this frame, with the time of the frame that sees them.
+    std::vector<std::pair<double, nlohmann::ordered_json>> pendingInputs;
     // Why the run stopped early: a press that no finger could make.
     std::string refusal;
 };
