@@ -180,7 +180,7 @@ void GameScreens::Build(Engine::World& world, UIManager& ui) {
 
     // The caption of the level about to be played; the manager rewrites it only at SetGame,
     // which a reloaded scene does not go through.
-    ui.levelText->text = "Level " + std::to_string(UISystems::PlayerPrefsManager::GetLevel() + 1);
+    ui.levelText->text = UIManager::LevelCaption();
     // At the first start of a run the manager has not chosen the first screen yet: everything
     // starts hidden and the chosen screen fades in, instead of the menu fading out over the
     // first level on a first launch.

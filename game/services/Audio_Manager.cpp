@@ -13,6 +13,11 @@ void Audio_Manager::Awake() {
     if (instance) return;
     instance = this;
     Init();
+    // The switches are read again (and the music started) when the settings panel comes up, but
+    // screens can sound before that, the menu's first entry among them: a sound saved off is off
+    // from the first frame.
+    soundMute = UISystems::PlayerPrefsManager::GetSoundState() == 0;
+    musicMute = UISystems::PlayerPrefsManager::GetMusicState() == 0;
 }
 
 void Audio_Manager::Init() {

@@ -170,9 +170,13 @@ void UIManager::SetGame() {
     }
     if (onGameSet.HasListeners()) onGameSet.Raise();
     if (Engine::Slider* bar = progressBar.Get()) bar->SetValue(0.0f);
+    SetLabel(levelText, LevelCaption());
+}
+
+std::string UIManager::LevelCaption() {
     // Widened so that a damaged counter at the top of the range cannot overflow the caption.
-    const std::int64_t shownLevel = static_cast<std::int64_t>(PlayerPrefsManager::GetLevel()) + 1;
-    SetLabel(levelText, "Level " + std::to_string(shownLevel));
+    const std::int64_t counter = PlayerPrefsManager::GetLevel();
+    return "Level " + std::to_string(std::max<std::int64_t>(counter, 0) + 1);
 }
 
 void UIManager::FinishLoading() {

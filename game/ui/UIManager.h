@@ -98,6 +98,10 @@ public:
     void RetryButtonCallback();
     void AdsControl();
 
+    // "Level N" for the level the board plays: counted from 1, and a damaged negative counter,
+    // which plays the first level, shows that one.
+    static std::string LevelCaption();
+
     static bool IsGame();
     static bool IsLevelComplete();
     static bool IsGameover();

@@ -335,4 +335,15 @@ TEST_F(SoundCoverageTest, TheMenuSoundsPopupOnEachEntryAndEachTabPress) {
     EXPECT_TRUE(OnFrameOf(popups[3], presses[3] + Frame));
 }
 
+// Saved off, the sounds stay off from the very first frame: the menu's first entry sounds
+// nothing either, though the settings panel has not read the switches yet.
+TEST_F(SoundCoverageTest, WithSoundsSavedOffNothingSoundsFromTheFirstMenuEntryOn) {
+    SimProcess run = Play(SlotLevel, {"--set", "First=1", "--set", "SOUNDS=0", "--click", "1.0:TabButton0", "--click",
+                                      "1.5:TabButton2", "--click", "2.0:MenuSettingsButton", "--click",
+                                      "2.5:CloseSettingsButton", "--until", "3"});
+    ASSERT_EQ(InputTimes(run).size(), 4u);
+    for (const Json& sound : run.Of("sound"))
+        EXPECT_EQ(sound["name"], Sortwell::SoundTable::MusicName) << sound.dump();
+}
+
 } // namespace

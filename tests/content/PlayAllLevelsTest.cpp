@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <random>
@@ -16,6 +17,7 @@
 #include "content/ShippedLevels.h"
 #include "engine/store/StoreService.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
 #include "game/autoplay/ArrowLocator.h"
 #include "game/autoplay/Autoplayer.h"
 #include "game/autoplay/BoardModel.h"
@@ -344,6 +346,23 @@ TEST_F(ShippedLevel, ModelFollowsTheBoardUnderRandomPresses) {
         case BoardModel::Status::Stalled: EXPECT_EQ(UIManager::gameState, GameState::GAME); break;
         case BoardModel::Status::Playing: break;  // only partly placed sends were left
         }
+    }
+}
+
+// A damaged store with a negative level counter: the first level is played, and the caption
+// says so, both as the scene comes up and once the game screen is set.
+TEST_F(ShippedLevel, ANegativeCounterPlaysTheFirstLevelUnderItsOwnCaption) {
+    for (int counter : {-2, -1, std::numeric_limits<int>::min()}) {
+        SCOPED_TRACE("counter " + std::to_string(counter));
+        TearDown();
+        world = std::make_unique<Engine::World>();
+        LoadLevel(counter);
+        EXPECT_EQ(Manager().currentLevelIndex, 0);
+        const Engine::Text* caption = Named("LevelText").GetComponent<Engine::Text>();
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->text, "Level 1");
+        UIManager::instance->SetGame();
+        EXPECT_EQ(caption->text, "Level 1");
     }
 }
 
