@@ -8,6 +8,7 @@
 #include "game/board/CheckTrigger.h"
 #include "game/board/ConveyorBelt.h"
 #include "game/board/Cup.h"
+#include "game/board/RoutingOrder.h"
 #include "game/board/SortwellGameManager.h"
 #include "game/board/Tray.h"
 #include "game/board/TraysCtr.h"
@@ -17,18 +18,13 @@ namespace Sortwell {
 
 namespace {
 
-// The order in which pieces are offered cups: fuller first, then left to right, then as kept.
+// The game's own routing order over the model's pieces.
 template <class Piece, class CountOf>
 std::vector<size_t> FullestFirst(const std::vector<Piece>& pieces, CountOf countOf) {
-    std::vector<size_t> order(pieces.size());
-    std::iota(order.begin(), order.end(), size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        const int countA = countOf(pieces[a]);
-        const int countB = countOf(pieces[b]);
-        if (countA != countB) return countA > countB;
-        return pieces[a].x < pieces[b].x;
-    });
-    return order;
+    std::vector<RoutingKey> keys;
+    keys.reserve(pieces.size());
+    for (const Piece& piece : pieces) keys.push_back({countOf(piece), piece.x});
+    return RoutingOrder(keys);
 }
 
 int FrontCount(const BoardModel::Line& line) { return line.trays.empty() ? 0 : line.trays.front().assigned; }

@@ -20,6 +20,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/board/ConveyorBelt.h"
 #include "game/board/Cup.h"
+#include "game/board/RoutingOrder.h"
 #include "game/board/Tray.h"
 #include "game/board/TraysCtr.h"
 #include "game/board/WaitingSlot.h"
@@ -497,19 +498,16 @@ ConveyorBelt* SortwellGameManager::FindCupBelt(const Cup& cup) {
 }
 
 bool SortwellGameManager::PlaceCupsInTrays(CupList& cups, const CupListAction& onComplete) {
-    // Fullest front tray first, so a send finishes trays before it starts new ones; left to
-    // right among equals.
-    std::vector<Engine::Ref<TraysCtr>> order = traysCtrs;
-    std::stable_sort(order.begin(), order.end(), [](const Engine::Ref<TraysCtr>& a, const Engine::Ref<TraysCtr>& b) {
-        const int countA = FrontTrayCupCount(a.Get());
-        const int countB = FrontTrayCupCount(b.Get());
-        if (countA != countB) return countA > countB;
-        return WorldX(a.Get()) < WorldX(b.Get());
-    });
+    std::vector<RoutingKey> keys;
+    keys.reserve(traysCtrs.size());
+    for (const auto& lineRef : traysCtrs) keys.push_back({FrontTrayCupCount(lineRef.Get()), WorldX(lineRef.Get())});
+    const std::vector<size_t> order = RoutingOrder(keys);
+    // Held by value: the order stays the one decided here, whatever a tray does with the cups.
+    const std::vector<Engine::Ref<TraysCtr>> lines = traysCtrs;
 
     const CupListAction nothing = [](CupList*) {};
     for (size_t k = 0; k < order.size(); ++k) {
-        TraysCtr* line = order[k].Get();
+        TraysCtr* line = lines[order[k]].Get();
         if (!line || line->trays.empty()) continue;
         Tray* front = line->trays.front().Get();
         if (!front || !front->CanAcceptCups(cups)) continue;
@@ -524,18 +522,15 @@ bool SortwellGameManager::PlaceCupsInTrays(CupList& cups, const CupListAction& o
 }
 
 bool SortwellGameManager::PlaceCupsInWaitingSlots(CupList& cups, const CupListAction& onComplete) {
-    std::vector<Engine::Ref<WaitingSlot>> order = waitingSlotList;
-    std::stable_sort(order.begin(), order.end(),
-                     [](const Engine::Ref<WaitingSlot>& a, const Engine::Ref<WaitingSlot>& b) {
-                         const size_t countA = a ? a->cups.size() : 0;
-                         const size_t countB = b ? b->cups.size() : 0;
-                         if (countA != countB) return countA > countB;
-                         return WorldX(a.Get()) < WorldX(b.Get());
-                     });
+    std::vector<RoutingKey> keys;
+    keys.reserve(waitingSlotList.size());
+    for (const auto& slotRef : waitingSlotList)
+        keys.push_back({slotRef ? static_cast<int>(slotRef->cups.size()) : 0, WorldX(slotRef.Get())});
+    const std::vector<Engine::Ref<WaitingSlot>> slots = waitingSlotList;
 
     const CupListAction nothing = [](CupList*) {};
-    for (const auto& slotRef : order) {
-        WaitingSlot* slot = slotRef.Get();
+    for (size_t index : RoutingOrder(keys)) {
+        WaitingSlot* slot = slots[index].Get();
         if (!slot || !slot->CanAcceptCups(cups)) continue;
         slot->AddCups(cups, nothing);
         if (cups.empty()) return true;
