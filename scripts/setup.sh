@@ -7,22 +7,30 @@ cd "$(dirname "$0")/.."
 packages=(
   build-essential cmake g++ clang pkg-config
   libsdl2-dev libgles-dev libegl-dev libglm-dev nlohmann-json3-dev libstb-dev libcli11-dev
-  libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev
+  libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
 )
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then as_root=(sudo); fi
+updated=0
+install_missing() {
+  local missing=()
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  if ((${#missing[@]})); then
+    echo "setup: installing ${missing[*]}"
+    if [ "$updated" = 0 ]; then "${as_root[@]}" apt-get update -qq; updated=1; fi
+    DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  fi
+}
 
-if ((${#missing[@]})); then
-  echo "setup: installing ${missing[*]}"
-  as_root=()
-  if [ "$(id -u)" -ne 0 ]; then as_root=(sudo); fi
-  "${as_root[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+install_missing "${packages[@]}"
+# The sanitizer and fuzzer runtime must be the one of the clang that is installed, whichever
+# version the distribution ships.
+clang_major="$(clang -dumpversion | cut -d. -f1)"
+install_missing "libclang-rt-${clang_major}-dev"
 
 build_dir="${1:-build}"
 shift || true

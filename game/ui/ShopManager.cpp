@@ -18,7 +18,11 @@
 namespace UISystems {
 
 void ShopManager::Start() {
-    if (Engine::Text* text = rewardVideoAmountText.Get()) text->text = "+" + std::to_string(rewardAmount);
+    if (Engine::Text* text = rewardVideoAmountText.Get()) {
+        // Appended rather than "+" + to_string(...): g++ 12 at -O3 warns (-Wrestrict) inside
+        // the library's operator+ for a one-character literal.
+        text->text = std::string(1, '+').append(std::to_string(rewardAmount));
+    }
     if (Engine::Text* text = unlockRandomPriceText.Get()) text->text = std::to_string(itemPrice);
     LoadData();
     AddListeners();
