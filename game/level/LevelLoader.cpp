@@ -394,10 +394,18 @@ std::string WithoutLibraryTag(const char* what) {
     return text;
 }
 
+// A path deep in a hand-made file can run to thousands of characters; its start and its end
+// say where it is.
+std::string ShortPath(const std::string& path) {
+    constexpr std::size_t head = 2 * LevelLoader::MaxEcho, tail = 3 * LevelLoader::MaxEcho;
+    if (path.size() <= head + tail + 3) return path;
+    return path.substr(0, head) + "..." + path.substr(path.size() - tail);
+}
+
 LoadResult Refused(std::string_view displayName, const std::string& path, const std::string& problem) {
     LoadResult result;
     result.error = std::string(displayName) + ": ";
-    if (!path.empty()) result.error += path + ": ";
+    if (!path.empty()) result.error += ShortPath(path) + ": ";
     result.error += problem;
     return result;
 }

@@ -258,6 +258,15 @@ TEST(LevelLoader, LongValuesAreCutInTheMessage) {
         const LoadResult loaded = LevelLoader::LoadFromString(c.text, "levels.json");
         EXPECT_EQ(loaded.error, c.expected) << c.what;
     }
+    // A path of many long keys keeps its start and its end.
+    std::string nested = R"({"levels": [], "x": )";
+    for (int i = 0; i < 30; ++i) nested += "{\"" + std::string(35, static_cast<char>('a' + i % 26)) + "\": ";
+    nested += "1e999" + std::string(30, '}') + "}";
+    const LoadResult deepPath = LevelLoader::LoadFromString(nested, "levels.json");
+    EXPECT_LT(deepPath.error.size(), 400u) << deepPath.error;
+    EXPECT_EQ(deepPath.error.rfind("levels.json: x.aaaa", 0), 0u) << deepPath.error;
+    EXPECT_NE(deepPath.error.find("ddd: number 1e999 at line 1, column "), std::string::npos) << deepPath.error;
+
     // The parser's own echo of what it read last.
     const LoadResult unclosed = LevelLoader::LoadFromString(R"({"levels": [], "x": )" + longName + "}", "levels.json");
     EXPECT_FALSE(unclosed.ok);
