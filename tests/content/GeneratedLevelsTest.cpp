@@ -44,6 +44,9 @@ TEST(LevelGeneratorTest, LevelsAreBalancedFitTheirBeltsAndStayInTheBeltArea) {
     EXPECT_EQ(CheckColourBalance(database, "generated"), std::vector<std::string>{});
     const ValidationResult fits = ValidateCapacities(database, ShippedLevels::Capacities(), "generated");
     EXPECT_TRUE(fits.ok) << fits.error;
+    // Everything the game checks when it loads a level file.
+    const ValidationResult loads = ValidateContent(database, ShippedLevels::Limits(), "generated");
+    EXPECT_TRUE(loads.ok) << loads.error;
 
     const auto area = LevelGenerator::BeltArea();
     const auto inside = [&](const LevelGenerator::Area& a) {
