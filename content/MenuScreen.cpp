@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "content/FittedLabel.h"
 #include "content/ScreenKit.h"
 #include "content/UiStyle.h"
 #include "engine/core/Template.h"
@@ -163,12 +164,18 @@ Engine::Template LevelCupTemplate() {
         GameObject& locked = world.CreateObject("LockedSkin", &cup);
         S::Place(locked, Centre, {0.0f, 0.0f}, CupRow);
         Picture(world, locked, "Cup", shape, {0.0f, 0.0f}, glm::vec2(CupIcon), LockedCup);
+        // The badge hangs on the cup's top corner, clear of the number however many digits it has.
         Engine::Image& badge =
-            S::Panel(world, locked, "LockBadge", Centre, {58.0f, -46.0f}, {62.0f, 62.0f}, S::Night, 31.0f);
-        Picture(world, badge.GetGameObject(), "Lock", LockPicture(), {0.0f, 1.0f}, {44.0f, 44.0f}, Faint);
+            S::Panel(world, locked, "LockBadge", Centre, {CupIcon * 0.5f - 20.0f, CupIcon * 0.5f - 22.0f}, {56.0f, 56.0f},
+                     S::Night, 28.0f);
+        Picture(world, badge.GetGameObject(), "Lock", LockPicture(), {0.0f, 1.0f}, {40.0f, 40.0f}, Faint);
 
+        // Long level numbers shrink to stay on the cup's body.
         Engine::Text& number =
-            S::Label(world, cup, "LevelNumber", "", Centre, {0.0f, -8.0f}, {CupIcon, CupIcon * 0.6f}, 62.0f);
+            S::Label(world, cup, "LevelNumber", "", Centre, {0.0f, -12.0f}, {CupIcon * 0.78f, CupIcon * 0.5f}, 62.0f);
+        auto& fit = number.GetGameObject().AddComponent<FittedLabel>();
+        fit.label = &number;
+        fit.maxFontSize = 62.0f;
 
         auto& cupUI = cup.AddComponent<UISystems::CupUI>();
         cupUI.levelText = &number;
@@ -247,10 +254,19 @@ GameObject& StarRow(Engine::World& world, GameObject& card, int count, std::vect
             S::Panel(world, strip, "Socket" + std::to_string(i), Centre, at, {150.0f, 150.0f}, S::Socket, 75.0f);
         S::Label(world, socket.GetGameObject(), "Number", std::to_string(i + 1), Centre, {0.0f, 0.0f}, {150.0f, 150.0f},
                  60.0f, S::Ink);
-        Engine::Image& lit = S::Panel(world, strip, "Node" + std::to_string(i), Centre, at, {150.0f, 150.0f}, S::GoldEdge, 75.0f);
-        S::Panel(world, lit.GetGameObject(), "Face", Centre, {0.0f, 4.0f}, {128.0f, 128.0f}, S::Gold, 64.0f);
-        S::Label(world, lit.GetGameObject(), "Star", StarGlyph, Centre, {0.0f, 4.0f}, {128.0f, 128.0f}, 96.0f, S::White);
-        nodes.emplace_back(&lit.GetGameObject());
+        // A lit node is a gold star for a level done, or, for the level to play next, a gold ring
+        // round its number: reaching a level is not finishing it.
+        GameObject& lit = world.CreateObject("Node" + std::to_string(i), &strip);
+        S::Place(lit, Centre, at, {150.0f, 150.0f});
+        Engine::Image& done = S::Panel(world, lit, "Done", Centre, {0.0f, 0.0f}, {150.0f, 150.0f}, S::GoldEdge, 75.0f);
+        S::Panel(world, done.GetGameObject(), "Face", Centre, {0.0f, 4.0f}, {128.0f, 128.0f}, S::Gold, 64.0f);
+        S::Label(world, done.GetGameObject(), "Star", StarGlyph, Centre, {0.0f, 4.0f}, {128.0f, 128.0f}, 96.0f, S::White);
+        Engine::Image& current = S::Panel(world, lit, "Current", Centre, {0.0f, 0.0f}, {150.0f, 150.0f}, S::GoldEdge, 75.0f);
+        S::Panel(world, current.GetGameObject(), "Face", Centre, {0.0f, 0.0f}, {122.0f, 122.0f}, S::Card, 61.0f);
+        S::Label(world, current.GetGameObject(), "Number", std::to_string(i + 1), Centre, {0.0f, 0.0f}, {150.0f, 150.0f},
+                 60.0f, S::Ink);
+        current.GetGameObject().SetActive(false);
+        nodes.emplace_back(&lit);
     }
     return strip;
 }
@@ -282,6 +298,12 @@ void BuildProgressPage(Engine::World& world, GameObject& page, UIManager& ui) {
     ui.progressNot = &progress;
     ui.InitProgressBarNot(place.size);
     for (int i = 1; i <= place.stage; ++i) ui.UpdateProgressBarNot(i);
+    // The node of the level to play next is lit as reached, not as done.
+    if (place.stage < static_cast<int>(progress.progressNodes.size()))
+        if (GameObject* node = progress.progressNodes[static_cast<size_t>(place.stage)].Get()) {
+            if (GameObject* done = node->FindChild("Done")) done->SetActive(false);
+            if (GameObject* current = node->FindChild("Current")) current->SetActive(true);
+        }
 }
 
 void BuildShopPage(Engine::World& world, GameObject& page, UIManager& ui) {

@@ -8,6 +8,8 @@
 #include "game/state/PlayerPrefsManager.h"
 #include "game/ui/CupUI.h"
 #include "game/ui/ProgressUIManager.h"
+#include "content/FittedLabel.h"
+#include "engine/ui/Text.h"
 
 using namespace ContentKit;
 using UISystems::GameState;
@@ -102,7 +104,45 @@ TEST_F(MenuScreenTest, TheProgressPageCountsTheLevelsOfTheChapter) {
         EXPECT_EQ(TextOf("ChapterText"), c.chapter);
         EXPECT_EQ(TextOf("ChapterStageText"), c.stage);
         EXPECT_EQ(LitNodes(), c.lit);
+        // Every lit node but the last shows a star; the last is the level to play, shown as
+        // reached, not done.
+        const auto& nodes = UIManager::instance->progressNot->progressNodes;
+        for (int i = 0; i < c.lit; ++i) {
+            EXPECT_EQ(nodes[size_t(i)]->FindChild("Done")->IsActiveSelf(), i < c.lit - 1) << i;
+            EXPECT_EQ(nodes[size_t(i)]->FindChild("Current")->IsActiveSelf(), i == c.lit - 1) << i;
+        }
         world.reset();
+    }
+}
+
+// A locked cup's badge never covers its number, from one digit to the largest counter.
+TEST_F(MenuScreenTest, TheLockBadgeLeavesTheLevelNumberClear) {
+    for (const int saved : {0, 996, 9995, 2147483640}) {
+        SCOPED_TRACE(saved);
+        world.reset();
+        ResetAll();
+        world = std::make_unique<Engine::World>();
+        Open(saved);
+        world->RunFor(1.0);
+        int lockedCups = 0;
+        for (Engine::GameObject* cup : Named("LevelColumn").Children()) {
+            Engine::GameObject* locked = cup->FindChild("LockedSkin");
+            if (!locked || !locked->IsActiveSelf()) continue;
+            ++lockedCups;
+            const Engine::Text& number = *cup->FindChild("LevelNumber")->GetComponent<Engine::Text>();
+            const auto& rect = *number.GetGameObject().GetComponent<Engine::RectTransform>();
+            const float scale = rect.ScreenRect().Size().x / rect.Size().x;
+            const glm::vec2 half = glm::vec2(FittedLabel::EstimatedWidth(number.text), 1.0f) * number.fontSize * scale * 0.5f;
+            const glm::vec2 centre = rect.ScreenCenter();
+            const Engine::UiRect badge = locked->FindChild("LockBadge")->GetComponent<Engine::RectTransform>()->ScreenRect();
+            const bool overlaps = centre.x - half.x < badge.max.x && badge.min.x < centre.x + half.x &&
+                                  centre.y - half.y < badge.max.y && badge.min.y < centre.y + half.y;
+            EXPECT_FALSE(overlaps) << number.text;
+            if (number.text.size() <= 5) {
+                EXPECT_GE(number.fontSize * scale * 2.0f, 30.0f) << number.text << " still readable";
+            }
+        }
+        EXPECT_EQ(lockedCups, 3);
     }
 }
 
