@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "content/BoardGeometry.h"
+#include "content/ColourSymbol.h"
 #include "content/MeshKit.h"
 #include "content/Palette.h"
 #include "engine/core/World.h"
@@ -97,6 +98,12 @@ Engine::GameObject& BuildCup(Engine::World& world, Engine::GameObject* parent, c
     cup.objectHide = &cover;
     cup.objectShow = &look;
     cup.cupRenderer = &lookRenderer;
+    auto& symbol = root.AddComponent<ColourSymbol>();
+    symbol.cup = &cup;
+    symbol.markParent = &look;
+    // Just over the rim, where the camera looks into the cup's white mouth.
+    symbol.places = {{0.0f, BoardGeometry::CupHeight + 0.01f, 0.0f}};
+    symbol.size = 0.28f;
     return root;
 }
 

@@ -80,6 +80,11 @@ Engine::MaterialPtr Palette::BeltDirection() {
     static const auto m = Make("BeltDirection", {0.98f, 0.80f, 0.20f, 1.0f});
     return m;
 }
+// Near black, so a shape reads on a cup's white mouth and on a tray's pale seats alike.
+Engine::MaterialPtr Palette::SymbolMark() {
+    static const auto m = Make("SymbolMark", {0.10f, 0.11f, 0.18f, 1.0f}, 2.0f);
+    return m;
+}
 // Flat and dark enough to read as switched off beside the white pads, yet still a pad.
 Engine::MaterialPtr Palette::BeltArrowCovered() {
     static const auto m = Make("BeltArrowCovered", {0.52f, 0.55f, 0.62f, 1.0f}, 4.0f);

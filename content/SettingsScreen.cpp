@@ -37,7 +37,7 @@ constexpr glm::vec2 Centre = K::Centre;
 constexpr glm::vec2 Left{0.0f, 0.5f};
 constexpr glm::vec2 Right{1.0f, 0.5f};
 
-constexpr glm::vec2 CardSize{900.0f, 1520.0f};
+constexpr glm::vec2 CardSize{900.0f, 1700.0f};
 constexpr float RowWidth = 780.0f;
 constexpr glm::vec2 SwitchSize{236.0f, 112.0f};
 constexpr glm::vec4 Muted{0.15f, 0.17f, 0.30f, 0.65f}; // the ink, softened
@@ -122,6 +122,14 @@ float VibrationIcon(glm::vec2 p) {
     return d;
 }
 
+float SymbolsIcon(glm::vec2 p) {
+    // Three of the board's shapes: a circle, a triangle and a square.
+    float d = glm::length(p - glm::vec2(30.0f, 34.0f)) - 15.0f;
+    d = std::min(d, Convex(p, {{66.0f, 17.0f}, {84.0f, 49.0f}, {48.0f, 49.0f}}));
+    d = std::min(d, Box(p, {48.0f, 70.0f}, {14.0f, 14.0f}, 2.0f));
+    return d;
+}
+
 Engine::SpritePtr DrawIcon(const std::string& name, const std::function<float(glm::vec2)>& shape) {
     auto sprite = std::make_shared<Engine::Sprite>();
     sprite->name = name;
@@ -154,7 +162,7 @@ Engine::SpritePtr Icon(const std::string& name, float (*shape)(glm::vec2)) {
 }
 
 struct RowLook {
-    const char* key;     // Music, Sound, Vibration: the start of every name in the row
+    const char* key;     // Music, Sound, Vibration, Symbols: the start of every name in the row
     const char* caption; // what the player reads
     glm::vec4 badge;
     float (*icon)(glm::vec2);
@@ -182,7 +190,7 @@ Engine::Button& SwitchPicture(Engine::World& world, GameObject& holder, const st
              knobSize * 0.5f);
     S::Panel(world, object, "Knob", Centre, {knobX, 4.0f}, glm::vec2(knobSize), S::White, knobSize * 0.5f);
     S::Label(world, object, "State", isOn ? "ON" : "OFF", Centre, {-knobX * 0.95f, 4.0f}, {120.0f, SwitchSize.y}, 44.0f,
-             isOn ? S::White : glm::vec4(1.0f, 1.0f, 1.0f, 0.9f));
+             isOn ? S::White : S::Ink);
 
     auto& toggle = object.AddComponent<UISystems::UIToggle>();
     toggle.group = &group;
@@ -283,27 +291,30 @@ void SettingsScreen::Build(Engine::World& world, GameObject& group, UIManager& u
         {"Music", "Music", S::Ribbon, &MusicIcon},
         {"Sound", "Sound", S::Again, &SoundIcon},
         {"Vibration", "Vibration", S::Tool, &VibrationIcon},
+        {"Symbols", "Symbols", S::Ink, &SymbolsIcon},
     };
     UIToggleSwitch& music = SwitchRow(world, card, rows[0], -320.0f);
     UIToggleSwitch& sound = SwitchRow(world, card, rows[1], -472.0f);
     UIToggleSwitch& haptic = SwitchRow(world, card, rows[2], -624.0f);
+    UIToggleSwitch& symbols = SwitchRow(world, card, rows[3], -776.0f);
 
     // The light vibration's tuning: what the phone does for the taps players feel most often.
-    S::Panel(world, card, "Divider", Top, {0.0f, -742.0f}, {RowWidth, 6.0f}, RowTint, 3.0f);
-    S::Label(world, card, "LightVibrationTitle", "Light vibration", Top, {0.0f, -810.0f}, {RowWidth, 90.0f}, 58.0f, Muted);
+    S::Panel(world, card, "Divider", Top, {0.0f, -894.0f}, {RowWidth, 6.0f}, RowTint, 3.0f);
+    S::Label(world, card, "LightVibrationTitle", "Light vibration", Top, {0.0f, -962.0f}, {RowWidth, 90.0f}, 58.0f, Muted);
     // A 32-bit number with its sign fits in 11 characters; the duration shown may be 64-bit.
-    Engine::InputField& amplitude = NumberField(world, card, "AmplitudeInput", "Strength", "", -920.0f, 11);
-    Engine::InputField& duration = NumberField(world, card, "DurationInput", "Length", "ms", -1052.0f, 20);
+    Engine::InputField& amplitude = NumberField(world, card, "AmplitudeInput", "Strength", "", -1072.0f, 11);
+    Engine::InputField& duration = NumberField(world, card, "DurationInput", "Length", "ms", -1204.0f, 20);
 
     auto& setting = group.AddComponent<UISystems::UISetting>();
     setting._toggleSwitchMusic = &music;
     setting._toggleSwitchSound = &sound;
     setting._toggleSwitchHaptic = &haptic;
+    setting._toggleSwitchSymbols = &symbols;
     setting._inputAmplitude = &amplitude;
     setting._inputDuration = &duration;
 
     Engine::Ref<UISystems::UISetting> panel = &setting;
-    S::RaisedButton(world, card, "SaveVibrationButton", "Save", Top, {0.0f, -1190.0f}, {380.0f, 130.0f}, S::Go,
+    S::RaisedButton(world, card, "SaveVibrationButton", "Save", Top, {0.0f, -1342.0f}, {380.0f, 130.0f}, S::Go,
                     S::GoEdge, [panel] {
                         if (UISystems::UISetting* target = panel.Get()) target->SaveVibration();
                     });

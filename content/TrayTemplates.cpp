@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/ColourSymbol.h"
 #include "content/MeshKit.h"
 #include "content/Palette.h"
 #include "engine/core/World.h"
@@ -192,6 +193,12 @@ Engine::Template TrayTemplates::For(TypeTray trayType) {
             slot.SetLocalPosition(layout[k]);
             tray.slotPositions.push_back(&slot);
         }
+        // A mark on every seat, under the shown look: a landing cup covers its seat's mark.
+        auto& symbol = root.AddComponent<ColourSymbol>();
+        symbol.tray = &tray;
+        symbol.markParent = &show;
+        for (const glm::vec3& seat : layout) symbol.places.push_back(seat + glm::vec3(0.0f, 0.004f, 0.0f));
+        symbol.size = 0.3f;
 
         Engine::GameObject& lids = world.CreateObject("Lids", &root);
         tray.lidLeft = &AddLid(world, lids, "LidLeft", base, -1.0f);

@@ -67,6 +67,8 @@ int PlayerPrefsManager::GetMusicState() { return GetInt(MUSICKEY, 1); }
 void PlayerPrefsManager::SetMusicState(int state) { SetInt(MUSICKEY, state); }
 int PlayerPrefsManager::GetVibrationState() { return GetInt(VIBRATION, 1); }
 void PlayerPrefsManager::SetVibrationState(int state) { SetInt(VIBRATION, state); }
+int PlayerPrefsManager::GetSymbolsState() { return GetInt(SYMBOLSKEY, 0); }
+void PlayerPrefsManager::SetSymbolsState(int state) { SetInt(SYMBOLSKEY, state); }
 
 int PlayerPrefsManager::GetLevel() { return GetInt(LEVELKEY, 0); }
 void PlayerPrefsManager::SaveLevel(int level) { SetInt(LEVELKEY, level); }

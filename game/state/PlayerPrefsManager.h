@@ -21,6 +21,7 @@ public:
     static inline const std::string SOUNDKEY = "SOUNDS";
     static inline const std::string MUSICKEY = "MUSICS";
     static inline const std::string VIBRATION = "VIBRATION";
+    static inline const std::string SYMBOLSKEY = "SYMBOLS";
     static inline const std::string LEVELKEY = "LEVEL";
     static inline const std::string LEVELEnergyKEY = "LEVELEnergy";
     static inline const std::string LEVELHpKEY = "LEVELHp";
@@ -39,6 +40,9 @@ public:
     static void SetMusicState(int state);
     static int GetVibrationState();
     static void SetVibrationState(int state);
+    // The colour-blind aid's shapes on cups and trays: 1 = shown; off on a fresh install.
+    static int GetSymbolsState();
+    static void SetSymbolsState(int state);
     static int GetLevel();
     static void SaveLevel(int level);
     static int GetLevel(TYPELEVEL tYPELEVEL);

@@ -11,6 +11,7 @@
 #include "engine/haptics/Haptics.h"
 #include "game/services/Audio_Manager.h"
 #include "game/services/Vibration_Manager.h"
+#include "game/state/PlayerPrefsManager.h"
 #include "game/ui/UIManager.h"
 
 namespace UISystems {
@@ -54,6 +55,8 @@ void UISetting::Start() {
     if (UIToggleSwitch* music = _toggleSwitchMusic.Get()) music->SetValue(audio ? !audio->musicMute : music->value);
     if (UIToggleSwitch* haptic = _toggleSwitchHaptic.Get())
         haptic->SetValue(vibration ? vibration->IsVibration : haptic->value);
+    isSymbolsShown = PlayerPrefsManager::GetSymbolsState() == 1;
+    if (UIToggleSwitch* symbols = _toggleSwitchSymbols.Get()) symbols->SetValue(isSymbolsShown);
     Init();
 }
 
@@ -64,6 +67,13 @@ void UISetting::Init() {
         Subscribe(sound->OnChangeValue, [this](bool on) { UpdateSound(on); });
     if (UIToggleSwitch* music = _toggleSwitchMusic.Get())
         Subscribe(music->OnChangeValue, [this](bool on) { UpdateMusic(on); });
+    if (UIToggleSwitch* symbols = _toggleSwitchSymbols.Get())
+        Subscribe(symbols->OnChangeValue, [this](bool on) { UpdateSymbols(on); });
+}
+
+void UISetting::UpdateSymbols(bool on) {
+    isSymbolsShown = on;
+    PlayerPrefsManager::SetSymbolsState(on ? 1 : 0);
 }
 
 void UISetting::OpenSetting() { ShowVibration(); }

@@ -9,13 +9,14 @@
 namespace UISystems {
 
 // The settings panel: switches for vibration, sound effects and music wired to the vibration
-// and audio managers, and two fields that show and store the light vibration's strength and
+// and audio managers, a switch for the colours' shape marks, and two fields that show and store the light vibration's strength and
 // length on the haptics service.
 class UISetting : public Engine::Component {
 public:
     Engine::Ref<UIToggleSwitch> _toggleSwitchHaptic;
     Engine::Ref<UIToggleSwitch> _toggleSwitchSound;
     Engine::Ref<UIToggleSwitch> _toggleSwitchMusic;
+    Engine::Ref<UIToggleSwitch> _toggleSwitchSymbols;
     Engine::Ref<Engine::InputField> _inputAmplitude;
     Engine::Ref<Engine::InputField> _inputDuration;
 
@@ -29,6 +30,12 @@ public:
     void UpdateVibration(bool on);
     void UpdateSound(bool on);
     void UpdateMusic(bool on);
+    // Shows or hides the shape marks of the colours on the board, and saves the choice.
+    void UpdateSymbols(bool on);
+
+    // Whether the board marks every cup and tray with its colour's shape. Process-wide, like the
+    // saved switches it mirrors: set from the saved choice when a settings panel starts.
+    static inline bool isSymbolsShown = false;
 
 protected:
     void Awake() override;

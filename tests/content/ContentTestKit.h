@@ -18,6 +18,7 @@
 #include "game/services/Audio_Manager.h"
 #include "game/services/Vibration_Manager.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UISetting.h"
 
 namespace ContentKit {
 
@@ -61,6 +62,7 @@ protected:
         SortwellGameManager::instance = nullptr;
         Audio_Manager::instance = nullptr;
         Vibration_Manager::instance = nullptr;
+        UISystems::UISetting::isSymbolsShown = false;
     }
 
     // Loads the game scene on the given screen and lets it come up (the camera fit takes 1.2 s).

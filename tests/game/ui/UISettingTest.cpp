@@ -81,7 +81,7 @@ struct Panel {
     Sortwell::Vibration_Manager* vibration = nullptr;
     Engine::NullHaptics* haptics = nullptr;
     UISystems::UISetting* setting = nullptr;
-    SwitchParts music, sound, haptic;
+    SwitchParts music, sound, haptic, symbols;
     Engine::InputField* amplitude = nullptr;
     Engine::InputField* duration = nullptr;
 
@@ -118,12 +118,14 @@ Panel MakePanel(Engine::World& world) {
         p.music = MakeSwitch(world, panel, "Music");
         p.sound = MakeSwitch(world, panel, "Sound");
         p.haptic = MakeSwitch(world, panel, "Vibration");
+        p.symbols = MakeSwitch(world, panel, "Symbols");
         p.amplitude = &world.CreateObject("AmplitudeInput", &panel).AddComponent<Engine::InputField>();
         p.duration = &world.CreateObject("DurationInput", &panel).AddComponent<Engine::InputField>();
         p.setting = &panel.AddComponent<UISystems::UISetting>();
         p.setting->_toggleSwitchMusic = p.music.toggleSwitch;
         p.setting->_toggleSwitchSound = p.sound.toggleSwitch;
         p.setting->_toggleSwitchHaptic = p.haptic.toggleSwitch;
+        p.setting->_toggleSwitchSymbols = p.symbols.toggleSwitch;
         p.setting->_inputAmplitude = p.amplitude;
         p.setting->_inputDuration = p.duration;
     });
@@ -267,6 +269,7 @@ TEST_F(UISettingRunsTest, TheSwitchesComeBackAfterTheGameIsClosedAndOpenedAgain)
         first.Step(Frame);
         panel.music.toggleSwitch->SetValue(false);
         panel.haptic.toggleSwitch->SetValue(false);
+        panel.symbols.toggleSwitch->SetValue(true);
     }
     ResetAll();
     Engine::World second;
@@ -276,10 +279,28 @@ TEST_F(UISettingRunsTest, TheSwitchesComeBackAfterTheGameIsClosedAndOpenedAgain)
     EXPECT_EQ(panel.music.Shown(), "off");
     EXPECT_EQ(panel.sound.Shown(), "on");
     EXPECT_EQ(panel.haptic.Shown(), "off");
+    EXPECT_EQ(panel.symbols.Shown(), "on");
+    EXPECT_TRUE(UISystems::UISetting::isSymbolsShown);
     EXPECT_FALSE(panel.IsMusicPlaying());
     EXPECT_FALSE(panel.vibration->IsVibration);
     EXPECT_TRUE(panel.haptics->Requests().empty());
     ResetAll();
+}
+
+// The colour-blind aid is off until the player asks for it, then saved like the other switches.
+TEST_F(UISettingTest, TheSymbolsSwitchStartsOffAndSavesUnderItsOwnKey) {
+    Make();
+    world.Step(Frame);
+    EXPECT_EQ(p.symbols.Shown(), "off");
+    EXPECT_FALSE(UISystems::UISetting::isSymbolsShown);
+    EXPECT_TRUE(writes.empty()) << "bringing the panel up saves nothing";
+    p.symbols.toggleSwitch->SetValue(true);
+    EXPECT_TRUE(UISystems::UISetting::isSymbolsShown);
+    EXPECT_EQ(PlayerPrefsManager::GetSymbolsState(), 1);
+    p.symbols.toggleSwitch->SetValue(false);
+    EXPECT_FALSE(UISystems::UISetting::isSymbolsShown);
+    EXPECT_EQ(writes, (std::vector<std::string>{"SYMBOLS=1", "SYMBOLS=0"}));
+    EXPECT_EQ(p.Selections(), 0) << "only the vibration switch buzzes";
 }
 
 // --- the light-vibration fields ---

@@ -20,6 +20,7 @@
 #include "game/services/Audio_Manager.h"
 #include "game/services/Vibration_Manager.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/UISetting.h"
 
 namespace UiKit {
 
@@ -160,6 +161,7 @@ protected:
         UISystems::UIManager::ResetProcessState();
         Sortwell::Audio_Manager::instance = nullptr;
         Sortwell::Vibration_Manager::instance = nullptr;
+        UISystems::UISetting::isSymbolsShown = false;
     }
 };
 
