@@ -67,6 +67,7 @@ LevelStats LevelStats::Of(const LevelData& level, std::size_t boardLimit) {
     for (const std::vector<int>& over : covers.coveredBy)
         if (!over.empty()) ++stats.coveredBelts;
     stats.coverDepth = covers.Depth();
+    stats.coveredBy = covers.coveredBy;
 
     const BoardModel start = StartBoard(level);
     const Solver::Result solved = Solver::Solve(start, PlanSearchLimit);

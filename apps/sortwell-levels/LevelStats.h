@@ -20,6 +20,7 @@ struct LevelStats {
     int hiddenCups = 0;
     int hiddenTrays = 0;
     int coveredBelts = 0;
+    std::vector<std::vector<int>> coveredBy;  // per belt, the belts lying over it (from the geometry)
     int coverDepth = 0;
     std::vector<std::string> mechanics;   // everything the level uses, see Mechanics()
     std::vector<std::string> introduces;  // the mechanics no earlier level of the file used

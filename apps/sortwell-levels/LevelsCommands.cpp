@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "BandSearch.h"
+#include "BeltCovers.h"
 #include "DesignCheck.h"
 #include "LevelRender.h"
 #include "LevelStats.h"
@@ -56,6 +57,7 @@ Json StatsJson(std::size_t index, const LevelStats& s) {
               {"hiddenCups", s.hiddenCups},
               {"hiddenTrays", s.hiddenTrays},
               {"coveredBelts", s.coveredBelts},
+              {"coveredBy", s.coveredBy},
               {"coverDepth", s.coverDepth},
               {"mechanics", s.mechanics},
               {"introduces", s.introduces},
@@ -94,7 +96,11 @@ int LevelsCommands::Check(const LevelsCommandLine& options, std::FILE* out) {
         Json list = Json::array();
         for (const DesignCheck::Problem& problem : problems)
             list.push_back({{"where", problem.where}, {"message", problem.message}});
-        PrintJson(out, {{"file", name}, {"ok", problems.empty()}, {"problems", list}});
+        // Which belt lies over which, as the geometry has it: what a designer checks a cover against.
+        Json covers = Json::array();
+        if (const LoadResult loaded = LevelLoader::LoadFromFile(*options.file); loaded.ok)
+            for (const LevelData& level : loaded.database.levels) covers.push_back(BeltCovers::Of(level).coveredBy);
+        PrintJson(out, {{"file", name}, {"ok", problems.empty()}, {"problems", list}, {"coveredBy", covers}});
     } else {
         for (const DesignCheck::Problem& problem : problems) Print(out, DesignCheck::Format(name, problem) + "\n");
     }

@@ -87,6 +87,8 @@ TEST(CheckCommand, NamesEveryProblemOfABrokenFile) {
     const Output json = RunLevels({"check", path.string(), "--json"});
     EXPECT_EQ(json.status, 1);
     EXPECT_NE(json.text.find("\"ok\":false"), std::string::npos) << json.text;
+    // Level 4's second belt lies over its first.
+    EXPECT_NE(json.text.find("[[1],[]]"), std::string::npos) << json.text;
 }
 
 TEST(CheckCommand, AFileTheGameCannotReadIsOneProblem) {
