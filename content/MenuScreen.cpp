@@ -9,6 +9,7 @@
 #include <string>
 
 #include "content/FittedLabel.h"
+#include "content/PictureKit.h"
 #include "content/ScreenKit.h"
 #include "content/UiStyle.h"
 #include "engine/core/Template.h"
@@ -51,38 +52,16 @@ constexpr int Samples = 4;
 // A picture from an inside test over [0,1] x [0,1] (v from the top), with soft edges; the
 // test returns the grey level of the sample (0 for outside).
 Engine::SpritePtr Draw(const std::string& name, int size, const std::function<float(float, float)>& shade) {
-    auto sprite = std::make_shared<Engine::Sprite>();
-    sprite->name = name;
-    sprite->width = size;
-    sprite->height = size;
-    sprite->pixels.resize(static_cast<size_t>(size * size * 4));
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            float cover = 0.0f;
-            float grey = 0.0f;
-            for (int sy = 0; sy < Samples; ++sy)
-                for (int sx = 0; sx < Samples; ++sx) {
-                    const float u = (float(x) + (float(sx) + 0.5f) / Samples) / float(size);
-                    const float v = (float(y) + (float(sy) + 0.5f) / Samples) / float(size);
-                    const float g = shade(u, v);
-                    if (g > 0.0f) {
-                        cover += 1.0f;
-                        grey += g;
-                    }
-                }
-            std::uint8_t* out = &sprite->pixels[static_cast<size_t>((y * size + x) * 4)];
-            const float level = cover > 0.0f ? grey / cover : 0.0f;
-            for (int c = 0; c < 3; ++c) out[c] = static_cast<std::uint8_t>(std::lround(level * 255.0f));
-            out[3] = static_cast<std::uint8_t>(std::lround(cover / float(Samples * Samples) * 255.0f));
-        }
-    return sprite;
+    const float n = float(size);
+    return PictureKit::Paint(name, size, size, Samples, [&](glm::vec2 p) {
+        const float grey = shade(p.x / n, p.y / n);
+        return grey > 0.0f ? glm::vec4(grey, grey, grey, 1.0f) : glm::vec4(0.0f);
+    });
 }
 
 bool InRoundedBox(float u, float v, float left, float top, float right, float bottom, float radius) {
-    if (u < left || u > right || v < top || v > bottom) return false;
-    const float cu = std::clamp(u, left + radius, right - radius);
-    const float cv = std::clamp(v, top + radius, bottom - radius);
-    return (u - cu) * (u - cu) + (v - cv) * (v - cv) <= radius * radius;
+    const glm::vec2 half{(right - left) * 0.5f, (bottom - top) * 0.5f};
+    return PictureKit::Box({u, v}, {left + half.x, top + half.y}, half, radius) <= 0.0f;
 }
 
 // A cup seen from the side: a rim, and a body that narrows towards its rounded foot.

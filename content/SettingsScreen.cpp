@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 
+#include "content/PictureKit.h"
 #include "content/ScreenKit.h"
 #include "content/UiStyle.h"
 #include "engine/core/Ref.h"
@@ -50,115 +50,49 @@ constexpr glm::vec4 OffTrackEdge{0.58f, 0.57f, 0.56f, 1.0f};
 constexpr int IconPixels = 96;
 constexpr int IconSamples = 3;
 
-float Ellipse(glm::vec2 p, glm::vec2 c, glm::vec2 radii, float tilt) {
-    const glm::vec2 d = p - c;
-    const float cs = std::cos(tilt), sn = std::sin(tilt);
-    const glm::vec2 local{d.x * cs + d.y * sn, -d.x * sn + d.y * cs};
-    return (glm::length(local / radii) - 1.0f) * std::min(radii.x, radii.y);
-}
-
-float Box(glm::vec2 p, glm::vec2 c, glm::vec2 half, float radius) {
-    const glm::vec2 q = glm::abs(p - c) - half + glm::vec2(radius);
-    return glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
-}
-
-float Capsule(glm::vec2 p, glm::vec2 a, glm::vec2 b, float r) {
-    const glm::vec2 ab = b - a;
-    const float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
-    return glm::length(p - (a + ab * t)) - r;
-}
-
-// A convex polygon given clockwise on screen (y down): the largest distance outside an edge.
-float Convex(glm::vec2 p, std::initializer_list<glm::vec2> corners) {
-    float distance = -1e9f;
-    const glm::vec2* points = corners.begin();
-    const size_t count = corners.size();
-    for (size_t i = 0; i < count; ++i) {
-        const glm::vec2 a = points[i], b = points[(i + 1) % count];
-        const glm::vec2 edge = glm::normalize(b - a);
-        const glm::vec2 outward{-edge.y, edge.x};
-        distance = std::max(distance, glm::dot(p - a, outward));
-    }
-    return distance;
-}
-
-// A stroke of a circle of radius r, width w, between -spread and +spread radians of the +x axis.
-float Arc(glm::vec2 p, glm::vec2 c, float r, float w, float spread) {
-    const glm::vec2 d = p - c;
-    const float ring = std::abs(glm::length(d) - r) - w * 0.5f;
-    const float angle = std::abs(std::atan2(d.y, d.x));
-    const float past = (angle - spread) * r; // roughly the distance past the arc's ends
-    return std::max(ring, past);
-}
-
 float MusicIcon(glm::vec2 p) {
-    float d = Ellipse(p, {30.0f, 70.0f}, {13.0f, 10.0f}, -0.35f);
-    d = std::min(d, Ellipse(p, {66.0f, 62.0f}, {13.0f, 10.0f}, -0.35f));
-    d = std::min(d, Box(p, {40.0f, 45.0f}, {3.5f, 25.0f}, 1.5f));
-    d = std::min(d, Box(p, {76.0f, 37.0f}, {3.5f, 25.0f}, 1.5f));
-    d = std::min(d, Convex(p, {{36.5f, 20.0f}, {79.5f, 11.0f}, {79.5f, 24.0f}, {36.5f, 33.0f}}));
+    float d = PictureKit::Ellipse(p, {30.0f, 70.0f}, {13.0f, 10.0f}, -0.35f);
+    d = std::min(d, PictureKit::Ellipse(p, {66.0f, 62.0f}, {13.0f, 10.0f}, -0.35f));
+    d = std::min(d, PictureKit::Box(p, {40.0f, 45.0f}, {3.5f, 25.0f}, 1.5f));
+    d = std::min(d, PictureKit::Box(p, {76.0f, 37.0f}, {3.5f, 25.0f}, 1.5f));
+    d = std::min(d, PictureKit::Convex(p, {{36.5f, 20.0f}, {79.5f, 11.0f}, {79.5f, 24.0f}, {36.5f, 33.0f}}));
     return d;
 }
 
 float SoundIcon(glm::vec2 p) {
-    float d = Box(p, {22.0f, 48.0f}, {9.0f, 13.0f}, 2.0f);
-    d = std::min(d, Convex(p, {{28.0f, 35.0f}, {50.0f, 16.0f}, {50.0f, 80.0f}, {28.0f, 61.0f}}));
-    d = std::min(d, Arc(p, {50.0f, 48.0f}, 17.0f, 7.0f, 0.85f));
-    d = std::min(d, Arc(p, {50.0f, 48.0f}, 32.0f, 7.0f, 0.85f));
+    float d = PictureKit::Box(p, {22.0f, 48.0f}, {9.0f, 13.0f}, 2.0f);
+    d = std::min(d, PictureKit::Convex(p, {{28.0f, 35.0f}, {50.0f, 16.0f}, {50.0f, 80.0f}, {28.0f, 61.0f}}));
+    d = std::min(d, PictureKit::Arc(p, {50.0f, 48.0f}, 17.0f, 7.0f, 0.85f));
+    d = std::min(d, PictureKit::Arc(p, {50.0f, 48.0f}, 32.0f, 7.0f, 0.85f));
     return d;
 }
 
 float VibrationIcon(glm::vec2 p) {
     // A phone: a rounded outline with a screen cut out, and a shake on each side.
-    const float body = Box(p, {48.0f, 48.0f}, {18.0f, 32.0f}, 6.0f);
-    const float screen = Box(p, {48.0f, 46.0f}, {11.0f, 22.0f}, 2.0f);
+    const float body = PictureKit::Box(p, {48.0f, 48.0f}, {18.0f, 32.0f}, 6.0f);
+    const float screen = PictureKit::Box(p, {48.0f, 46.0f}, {11.0f, 22.0f}, 2.0f);
     float d = std::max(body, -screen);
     for (float side : {-1.0f, 1.0f}) {
         const float x0 = 48.0f + side * 27.0f, x1 = 48.0f + side * 36.0f;
-        d = std::min(d, Capsule(p, {x0, 30.0f}, {x1, 40.0f}, 3.0f));
-        d = std::min(d, Capsule(p, {x1, 40.0f}, {x0, 50.0f}, 3.0f));
-        d = std::min(d, Capsule(p, {x0, 50.0f}, {x1, 60.0f}, 3.0f));
+        d = std::min(d, PictureKit::Capsule(p, {x0, 30.0f}, {x1, 40.0f}, 3.0f));
+        d = std::min(d, PictureKit::Capsule(p, {x1, 40.0f}, {x0, 50.0f}, 3.0f));
+        d = std::min(d, PictureKit::Capsule(p, {x0, 50.0f}, {x1, 60.0f}, 3.0f));
     }
     return d;
 }
 
 float SymbolsIcon(glm::vec2 p) {
     // Three of the board's shapes: a circle, a triangle and a square.
-    float d = glm::length(p - glm::vec2(30.0f, 34.0f)) - 15.0f;
-    d = std::min(d, Convex(p, {{66.0f, 17.0f}, {84.0f, 49.0f}, {48.0f, 49.0f}}));
-    d = std::min(d, Box(p, {48.0f, 70.0f}, {14.0f, 14.0f}, 2.0f));
+    float d = PictureKit::Circle(p, {30.0f, 34.0f}, 15.0f);
+    d = std::min(d, PictureKit::Convex(p, {{66.0f, 17.0f}, {84.0f, 49.0f}, {48.0f, 49.0f}}));
+    d = std::min(d, PictureKit::Box(p, {48.0f, 70.0f}, {14.0f, 14.0f}, 2.0f));
     return d;
-}
-
-Engine::SpritePtr DrawIcon(const std::string& name, const std::function<float(glm::vec2)>& shape) {
-    auto sprite = std::make_shared<Engine::Sprite>();
-    sprite->name = name;
-    sprite->width = IconPixels;
-    sprite->height = IconPixels;
-    sprite->pixels.resize(static_cast<size_t>(IconPixels * IconPixels * 4));
-    for (int y = 0; y < IconPixels; ++y)
-        for (int x = 0; x < IconPixels; ++x) {
-            int covered = 0;
-            for (int sy = 0; sy < IconSamples; ++sy)
-                for (int sx = 0; sx < IconSamples; ++sx) {
-                    const glm::vec2 p{float(x) + (float(sx) + 0.5f) / IconSamples,
-                                      float(y) + (float(sy) + 0.5f) / IconSamples};
-                    covered += shape(p) < 0.0f;
-                }
-            std::uint8_t* out = &sprite->pixels[static_cast<size_t>((y * IconPixels + x) * 4)];
-            out[0] = out[1] = out[2] = 255;
-            out[3] = static_cast<std::uint8_t>(covered * 255 / (IconSamples * IconSamples));
-        }
-    return sprite;
 }
 
 // The icons are painted once a run: the scene is rebuilt for every level, and a picture made
 // anew each time would be painted and uploaded anew each time too.
 Engine::SpritePtr Icon(const std::string& name, float (*shape)(glm::vec2)) {
-    static std::map<std::string, Engine::SpritePtr> painted;
-    Engine::SpritePtr& icon = painted[name];
-    if (!icon) icon = DrawIcon(name, shape);
-    return icon;
+    return PictureKit::Kept(name, [&] { return PictureKit::PaintShape(name, IconPixels, IconPixels, IconSamples, shape); });
 }
 
 struct RowLook {

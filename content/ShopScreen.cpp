@@ -12,6 +12,7 @@
 #include <glm/glm.hpp>
 
 #include "content/Palette.h"
+#include "content/PictureKit.h"
 #include "content/ScreenKit.h"
 #include "content/ToneSynth.h"
 #include "content/UiStyle.h"
@@ -52,7 +53,7 @@ const char* const PlayGlyph = "\u25B6";
 
 // ---------------------------------------------------------------------------------------------
 // Pictures. Shapes are laid out on a unit square (x right, y down) and painted at any pixel
-// size with 3 x 3 samples per pixel, so an icon and its preview are the same drawing.
+// size with 3 x 3 samples on their edges, so an icon and its preview are the same drawing.
 
 // A region of the unit square and the box (x0, y0, x1, y1) that holds it, so painting only
 // visits the pixels the shape can touch.
@@ -61,86 +62,33 @@ struct Shape {
     glm::vec4 box{0.0f, 0.0f, 1.0f, 1.0f};
 };
 
+// A picture built up in layers of shapes, each painted over the ones before.
 struct Painter {
     int size;
-    std::vector<glm::vec4> pixels; // straight colour, alpha in w
+    std::vector<std::pair<Shape, glm::vec4>> layers;
 
-    explicit Painter(int pixelSize) : size(pixelSize), pixels(static_cast<size_t>(pixelSize * pixelSize), glm::vec4(0.0f)) {}
+    explicit Painter(int pixelSize) : size(pixelSize) {}
 
-    // Paints a shape over what is there. A pixel whose four corners agree is taken as wholly in
-    // or out; only pixels on an edge are sampled 3 x 3.
-    void Fill(const Shape& shape, glm::vec4 color) {
-        const glm::vec4 box = shape.box;
-        const float n = static_cast<float>(size);
-        const int x0 = std::clamp(static_cast<int>(std::floor(box.x * n)) - 1, 0, size);
-        const int y0 = std::clamp(static_cast<int>(std::floor(box.y * n)) - 1, 0, size);
-        const int x1 = std::clamp(static_cast<int>(std::ceil(box.z * n)) + 1, 0, size);
-        const int y1 = std::clamp(static_cast<int>(std::ceil(box.w * n)) + 1, 0, size);
-        if (x1 <= x0 || y1 <= y0) return;
-        const int cornersWide = x1 - x0 + 1;
-        std::vector<char> corners(static_cast<size_t>(cornersWide * (y1 - y0 + 1)));
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x)
-                corners[static_cast<size_t>((y - y0) * cornersWide + (x - x0))] =
-                    shape.inside(static_cast<float>(x) / n, static_cast<float>(y) / n) ? 1 : 0;
-        const float step = 1.0f / (3.0f * n);
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) {
-                const size_t c = static_cast<size_t>((y - y0) * cornersWide + (x - x0));
-                const int agree = corners[c] + corners[c + 1] + corners[c + static_cast<size_t>(cornersWide)] +
-                                  corners[c + static_cast<size_t>(cornersWide) + 1];
-                float coverage;
-                if (agree == 0 || agree == 4) {
-                    coverage = agree == 4 ? 1.0f : 0.0f;
-                } else {
-                    int hits = 0;
-                    for (int sy = 0; sy < 3; ++sy)
-                        for (int sx = 0; sx < 3; ++sx)
-                            if (shape.inside((static_cast<float>(x * 3 + sx) + 0.5f) * step,
-                                             (static_cast<float>(y * 3 + sy) + 0.5f) * step))
-                                ++hits;
-                    coverage = static_cast<float>(hits) / 9.0f;
-                }
-                if (coverage <= 0.0f) continue;
-                const float a = color.a * coverage;
-                glm::vec4& p = pixels[static_cast<size_t>(y * size + x)];
-                const float outA = a + p.a * (1.0f - a);
+    void Fill(const Shape& shape, glm::vec4 color) { layers.emplace_back(shape, color); }
+
+    // The layers at `pixels` square (the picture's own size unless asked otherwise): the same
+    // drawing at any size, since the shapes lie on the unit square.
+    Engine::SpritePtr ToSprite(const std::string& name, int pixels = 0) const {
+        if (pixels <= 0) pixels = size;
+        const float n = static_cast<float>(pixels);
+        return PictureKit::Paint(name, pixels, pixels, 3, [this, n](glm::vec2 p) {
+            const float x = p.x / n, y = p.y / n;
+            glm::vec4 out(0.0f);
+            for (const auto& [shape, color] : layers) {
+                const glm::vec4& box = shape.box;
+                if (x < box.x || x > box.z || y < box.y || y > box.w || !shape.inside(x, y)) continue;
+                const float a = color.a;
+                const float outA = a + out.a * (1.0f - a);
                 if (outA <= 0.0f) continue;
-                const glm::vec3 rgb = (glm::vec3(color) * a + glm::vec3(p) * p.a * (1.0f - a)) / outA;
-                p = glm::vec4(rgb, outA);
+                out = glm::vec4((glm::vec3(color) * a + glm::vec3(out) * out.a * (1.0f - a)) / outA, outA);
             }
-    }
-
-    // The picture at half the size, each pixel the average of four (weighted by their alpha).
-    Painter Halved() const {
-        Painter half(size / 2);
-        for (int y = 0; y < half.size; ++y)
-            for (int x = 0; x < half.size; ++x) {
-                glm::vec3 rgb(0.0f);
-                float alpha = 0.0f;
-                for (int dy = 0; dy < 2; ++dy)
-                    for (int dx = 0; dx < 2; ++dx) {
-                        const glm::vec4 p = pixels[static_cast<size_t>((y * 2 + dy) * size + x * 2 + dx)];
-                        rgb += glm::vec3(p) * p.a;
-                        alpha += p.a;
-                    }
-                half.pixels[static_cast<size_t>(y * half.size + x)] =
-                    alpha > 0.0f ? glm::vec4(rgb / alpha, alpha / 4.0f) : glm::vec4(0.0f);
-            }
-        return half;
-    }
-
-    Engine::SpritePtr ToSprite(const std::string& name) const {
-        auto sprite = std::make_shared<Engine::Sprite>();
-        sprite->name = name;
-        sprite->width = size;
-        sprite->height = size;
-        sprite->pixels.resize(static_cast<size_t>(size * size * 4));
-        for (size_t i = 0; i < pixels.size(); ++i)
-            for (int c = 0; c < 4; ++c)
-                sprite->pixels[i * 4 + static_cast<size_t>(c)] =
-                    static_cast<std::uint8_t>(std::clamp(pixels[i][c], 0.0f, 1.0f) * 255.0f + 0.5f);
-        return sprite;
+            return out;
+        });
     }
 };
 
@@ -337,7 +285,7 @@ struct ItemPictures {
     std::vector<Engine::SpritePtr> previews;
 };
 
-// Each item is painted once, at preview size; its grid icon is the same picture at half size.
+// Each item is drawn once and painted at preview size and at the grid's icon size.
 const ItemPictures& Items() {
     static const ItemPictures pictures = [] {
         ItemPictures made;
@@ -345,7 +293,7 @@ const ItemPictures& Items() {
             Painter painter(PreviewPixels);
             DrawItem(painter, i);
             made.previews.push_back(painter.ToSprite("Item" + std::to_string(i) + "Preview"));
-            made.icons.push_back(painter.Halved().ToSprite("Item" + std::to_string(i)));
+            made.icons.push_back(painter.ToSprite("Item" + std::to_string(i), IconPixels));
         }
         return made;
     }();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "content/PictureKit.h"
 #include "content/ScreenKit.h"
 #include "content/TutorialPointer.h"
 #include "content/UiStyle.h"
@@ -40,21 +41,6 @@ constexpr glm::vec2 Bottom = K::Bottom;
 
 // --- pictures, drawn once from distance functions ---
 
-// Signed distance to a capsule between a and b (negative inside).
-float Capsule(glm::vec2 p, glm::vec2 a, glm::vec2 b, float radius) {
-    const glm::vec2 ab = b - a;
-    const float t = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
-    return glm::length(p - (a + ab * t)) - radius;
-}
-
-// Signed distance to a rounded box.
-float RoundedBox(glm::vec2 p, glm::vec2 centre, glm::vec2 half, float radius) {
-    const glm::vec2 q = glm::abs(p - centre) - half + glm::vec2(radius);
-    return glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
-}
-
-float Coverage(float distance) { return std::clamp(0.5f - distance, 0.0f, 1.0f); }
-
 struct Layer {
     float distance;  // of the shape's edge
     glm::vec3 fill;
@@ -64,26 +50,13 @@ struct Layer {
 // centre (x right, y down, in sprite pixels): the fill inside, an ink outline around it.
 Engine::SpritePtr Paint(const std::string& name, int width, int height, float outline,
                         const std::function<Layer(glm::vec2)>& shape) {
-    auto sprite = std::make_shared<Engine::Sprite>();
-    sprite->name = name;
-    sprite->width = width;
-    sprite->height = height;
-    sprite->pixels.resize(static_cast<size_t>(width * height * 4));
     const glm::vec3 ink{S::Ink.r, S::Ink.g, S::Ink.b};
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const Layer layer = shape({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
-            const float inner = Coverage(layer.distance + outline);  // the fill, inside the outline
-            const float outer = Coverage(layer.distance);            // fill and outline together
-            const glm::vec3 colour = glm::mix(ink, layer.fill, inner);
-            std::uint8_t* out = &sprite->pixels[static_cast<size_t>((y * width + x) * 4)];
-            out[0] = static_cast<std::uint8_t>(std::lround(colour.r * 255.0f));
-            out[1] = static_cast<std::uint8_t>(std::lround(colour.g * 255.0f));
-            out[2] = static_cast<std::uint8_t>(std::lround(colour.b * 255.0f));
-            out[3] = static_cast<std::uint8_t>(std::lround(outer * 255.0f));
-        }
-    }
-    return sprite;
+    return PictureKit::Paint(name, width, height, 1, [&](glm::vec2 p) {
+        const Layer layer = shape(p);
+        const float inner = PictureKit::Coverage(layer.distance + outline); // the fill, inside the outline
+        const float outer = PictureKit::Coverage(layer.distance);           // fill and outline together
+        return glm::vec4(glm::mix(ink, layer.fill, inner), outer);
+    });
 }
 
 // A hand pointing up: the fingertip is at the top, a little left of the middle.
@@ -95,14 +68,14 @@ Engine::SpritePtr HandSprite() {
     static const Engine::SpritePtr sprite = Paint("TutorialHand", HandWidth, HandHeight, 6.0f, [](glm::vec2 p) {
         const glm::vec3 skin{1.0f, 0.93f, 0.84f};
         const glm::vec3 sleeve{S::Tool.r, S::Tool.g, S::Tool.b};
-        const float finger = Capsule(p, {52.0f, 20.0f}, {52.0f, 92.0f}, 15.0f);
-        const float palm = RoundedBox(p, {68.0f, 118.0f}, {38.0f, 30.0f}, 20.0f);
+        const float finger = PictureKit::Capsule(p, {52.0f, 20.0f}, {52.0f, 92.0f}, 15.0f);
+        const float palm = PictureKit::Box(p, {68.0f, 118.0f}, {38.0f, 30.0f}, 20.0f);
         // The curled fingers show as knuckles along the top of the fist.
-        const float knuckles = std::min({Capsule(p, {82.0f, 92.0f}, {82.0f, 104.0f}, 13.0f),
-                                         Capsule(p, {100.0f, 96.0f}, {100.0f, 108.0f}, 12.0f)});
-        const float thumb = Capsule(p, {22.0f, 98.0f}, {44.0f, 126.0f}, 12.0f);
+        const float knuckles = std::min({PictureKit::Capsule(p, {82.0f, 92.0f}, {82.0f, 104.0f}, 13.0f),
+                                         PictureKit::Capsule(p, {100.0f, 96.0f}, {100.0f, 108.0f}, 12.0f)});
+        const float thumb = PictureKit::Capsule(p, {22.0f, 98.0f}, {44.0f, 126.0f}, 12.0f);
         const float hand = std::min({finger, palm, knuckles, thumb});
-        const float cuff = RoundedBox(p, {68.0f, 156.0f}, {34.0f, 9.0f}, 5.0f);
+        const float cuff = PictureKit::Box(p, {68.0f, 156.0f}, {34.0f, 9.0f}, 5.0f);
         if (cuff < hand) return Layer{cuff, sleeve};
         return Layer{hand, skin};
     });
@@ -115,21 +88,11 @@ Engine::SpritePtr FrameSprite() {
         constexpr int Size = 96;
         constexpr float Radius = 40.0f;
         constexpr float Line = 12.0f;
-        auto s = std::make_shared<Engine::Sprite>();
-        s->name = "TutorialFrame";
-        s->width = Size;
-        s->height = Size;
-        s->pixels.resize(static_cast<size_t>(Size * Size * 4));
-        for (int y = 0; y < Size; ++y) {
-            for (int x = 0; x < Size; ++x) {
-                const glm::vec2 p{static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f};
-                const float edge = RoundedBox(p, glm::vec2(Size * 0.5f), glm::vec2(Size * 0.5f - 2.0f), Radius);
-                const float band = std::abs(edge + Line * 0.5f) - Line * 0.5f;
-                std::uint8_t* out = &s->pixels[static_cast<size_t>((y * Size + x) * 4)];
-                out[0] = out[1] = out[2] = 255;
-                out[3] = static_cast<std::uint8_t>(std::lround(Coverage(band) * 255.0f));
-            }
-        }
+        auto s = std::make_shared<Engine::Sprite>(*PictureKit::Paint("TutorialFrame", Size, Size, 1, [](glm::vec2 p) {
+            const float edge = PictureKit::Box(p, glm::vec2(Size * 0.5f), glm::vec2(Size * 0.5f - 2.0f), Radius);
+            const float band = std::abs(edge + Line * 0.5f) - Line * 0.5f;
+            return glm::vec4(1.0f, 1.0f, 1.0f, PictureKit::Coverage(band));
+        }));
         for (float& b : s->border) b = 44.0f;
         return s;
     }();
