@@ -21,6 +21,9 @@ std::string Count(int n, std::string_view singular) {
 }
 
 std::string Number(float value) {
+    // A NaN's sign bit is whatever arithmetic left there, and printf shows it as "-nan" on some
+    // builds: one spelling keeps the message the same everywhere.
+    if (std::isnan(value)) return "nan";
     char text[32];
     std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
     return text;
