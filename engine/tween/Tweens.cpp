@@ -116,13 +116,21 @@ public:
 
 private:
     glm::vec3 PointAt(float eased) const {
-        float total = reached.back();
-        float distance = std::clamp(eased, 0.0f, 1.0f) * total;
-        if (distance >= total) return points.back();
+        const float total = reached.back();
+        const float distance = std::clamp(eased, 0.0f, 1.0f) * total;
+        // Written so that a length that is infinite or no number (points far out or not finite)
+        // ends the path instead of picking a segment past its points.
+        if (!(distance < total)) return points.back();
+        if (!(distance > 0.0f)) return points.front();
         // The segment that holds this distance; segments of length zero are stepped over.
-        size_t next = static_cast<size_t>(std::upper_bound(reached.begin(), reached.end(), distance) - reached.begin());
-        size_t from = next - 1;
-        float f = (distance - reached[from]) / (reached[next] - reached[from]);
+        const size_t next =
+            static_cast<size_t>(std::upper_bound(reached.begin(), reached.end(), distance) - reached.begin());
+        if (next == 0) return points.front();
+        if (next >= points.size()) return points.back();
+        const size_t from = next - 1;
+        const float f = (distance - reached[from]) / (reached[next] - reached[from]);
+        if (!(f > 0.0f)) return points[from];
+        if (!(f < 1.0f)) return points[next];
         return BlendValue(points[from], points[next], f);
     }
 

@@ -22,6 +22,9 @@ int TrackPath::ClosestIndex(const glm::vec3& point, const Markers& markers) {
 
 std::vector<glm::vec3> TrackPath::Build(const glm::vec3& from, const Markers& markers, int targetIndex) {
     std::vector<glm::vec3> points{from};
+    const int count = static_cast<int>(markers.size());
+    const Engine::GameObject* target = targetIndex >= 0 && targetIndex < count ? markers[static_cast<size_t>(targetIndex)].Get() : nullptr;
+    if (!target) return points;
     const int c = ClosestIndex(from, markers);
     if (c >= 0 && c != targetIndex) {
         const int step = c > targetIndex ? -1 : 1;
@@ -31,7 +34,7 @@ std::vector<glm::vec3> TrackPath::Build(const glm::vec3& from, const Markers& ma
             if (k == targetIndex) break;
         }
     }
-    points.push_back(markers[static_cast<size_t>(targetIndex)]->Position());
+    points.push_back(target->Position());
     return points;
 }
 

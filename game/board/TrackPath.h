@@ -20,7 +20,7 @@ public:
 
     // The points from `from` to marker `targetIndex`: the start, every marker after the nearest
     // one up to and including the target, then the target once more (so a path of two points
-    // when the item already stands at its marker). The target marker must exist.
+    // when the item already stands at its marker). Without a target marker, only the start.
     static std::vector<glm::vec3> Build(const glm::vec3& from, const Markers& markers, int targetIndex);
 };
 

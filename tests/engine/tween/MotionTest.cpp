@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -82,6 +83,30 @@ TEST(Motion, PathStartsWhereTheObjectIsWhenItBeginsAndEndsOnTheLastPointUnderAny
     world.RunFrames(7);
     EXPECT_TRUE(done);
     EXPECT_EQ(still.Position(), glm::vec3(7, 7, 7));
+}
+
+// Points far out or not finite make the path's length infinite or no number at all: the
+// motion still ends on the last point, and no frame reads outside the points.
+TEST(Motion, PathOfAnyLengthEndsOnItsLastPoint) {
+    const float huge = 3.4e38f;
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<std::vector<glm::vec3>> paths{
+        {{huge, 0, 0}, {-huge, 0, 0}, {1, 2, 3}},
+        {{inf, 0, 0}, {1, 2, 3}},
+        {{0, nan, 0}, {1, 2, 3}},
+        {{-huge, huge, 0}, {huge, -huge, 0}, {huge, huge, huge}, {1, 2, 3}},
+    };
+    for (size_t k = 0; k < paths.size(); ++k) {
+        SCOPED_TRACE(k);
+        World world;
+        auto& o = world.CreateObject("o");
+        bool done = false;
+        Tweens::Path(o, paths[k], 0.15f).SetEase(Ease::OutSine).OnComplete([&] { done = true; });
+        world.RunFrames(12);
+        EXPECT_TRUE(done);
+        EXPECT_EQ(o.Position(), glm::vec3(1, 2, 3));
+    }
 }
 
 TEST(Motion, LocalJumpRisesByItsPowerAboveTheLineAndLandsExactly) {
