@@ -41,6 +41,9 @@ using UISystems::UIManager;
 // Spacing of the tray lines along world x, and the offset of a lone line so it stands centred.
 constexpr float TrayLineSpacing = 2.7f;
 constexpr float SingleTrayLineOffset = 1.3f;
+// Longest a won board waits for cups still on their way into trays before it is cleared: a
+// group of twelve leaves its belt over about 1.4 s and each flight takes 0.67 s.
+constexpr double MaxLandingWait = 3.0;
 
 // Every level ends once: the first of a win and a loss to set the state wins.
 bool IsLevelOver() {
@@ -708,6 +711,28 @@ Engine::Routine SortwellGameManager::WaitCheckAnim(int retryCount) {
 
 void SortwellGameManager::WaitCallGameOver() { StartRoutine(WaitCheckAnim(1)); }
 
+bool SortwellGameManager::IsAnyCupOnItsWayToATray() const {
+    for (const auto& lineRef : traysCtrs) {
+        const TraysCtr* line = lineRef.Get();
+        if (!line) continue;
+        // Trays that closed have left the line's list but still carry cups in the air.
+        for (const Tray* tray : line->GetGameObject().GetComponentsInChildren<Tray>(true))
+            for (const auto& entry : tray->cups)
+                if (const Cup* cup = entry.Get(); cup && (cup->IsMove || cup->CurrentState != CupState::Tray)) return true;
+    }
+    return false;
+}
+
+Engine::Routine SortwellGameManager::ClearWhenLanded(float delay) {
+    co_await Engine::WaitSeconds{delay};
+    // A tray closes at the first landing once all its places are assigned, so the win can come
+    // while the last cups of a long group are still leaving their belt. They land before the
+    // board goes; the wait is bounded so that the board is cleared whatever happens.
+    const double giveUpAt = GetWorld().GetTime().GameTime() + MaxLandingWait;
+    while (IsAnyCupOnItsWayToATray() && GetWorld().GetTime().GameTime() < giveUpAt) co_await Engine::NextFrame{};
+    DeleteAll();
+}
+
 void SortwellGameManager::GameOver() {
     if (IsLevelOver()) return;
     Vibration_Manager::Request(Engine::HapticKind::Failure);
@@ -721,10 +746,7 @@ void SortwellGameManager::CheckWin() {
         if (const TraysCtr* line = lineRef.Get(); line && !line->trays.empty()) return;
 
     UIManager::SetGameState(GameState::LEVELCOMPLETE);
-    Engine::Ref<SortwellGameManager> self = this;
-    CallWaitAction(0.7f, [self] {
-        if (SortwellGameManager* manager = self.Get()) manager->DeleteAll();
-    });
+    StartRoutine(ClearWhenLanded(0.7f));
     CallWaitAction(0.1f, [] {
         Vibration_Manager::Request(Engine::HapticKind::Success);
         if (UIManager::setLevelCompleteDelegate.HasListeners()) UIManager::setLevelCompleteDelegate.Raise(3);

@@ -100,6 +100,9 @@ public:
     void WaitCallGameOver();
     void GameOver();
     void CheckWin();
+    // Whether a cup assigned to a tray is still on its belt, in a waiting slot or in the air.
+    bool IsAnyCupOnItsWayToATray() const;
+    Engine::Routine ClearWhenLanded(float delay);
 
 protected:
     void Awake() override;

@@ -439,9 +439,15 @@ protected:
             }
             if (IsOver()) {
                 run.isOver = true;
-                // The board is still checked until it has been cleared or the screen has settled.
-                for (int after = 0; after < 90; ++after) {
+                // The board is still checked until it has been cleared (a win) or for a while (a
+                // loss), and no cup may vanish with the clear before it has landed.
+                for (int after = 0; after < 300 && !Manager().conveyorBelts.empty(); ++after) {
+                    const bool isOnItsWay = Manager().IsAnyCupOnItsWayToATray();
                     world->Step(FrameSeconds);
+                    if (isOnItsWay && Manager().conveyorBelts.empty()) {
+                        run.error = "after the end, frame " + std::to_string(after) + ": the board was cleared with a cup still on its way";
+                        return run;
+                    }
                     const std::string late = BoardInvariant(Manager(), level);
                     if (!late.empty()) {
                         run.error = "after the end, frame " + std::to_string(after) + ": " + late;
@@ -511,6 +517,7 @@ protected:
 };
 
 TEST_F(RandomPressRun, ShippedLevelsKeepTheBoardSoundAndEnd) {
+    int runs = 0, wins = 0;
     ASSERT_NE(Shipped(), nullptr);
     for (int index = 0; index < static_cast<int>(Shipped()->levels.size()); ++index)
         for (unsigned seed = 1; seed <= 3; ++seed) {
@@ -520,11 +527,16 @@ TEST_F(RandomPressRun, ShippedLevelsKeepTheBoardSoundAndEnd) {
             LoadLevel(index);
             const Run run = PlayRandomly(Shipped()->levels[static_cast<size_t>(index)], seed, LimitSeconds);
             ASSERT_EQ(run.error, "");
+            wins += UIManager::gameState == GameState::LEVELCOMPLETE ? 1 : 0;
+            ++runs;
             ASSERT_TRUE(run.isOver) << "neither won nor lost after " << run.seconds << " s and " << run.presses << " presses";
         }
+    RecordProperty("runs", runs);
+    RecordProperty("wins", wins);
 }
 
 TEST_F(RandomPressRun, GeneratedLevelsKeepTheBoardSoundAndEnd) {
+    int runs = 0, wins = 0;
     for (std::uint64_t seed = 1; seed <= 40; ++seed) {
         SCOPED_TRACE("generated level, seed " + std::to_string(seed));
         const LevelData level = LevelGenerator::Generate(seed);
@@ -533,8 +545,12 @@ TEST_F(RandomPressRun, GeneratedLevelsKeepTheBoardSoundAndEnd) {
         LoadGenerated(level);
         const Run run = PlayRandomly(level, static_cast<unsigned>(seed), LimitSeconds);
         ASSERT_EQ(run.error, "");
+        wins += UIManager::gameState == GameState::LEVELCOMPLETE ? 1 : 0;
+        ++runs;
         ASSERT_TRUE(run.isOver) << "neither won nor lost after " << run.seconds << " s and " << run.presses << " presses";
     }
+    RecordProperty("runs", runs);
+    RecordProperty("wins", wins);
 }
 
 // The component on its own: added to the scene, it plays the level through real presses.

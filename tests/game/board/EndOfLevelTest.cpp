@@ -186,6 +186,40 @@ TEST_F(EndOfLevelTest, TheLastTrayLeavingWinsEvenWithCupsLeftOnTheBelts) {
     EXPECT_EQ(wins.size(), 1u);
 }
 
+// A long group into the last trays: the cups leave their belt one after another, and the first
+// to land in the last tray closes it and wins while the group's last cups are still on the belt. The win stands at that
+// moment, but the board is cleared only once every cup of the tray has landed in it.
+TEST_F(EndOfLevelTest, TheBoardIsClearedOnlyOnceEveryCupOfTheLastTrayHasLanded) {
+    options.beltMarkers = 12;
+    LevelData level;
+    // The group's first four fill the left tray, the other eight the right one.
+    level.trayLines = {LineOf({TrayOf(TypeTray::Slot4, TypeColor::Red)}), LineOf({TrayOf(TypeTray::Slot8, TypeColor::Red)})};
+    level.conveyorBelts = {BeltOf(Repeat(TypeColor::Red, 12))};
+    StartBoard(std::vector<LevelData>{level});
+    Tray& tray = FrontTray(1);
+    std::vector<Engine::Ref<Cup>> cups;
+    for (Cup* cup : CupsOn(0)) cups.emplace_back(cup);
+    PressArrow(BeltAt(0));
+    ASSERT_TRUE(RunUntil([&] { return tray.CurrentState == TrayState::Full; }, 2.0));
+    const double closed = Now();
+    EXPECT_EQ(UIManager::gameState, GameState::LEVELCOMPLETE);
+    EXPECT_GE(BeltAt(0).GetTotalCups(), 1) << "the last cups are still on their belt when the level is won";
+
+    double lastLanding = 0.0;
+    bool isOnItsWay = true;
+    while (manager->conveyorBelts.size() == 1 && Now() - closed < 4.0) {
+        isOnItsWay = std::any_of(cups.begin(), cups.end(),
+                                 [](const Engine::Ref<Cup>& c) { return c->IsMove || c->CurrentState != CupState::Tray; });
+        if (isOnItsWay) lastLanding = Now() + Frame;
+        world.Step(Frame);
+    }
+    EXPECT_TRUE(manager->conveyorBelts.empty()) << "the board is cleared in the end";
+    EXPECT_FALSE(isOnItsWay) << "the board was cleared " << Now() - closed << " s after the win, with a cup in the air";
+    EXPECT_GT(lastLanding - closed, 0.7) << "the last landing comes after the usual clear";
+    EXPECT_NEAR(Now(), lastLanding, 2 * Frame + 1e-6) << "cleared as soon as the last cup has landed";
+    EXPECT_EQ(wins.size(), 1u);
+}
+
 TEST_F(EndOfLevelTest, OnlyTheFirstEndSignalCounts) {
     StartBoard(std::vector<LevelData>{LevelData{}});
     ClearRecords();
