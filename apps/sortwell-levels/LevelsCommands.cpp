@@ -1,10 +1,14 @@
 #include "LevelsCommands.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
+
+#include <sys/wait.h>
 
 #include <nlohmann/json.hpp>
 
@@ -25,6 +29,14 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 constexpr std::size_t DefaultSolveLimit = 5000000;
+// Set in the environment of a render run again under Xvfb, so it does not try a second time.
+constexpr const char* UnderXvfb = "SORTWELL_LEVELS_UNDER_XVFB";
+
+std::string Quoted(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
 
 void Print(std::FILE* out, const std::string& text) { std::fputs(text.c_str(), out); }
 void PrintJson(std::FILE* out, const Json& json) { Print(out, json.dump() + "\n"); }
@@ -182,6 +194,16 @@ int LevelsCommands::Render(const LevelsCommandLine& options, std::FILE* out, std
     if (!HasLevel(*database, *options.level, *options.file, err)) return BadInput;
     std::string error;
     if (!LevelRender::Render(database, *options.level, options.screenWidth, options.screenHeight, *options.out, error)) {
+        // No GL without a display here: a virtual one, once, if the machine has it.
+        if (!std::getenv("DISPLAY") && !std::getenv(UnderXvfb) && std::system("command -v xvfb-run >/dev/null 2>&1") == 0) {
+            const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+            const std::string screen = std::to_string(options.screenWidth) + "x" + std::to_string(options.screenHeight);
+            const std::string command = std::string(UnderXvfb) + "=1 xvfb-run -a " + Quoted(self) + " render " +
+                                        Quoted(options.file->string()) + " --level " + std::to_string(*options.level) +
+                                        " --out " + Quoted(options.out->string()) + " --screen " + screen;
+            const int status = std::system(command.c_str());
+            if (status != -1 && WIFEXITED(status)) return WEXITSTATUS(status);
+        }
         Print(err, "sortwell-levels: render: " + error + "\n");
         return Found;
     }
