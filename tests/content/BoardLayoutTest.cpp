@@ -166,8 +166,9 @@ std::shared_ptr<const LevelsDatabase> Shipped() {
     return database;
 }
 
-// Every shipped level at a tablet, a phone and a tall phone: the heads-up display keeps off
-// the board, and every press area is a comfortable target.
+// Every shipped level on a 3:4 tablet, 9:16 and 9:20 phones, a dense 9:20 phone and a square
+// window: the heads-up display keeps off the board, the level fills its room, and every press
+// area is a comfortable target.
 struct Shape {
     int width, height;
 };
@@ -237,7 +238,8 @@ TEST_P(ShippedLayout, TheDisplayKeepsOffTheBoardAndPressAreasAreFingerSized) {
 
 INSTANTIATE_TEST_SUITE_P(EveryShape, ShippedLayout,
                          ::testing::Combine(::testing::ValuesIn(ShippedIndexes()),
-                                            ::testing::Values(Shape{768, 1024}, Shape{1080, 1920}, Shape{1080, 2400})),
+                                            ::testing::Values(Shape{768, 1024}, Shape{1080, 1920}, Shape{1080, 2400},
+                                                              Shape{1440, 3200}, Shape{1000, 1000})),
                          [](const auto& info) {
                              return "Level" + std::to_string(std::get<0>(info.param)) + "_" +
                                     std::to_string(std::get<1>(info.param).width) + "x" +
