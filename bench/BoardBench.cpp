@@ -273,4 +273,47 @@ void BM_SolveStressBoard(benchmark::State& state) {
 }
 BENCHMARK(BM_SolveStressBoard)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// A board far past any designer's: belts on a 25-wide grid, eight cups each, and one-colour tray
+// lines to match. Built, given a few frames, and torn down with its world: what a level file
+// of that size costs to open and to leave.
+std::shared_ptr<const LevelsDatabase> ManyBeltsDatabase(int beltCount) {
+    LevelData level;
+    for (int b = 0; b < beltCount; ++b) {
+        ConveyorBeltData belt;
+        belt.type = TypeConveyorBelt::ConveyorBelt1;
+        belt.position = {-24.0f + 2.0f * static_cast<float>(b % 25), 0.0f, -6.0f - 3.0f * static_cast<float>(b / 25)};
+        belt.cups.assign(8, CupData{TypeColor::Red, false});
+        level.conveyorBelts.push_back(belt);
+    }
+    for (int cups = 8 * beltCount; cups > 0; cups -= 6 * 8) {
+        TrayLineData line;
+        for (int t = 0; t < 6 && cups - 8 * t > 0; ++t) line.trays.push_back({TypeTray::Slot8, TypeColor::Red, false});
+        level.trayLines.push_back(line);
+    }
+    auto database = std::make_shared<LevelsDatabase>();
+    database->levels.assign(12, level);
+    return database;
+}
+
+void BM_BuildAndTearDownManyBelts(benchmark::State& state) {
+    const auto database = ManyBeltsDatabase(static_cast<int>(state.range(0)));
+    int objects = 0;
+    for (auto _ : state) {
+        auto world = std::make_unique<Engine::World>();
+        world->SetScreenSize(1080, 1920);
+        world->Service<Engine::StoreService>().Store().SetInt("LEVEL", 11);
+        GameScene::Register(*world, database);
+        world->Service<Engine::SceneManager>().LoadScene(GameScene::Name);
+        world->RunFrames(3);
+        objects = world->ObjectCount();
+        world.reset();
+        UISystems::UIManager::ResetProcessState();
+        SortwellGameManager::instance = nullptr;
+        Audio_Manager::instance = nullptr;
+        Vibration_Manager::instance = nullptr;
+    }
+    state.counters["objects"] = objects;
+}
+BENCHMARK(BM_BuildAndTearDownManyBelts)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 } // namespace

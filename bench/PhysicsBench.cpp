@@ -1,6 +1,7 @@
 // Ray queries and trigger contacts over a board-sized crowd of colliders.
 #include <benchmark/benchmark.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/Random.h"
@@ -84,5 +85,38 @@ void BM_TriggerStep1000Colliders20Volumes(benchmark::State& state) {
     state.counters["contacts"] = world.Service<Engine::PhysicsWorld>().ContactCount();
 }
 BENCHMARK(BM_TriggerStep1000Colliders20Volumes)->Unit(benchmark::kMicrosecond);
+
+// A board's tear-down: 1000 belt-like volumes, each holding eight boxes, all destroyed in one
+// frame. Every collider's contacts end together.
+void BM_TearDown1000VolumesWith8000Contacts(benchmark::State& state) {
+    int contacts = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<Engine::World>();
+        Engine::GameObject& board = world->CreateObject("board");
+        for (int i = 0; i < 1000; ++i) {
+            auto& belt = world->CreateObject("belt", &board);
+            belt.SetPosition({(i % 40) * 3.0f, (i / 40) * 3.0f, 0.0f});
+            auto& volume = belt.AddComponent<Engine::BoxCollider>();
+            volume.isTrigger = true;
+            volume.size = {2.0f, 2.0f, 2.0f};
+            for (int c = 0; c < 8; ++c) {
+                auto& cup = world->CreateObject("cup", &belt);
+                cup.SetLocalPosition({-0.8f + 0.2f * static_cast<float>(c), 0.0f, 0.0f});
+                cup.AddComponent<Engine::BoxCollider>().size = {0.1f, 0.1f, 0.1f};
+            }
+        }
+        world->Step(1.0f / 60.0f);
+        contacts = world->Service<Engine::PhysicsWorld>().ContactCount();
+        state.ResumeTiming();
+        world->Destroy(&board);
+        world->Step(1.0f / 60.0f);
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+    state.counters["contacts"] = contacts;
+}
+BENCHMARK(BM_TearDown1000VolumesWith8000Contacts)->Unit(benchmark::kMillisecond);
 
 } // namespace

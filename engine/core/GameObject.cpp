@@ -71,6 +71,7 @@ void GameObject::SetParent(GameObject* newParent, bool keepWorldPose) {
             localScale[i] = std::abs(parentScale[i]) > 1e-8f ? worldScale[i] / parentScale[i] : worldScale[i];
     }
     MarkTransformDirty();
+    ++world->hierarchyVersion;
     world->ActivationChanged(*this);
 }
 
@@ -115,6 +116,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.gameObject = this;
     components.push_back(std::move(component));
+    ++world->hierarchyVersion;
     if (world->IsBuilding())
         world->pendingAwake.push_back(&c);
     else if (isActiveInHierarchy)
@@ -128,6 +130,7 @@ void GameObject::MarkTransformDirty() {
     // so the walk can stop at the first dirty node.
     if (isTransformDirty) return;
     isTransformDirty = true;
+    ++transformVersion;
     for (auto& c : children) c->MarkTransformDirty();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -69,6 +70,9 @@ public:
     void SetRotation(const glm::quat& worldRotation);
     void SetEulerAngles(const glm::vec3& degrees);
     const glm::mat4& LocalToWorld() const;
+    // Changes whenever the world transform may have changed (this object's or a parent's move,
+    // a new parent), so a cache built from LocalToWorld stays good while it reads the same.
+    std::uint64_t TransformVersion() const { return transformVersion; }
     glm::vec3 TransformPoint(const glm::vec3& localPoint) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& worldPoint) const;
 
@@ -147,6 +151,7 @@ private:
     mutable glm::mat4 localToWorld{1.0f};
     mutable glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool isTransformDirty = true;
+    std::uint64_t transformVersion = 0;
 
     bool isActiveSelf = true;
     bool isActiveInHierarchy = true;

@@ -311,6 +311,7 @@ void World::DetachAndFree(GameObject& object) {
     auto& list = object.parent ? object.parent->children : roots;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &object; });
     if (it != list.end()) list.erase(it); // frees the subtree; every Ref to it now reads empty
+    ++hierarchyVersion;
 }
 
 void World::FlushDestroyed() {
@@ -331,6 +332,7 @@ void World::FlushDestroyed() {
             auto& list = c->gameObject->components;
             auto it = std::find_if(list.begin(), list.end(), [c](auto& p) { return p.get() == c; });
             if (it != list.end()) list.erase(it);
+            ++hierarchyVersion;
         }
         for (auto& o : objects)
             if (o) DetachAndFree(*o);

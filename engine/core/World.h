@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -77,6 +78,10 @@ public:
     // First object with this name, searching every root depth first (inactive ones too).
     GameObject* Find(const std::string& name) const;
     int ObjectCount() const { return liveObjects; }
+    // Changes whenever an object changes parent, a component is added or removed, or an object
+    // is freed: a cache of what lies above an object (its body, its canvas groups) is good
+    // while this reads the same.
+    std::uint64_t HierarchyVersion() const { return hierarchyVersion; }
 
     // --- the frame ---
     void Step(float realSeconds);
@@ -136,6 +141,7 @@ private:
 
     std::vector<std::unique_ptr<GameObject>> roots;
     int liveObjects = 0;
+    std::uint64_t hierarchyVersion = 0;
 
     std::vector<Component*> updateList;   // started, active and enabled; null = left since
     std::vector<Component*> pendingStart; // enabled, not yet started

@@ -14,11 +14,13 @@ bool IsFinite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v
 } // namespace
 
 const BoxShape& BoxCollider::WorldShape() const {
-    const glm::mat4& transform = GetGameObject().LocalToWorld();
-    // Bitwise, which also lets a matrix holding NaN count as unchanged.
-    if (isShapeValid && std::memcmp(&transform, &shapeTransform, sizeof(glm::mat4)) == 0 && center == shapeCenter &&
-        size == shapeSize)
+    const GameObject& object = GetGameObject();
+    // A board mostly stands still: a box whose object has not moved keeps its shape and
+    // bounds without touching the transform chain. Bitwise, so a NaN field counts as unchanged.
+    if (isShapeValid && object.TransformVersion() == shapeTransformVersion &&
+        std::memcmp(&center, &shapeCenter, sizeof(center)) == 0 && std::memcmp(&size, &shapeSize, sizeof(size)) == 0)
         return shape;
+    const glm::mat4& transform = object.LocalToWorld();
 
     glm::vec3 usedSize = size;
     glm::vec3 usedCenter = center;
@@ -36,7 +38,7 @@ const BoxShape& BoxCollider::WorldShape() const {
         hasReportedBadSize = false;
     }
     shape = BoxShape::Make(transform, usedCenter, usedSize);
-    shapeTransform = transform;
+    shapeTransformVersion = object.TransformVersion();
     shapeCenter = center;
     shapeSize = size;
     isShapeValid = true;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 
 #include <glm/glm.hpp>
@@ -24,9 +25,9 @@ public:
     bool OverlapsBox(const BoxShape& box) const override;
 
 private:
-    // The world shape is worked out again only when the object's world matrix, the centre or the
-    // size differ from the ones it was made from, so queries over still boxes cost a comparison.
-    mutable glm::mat4 shapeTransform{0.0f};
+    // The world shape is worked out again only when the object's transform, the centre or the
+    // size changed since it was made, so queries over still boxes cost a comparison.
+    mutable std::uint64_t shapeTransformVersion = 0;
     mutable glm::vec3 shapeCenter{0.0f};
     mutable glm::vec3 shapeSize{0.0f};
     mutable bool isShapeValid = false;

@@ -1,6 +1,8 @@
 #include "engine/physics/Collider.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace Engine {
@@ -8,6 +10,17 @@ namespace Engine {
 Collider::~Collider() {
     // Normally OnDisable has already let go; this covers objects freed without callbacks.
     if (physics) physics->Unregister(*this);
+}
+
+std::uint64_t Collider::BodyId() const {
+    const std::uint64_t version = GetWorld().HierarchyVersion();
+    if (!hasBodyId || bodyHierarchyVersion != version) {
+        const PhysicsBody* body = GetGameObject().GetComponentInParent<PhysicsBody>();
+        bodyId = body ? body->InstanceId() : InstanceId();
+        bodyHierarchyVersion = version;
+        hasBodyId = true;
+    }
+    return bodyId;
 }
 
 void Collider::OnEnable() { GetWorld().Service<PhysicsWorld>().Register(*this); }

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 #include "engine/core/Component.h"
@@ -30,6 +31,10 @@ public:
 
     // Known to the physics world (active and enabled).
     bool IsRegistered() const { return physics != nullptr; }
+    // Names the body this collider belongs to: the instance id of the nearest PhysicsBody on its
+    // object or above, or its own id when there is none. Looked up again only after the
+    // hierarchy has changed, since contact finding asks for it every frame.
+    std::uint64_t BodyId() const;
 
     // Distance along the ray (unit direction) to where it enters the shape, if within
     // maxDistance. A ray starting inside the shape does not hit it.
@@ -49,6 +54,11 @@ private:
     friend class PhysicsWorld;
     PhysicsWorld* physics = nullptr;
     std::size_t registrySlot = 0;
+    // Unregistered since the world last swept its contact list (see PhysicsWorld::Unregister).
+    bool hasContactsToEnd = false;
+    mutable std::uint64_t bodyId = 0;
+    mutable std::uint64_t bodyHierarchyVersion = 0;
+    mutable bool hasBodyId = false;
 };
 
 } // namespace Engine

@@ -9,7 +9,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsBody.h"
 #include "engine/render/Camera.h"
 
 namespace Engine {
@@ -32,6 +31,9 @@ PhysicsWorld::~PhysicsWorld() {
 
 void PhysicsWorld::Register(Collider& collider) {
     if (collider.physics) return;
+    // Back before the sweep: its old contacts must end now, or they would carry on as stays.
+    if (collider.hasContactsToEnd) EndContactsOfUnregistered();
+    collider.hasContactsToEnd = false;
     collider.physics = this;
     collider.registrySlot = colliders.size();
     colliders.push_back(&collider);
@@ -44,8 +46,24 @@ void PhysicsWorld::Unregister(Collider& collider) {
     colliders[slot]->registrySlot = slot;
     colliders.pop_back();
     collider.physics = nullptr;
-    // Its contacts end here, silently. The collider is still alive, so the Refs still name it.
-    std::erase_if(contacts, [&](const Contact& c) { return c.first == &collider || c.second == &collider; });
+    // Its contacts end silently, at the next sweep; until then nothing reads them.
+    collider.hasContactsToEnd = true;
+    unregisteredIds.push_back(collider.InstanceId());
+}
+
+void PhysicsWorld::EndContactsOfUnregistered() const {
+    if (unregisteredIds.empty()) return;
+    std::sort(unregisteredIds.begin(), unregisteredIds.end());
+    auto isGone = [this](std::uint64_t id) {
+        return std::binary_search(unregisteredIds.begin(), unregisteredIds.end(), id);
+    };
+    std::erase_if(contacts, [&](const Contact& c) { return isGone(c.firstId) || isGone(c.secondId); });
+    unregisteredIds.clear();
+}
+
+int PhysicsWorld::ContactCount() const {
+    EndContactsOfUnregistered();
+    return static_cast<int>(contacts.size());
 }
 
 std::optional<RayHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance) {
@@ -86,22 +104,13 @@ void PhysicsWorld::OnFrame(FramePhase phase) {
     if (phase == FramePhase::Physics) StepContacts();
 }
 
-const void* PhysicsWorld::BodyOf(Proxy& proxy) {
-    if (!proxy.hasBody) {
-        proxy.hasBody = true;
-        const PhysicsBody* body = proxy.collider->GetGameObject().GetComponentInParent<PhysicsBody>();
-        proxy.body = body ? static_cast<const void*>(body) : static_cast<const void*>(proxy.collider);
-    }
-    return proxy.body;
-}
-
 void PhysicsWorld::FindContacts() {
     proxies.clear();
     order.clear();
     for (Collider* c : colliders) {
         Bounds bounds = c->WorldBounds();
         order.push_back({bounds.min.x, static_cast<std::uint32_t>(proxies.size())});
-        proxies.push_back({c, bounds, nullptr, false, c->isTrigger});
+        proxies.push_back({c, bounds, c->isTrigger});
     }
     std::sort(order.begin(), order.end());
 
@@ -112,7 +121,7 @@ void PhysicsWorld::FindContacts() {
     openSolids.clear();
     auto tryPair = [this](Proxy& a, Proxy& b) {
         if (!a.bounds.Overlaps(b.bounds)) return;
-        if (BodyOf(a) == BodyOf(b)) return;
+        if (a.collider->BodyId() == b.collider->BodyId()) return;
         if (!a.collider->Overlaps(*b.collider)) return;
         Collider* first = a.collider;
         Collider* second = b.collider;
@@ -141,6 +150,7 @@ void PhysicsWorld::FindContacts() {
 }
 
 void PhysicsWorld::StepContacts() {
+    EndContactsOfUnregistered();
     found.clear();
     bool hasTrigger = std::any_of(colliders.begin(), colliders.end(), [](Collider* c) { return c->isTrigger; });
     if (hasTrigger) FindContacts();

@@ -56,7 +56,7 @@ public:
     // Active, enabled colliders known to the world.
     int ColliderCount() const { return static_cast<int>(colliders.size()); }
     // Trigger contacts currently in progress.
-    int ContactCount() const { return static_cast<int>(contacts.size()); }
+    int ContactCount() const;
 
     void OnFrame(FramePhase phase) override;
 
@@ -65,6 +65,8 @@ private:
     void Register(Collider& collider);
     void Unregister(Collider& collider);
     void StepContacts();
+    // Drops the contacts of every collider unregistered since the last sweep, in one pass.
+    void EndContactsOfUnregistered() const;
 
     struct Contact {
         Ref<Collider> first; // the trigger (the earlier-created one when both are)
@@ -76,18 +78,18 @@ private:
     void Deliver(Notice notice, const Contact& contact);
 
     World& world;
-    std::vector<Collider*> colliders; // exactly the registered ones
-    std::vector<Contact> contacts;    // sorted by (firstId, secondId)
+    std::vector<Collider*> colliders;       // exactly the registered ones
+    mutable std::vector<Contact> contacts;  // sorted by (firstId, secondId)
+    // Ids of colliders unregistered since the last sweep of `contacts`. A board torn down at
+    // once unregisters thousands of colliders; one sweep for all of them keeps that linear.
+    mutable std::vector<std::uint64_t> unregisteredIds;
 
     // Scratch for StepContacts, kept to avoid allocating every frame.
     struct Proxy {
         Collider* collider;
         Bounds bounds;
-        const void* body; // its PhysicsBody, or the collider itself; looked up when first needed
-        bool hasBody;
         bool isTrigger;
     };
-    const void* BodyOf(Proxy& proxy);
     void FindContacts(); // into `found`, sorted
     std::vector<Proxy> proxies;
     std::vector<std::pair<float, std::uint32_t>> order; // left edge, proxy index

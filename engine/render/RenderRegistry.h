@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/FrameSystem.h"
@@ -21,9 +23,9 @@ public:
     RenderRegistry(const RenderRegistry&) = delete;
     RenderRegistry& operator=(const RenderRegistry&) = delete;
 
-    const std::vector<Ref<MeshRenderer>>& MeshRenderers() const { return meshRenderers; }
-    const std::vector<Ref<Light>>& Lights() const { return lights; }
-    const std::vector<Ref<ParticleEffect>>& ParticleEffects() const { return particleEffects; }
+    const std::vector<Ref<MeshRenderer>>& MeshRenderers() const { return meshRenderers.Items(); }
+    const std::vector<Ref<Light>>& Lights() const { return lights.Items(); }
+    const std::vector<Ref<ParticleEffect>>& ParticleEffects() const { return particleEffects.Items(); }
 
     void OnFrame(FramePhase phase) override;
 
@@ -38,10 +40,26 @@ private:
     void Add(ParticleEffect& effect);
     void Remove(ParticleEffect& effect);
 
+    // One list in enable order. A board builds and tears down thousands of renderers at once,
+    // so adding and removing find their entry through an index, and a removal only leaves a
+    // hole; the holes close up the next time the list is read.
+    template <class T>
+    class Listing {
+    public:
+        void Add(T& item);
+        void Remove(T& item);
+        const std::vector<Ref<T>>& Items() const;
+
+    private:
+        mutable std::vector<Ref<T>> items;
+        mutable std::unordered_map<const T*, std::size_t> slots;
+        mutable bool hasHoles = false;
+    };
+
     World& world;
-    std::vector<Ref<MeshRenderer>> meshRenderers;
-    std::vector<Ref<Light>> lights;
-    std::vector<Ref<ParticleEffect>> particleEffects;
+    Listing<MeshRenderer> meshRenderers;
+    Listing<Light> lights;
+    Listing<ParticleEffect> particleEffects;
 };
 
 } // namespace Engine

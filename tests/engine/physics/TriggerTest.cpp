@@ -235,3 +235,61 @@ TEST(Trigger, HandlersMayDeactivateOrDestroyWhatIsStillToBeTold) {
     EXPECT_EQ(StepAndTake(world, lines), Lines{"gate enter b"});
     EXPECT_EQ(world.Service<PhysicsWorld>().ContactCount(), 0);
 }
+
+// A board torn down at once: every contact of what went ends, without a leave, and the
+// contacts of what is left carry on as stays. A collider switched off and on again before the
+// next step has still lost its contacts, so it enters afresh.
+TEST(Trigger, ManyContactsEndTogetherAndTheRestCarryOn) {
+    World world;
+    Lines lines;
+    GameObject& board = world.CreateObject("board");
+    for (int i = 0; i < 4; ++i) Watched(world, lines, "gone" + std::to_string(i), {0, 0, 0}, {2, 2, 2}, true, &board);
+    Watched(world, lines, "stays", {0, 0, 0}, {2, 2, 2}, true);
+    GameObject& flicker = Watched(world, lines, "flicker", {0, 0, 0}).GetGameObject();
+    auto& physics = world.Service<PhysicsWorld>();
+    world.Step(Frame);
+    // Five volumes, each with the other four and with the box.
+    ASSERT_EQ(physics.ContactCount(), 10 + 5);
+
+    world.Destroy(&board);
+    world.CompleteDestruction(); // as at the end of a frame
+    flicker.SetActive(false);
+    flicker.SetActive(true);
+    Lines seen = StepAndTake(world, lines);
+    EXPECT_EQ(seen, (Lines{"stays enter flicker", "flicker enter stays"}));
+    EXPECT_EQ(physics.ContactCount(), 1);
+    EXPECT_EQ(StepAndTake(world, lines), (Lines{"stays stay flicker", "flicker stay stays"}));
+}
+
+// Which body a collider belongs to follows the hierarchy: a new parent or a body added later
+// changes whom it may touch.
+TEST(Trigger, BodyFollowsReparentingAndBodiesAddedLater) {
+    World world;
+    Lines lines;
+    BoxCollider& belt = Watched(world, lines, "belt", {0, 0, 0}, {4, 1, 2});
+    belt.GetGameObject().AddComponent<PhysicsBody>();
+    Watched(world, lines, "belt.trigger", {0, 0, 0}, {4, 1, 2}, true, &belt.GetGameObject());
+    GameObject& cup = Watched(world, lines, "cup", {1, 0, 0}, glm::vec3(0.5f)).GetGameObject();
+    auto& physics = world.Service<PhysicsWorld>();
+    world.Step(Frame);
+    EXPECT_EQ(physics.ContactCount(), 1); // the trigger and the cup
+
+    cup.SetParent(&belt.GetGameObject()); // one body with the belt now
+    world.Step(Frame);
+    EXPECT_EQ(physics.ContactCount(), 0);
+
+    cup.AddComponent<PhysicsBody>(); // a body of its own again
+    world.Step(Frame);
+    EXPECT_EQ(physics.ContactCount(), 1);
+
+    world.Destroy(cup.GetComponent<PhysicsBody>());
+    world.CompleteDestruction();
+    world.Step(Frame);
+    EXPECT_EQ(physics.ContactCount(), 0);
+
+    // Without the belt's body its own box and trigger are strangers too.
+    world.Destroy(belt.GetGameObject().GetComponent<PhysicsBody>());
+    world.CompleteDestruction();
+    world.Step(Frame);
+    EXPECT_EQ(physics.ContactCount(), 2);
+}
