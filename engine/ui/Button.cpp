@@ -1,12 +1,11 @@
 #include "engine/ui/Button.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/ui/CanvasGroup.h"
 
 namespace Engine {
 
 bool Button::IsInteractable() const {
-    return interactable && IsActiveAndEnabled() && CanvasGroup::IsInteractableFor(GetGameObject());
+    return interactable && IsActiveAndEnabled() && canvasGroups.IsInteractable(GetGameObject());
 }
 
 bool Button::Press() {

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/CanvasGroupChain.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerHandler.h"
 
@@ -42,6 +43,7 @@ protected:
 private:
     bool isPressed = false;
     void RefreshTint();
+    CanvasGroupChain canvasGroups;
 };
 
 } // namespace Engine

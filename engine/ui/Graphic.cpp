@@ -1,14 +1,13 @@
 #include "engine/ui/Graphic.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Engine {
 
 glm::vec4 Graphic::EffectiveColor() const {
     glm::vec4 c = color;
-    c.a *= CanvasGroup::AlphaFor(GetGameObject());
+    c.a *= canvasGroups.Alpha(GetGameObject());
     return c;
 }
 

@@ -2,6 +2,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/ui/CanvasGroupChain.h"
 
 namespace Engine {
 
@@ -21,6 +22,9 @@ public:
     // color with its alpha multiplied by every enclosing CanvasGroup's alpha.
     glm::vec4 EffectiveColor() const;
     RectTransform* GetRectTransform() const;
+
+private:
+    CanvasGroupChain canvasGroups;
 };
 
 } // namespace Engine

@@ -2,7 +2,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 
 namespace Engine {
@@ -115,7 +114,7 @@ bool InputField::IsFocused() const {
 }
 
 bool InputField::IsInteractable() const {
-    return interactable && IsActiveAndEnabled() && CanvasGroup::IsInteractableFor(GetGameObject());
+    return interactable && IsActiveAndEnabled() && canvasGroups.IsInteractable(GetGameObject());
 }
 
 void InputField::OnPointerClick(const PointerEventData&) { Focus(); }

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/CanvasGroupChain.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/Text.h"
@@ -67,6 +68,7 @@ private:
     bool AppendFiltered(std::string& result, std::string_view piece) const;
     void Store(std::string value, bool notify);
     void RefreshLabel();
+    CanvasGroupChain canvasGroups;
 };
 
 } // namespace Engine

@@ -6,7 +6,6 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/ui/CanvasGroup.h"
 
 namespace Engine {
 
@@ -48,7 +47,7 @@ void Slider::SetNormalizedValue(float normalized) {
 }
 
 bool Slider::IsInteractable() const {
-    return interactable && IsActiveAndEnabled() && CanvasGroup::IsInteractableFor(GetGameObject());
+    return interactable && IsActiveAndEnabled() && canvasGroups.IsInteractable(GetGameObject());
 }
 
 void Slider::OnPointerDown(const PointerEventData& event) {

@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/CanvasGroupChain.h"
 #include "engine/ui/PointerHandler.h"
 #include "engine/ui/RectTransform.h"
 
@@ -49,6 +50,7 @@ private:
     void UpdateVisuals();
     float Low() const;
     float High() const;
+    CanvasGroupChain canvasGroups;
 };
 
 } // namespace Engine

@@ -1,4 +1,5 @@
 #include "UiTestScene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 
@@ -36,4 +37,37 @@ TEST(CanvasGroup, NestedGroupsMultiplyAlphaAndAndTheirFlags) {
     outer.SetEnabled(false);
     EXPECT_TRUE(CanvasGroup::IsInteractableFor(leaf));
     EXPECT_FLOAT_EQ(CanvasGroup::AlphaFor(leaf), 0.5f);
+}
+
+// Controls and graphics remember their groups between frames; a group added, removed or
+// reached through a new parent must still count at once.
+TEST(CanvasGroup, ControlsSeeGroupsThatArriveLeaveOrAreReachedByReparenting) {
+    World world;
+    Canvas& canvas = UiTest::MakeCanvas(world);
+    GameObject& panel = world.CreateObject("Panel", &canvas.GetGameObject());
+    GameObject& locked = world.CreateObject("Locked", &canvas.GetGameObject());
+    GameObject& leaf = world.CreateObject("Leaf", &panel);
+    Image& image = leaf.AddComponent<Image>();
+    Button& button = leaf.AddComponent<Button>();
+    world.Step(1.0f / 60.0f);
+    ASSERT_TRUE(button.IsInteractable());
+    EXPECT_FLOAT_EQ(image.EffectiveColor().a, 1.0f);
+
+    auto& group = panel.AddComponent<CanvasGroup>();
+    group.interactable = false;
+    group.alpha = 0.5f;
+    EXPECT_FALSE(button.IsInteractable());
+    EXPECT_FLOAT_EQ(image.EffectiveColor().a, 0.5f);
+
+    world.Destroy(&group);
+    world.CompleteDestruction();
+    EXPECT_TRUE(button.IsInteractable());
+    EXPECT_FLOAT_EQ(image.EffectiveColor().a, 1.0f);
+
+    locked.AddComponent<CanvasGroup>().interactable = false;
+    EXPECT_TRUE(button.IsInteractable());
+    leaf.SetParent(&locked);
+    EXPECT_FALSE(button.IsInteractable());
+    leaf.SetParent(&panel);
+    EXPECT_TRUE(button.IsInteractable());
 }
