@@ -89,6 +89,15 @@ int GlFont::PixelSizeFor(float lineHeight) {
     return static_cast<int>(std::lround(clamped));
 }
 
+int GlFont::RasterSizeFor(int pixelSize) {
+    if (pixelSize <= ExactSizeLimit) return std::max(pixelSize, 1);
+    // Rungs at ExactSizeLimit * 2^(k/8), rounded; the first at or above the size asked for.
+    for (int step = 1;; ++step) {
+        const auto rung = static_cast<int>(std::lround(ExactSizeLimit * std::exp2(static_cast<double>(step) / 8.0)));
+        if (rung >= pixelSize || rung >= MaxPixelSize) return std::min(rung, MaxPixelSize);
+    }
+}
+
 const GlFont::SizeMetrics& GlFont::MetricsFor(int pixelSize) const {
     auto found = metrics.find(pixelSize);
     if (found != metrics.end()) return found->second;

@@ -45,6 +45,12 @@ public:
     // The pixel size glyphs are rasterised at for a line height: whole pixels, so glyphs land
     // on texel centres and stay sharp.
     static int PixelSizeFor(float lineHeight);
+    // The pixel size a line of that whole-pixel height is rasterised at: itself up to
+    // ExactSizeLimit, above that the next of a few sizes about 9 % apart, the quads scaled down
+    // to fit. A label that pulses in scale would otherwise fill the atlas with every size it
+    // passes through.
+    static constexpr int ExactSizeLimit = 24;
+    static int RasterSizeFor(int pixelSize);
 
     // Distances from the baseline for a pixel size; ascent + descent is the line height.
     float Ascent(int pixelSize) const;

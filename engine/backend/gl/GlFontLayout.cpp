@@ -24,7 +24,13 @@ void GlFontLayout::Layout(GlFont& font, const std::vector<TextRun>& runs, float 
     quads.clear();
     lines.clear();
     pixelSize = GlFont::PixelSizeFor(lineHeight);
+    rasterSize = GlFont::RasterSizeFor(pixelSize);
     if (!font.IsLoaded()) return;
+    // Laid out at the raster size in a rectangle as much larger, then scaled back into the real
+    // one about its corner; at an exact size the scale is 1 and glyphs stay on whole pixels.
+    const float scale = static_cast<float>(pixelSize) / static_cast<float>(rasterSize);
+    const UiRect box{rect.min, rect.min + rect.Size() / scale};
+    auto toScreen = [&](glm::vec2 at) { return scale == 1.0f ? at : rect.min + (at - rect.min) * scale; };
 
     for (const TextRun& run : runs) {
         int colorIndex = static_cast<int>(colors.size());
@@ -38,34 +44,35 @@ void GlFontLayout::Layout(GlFont& font, const std::vector<TextRun>& runs, float 
         }
     }
 
-    BreakLines(font, rect.Size().x);
+    BreakLines(font, box.Size().x);
 
-    const float size = static_cast<float>(pixelSize);
-    const float ascent = font.Ascent(pixelSize);
+    const float size = static_cast<float>(rasterSize);
+    const float ascent = font.Ascent(rasterSize);
     const float blockHeight = size * static_cast<float>(spans.size());
-    const float top = rect.max.y - (rect.Size().y - blockHeight) * AlignmentFromTop(alignment);
+    const float top = box.max.y - (box.Size().y - blockHeight) * AlignmentFromTop(alignment);
     const float alignX = AlignmentX(alignment);
 
     for (size_t lineIndex = 0; lineIndex < spans.size(); ++lineIndex) {
         const LineSpan& span = spans[lineIndex];
         Line line;
-        line.width = span.width;
+        line.width = span.width * scale;
         line.firstQuad = static_cast<int>(quads.size());
         // Whole pixels for the pen's start and the baseline keep every glyph on texel centres.
-        float startX = std::round(rect.min.x + (rect.Size().x - span.width) * alignX);
+        float startX = std::round(box.min.x + (box.Size().x - span.width) * alignX);
         float baseline = std::round(top - ascent - size * static_cast<float>(lineIndex));
         float pen = 0.0f;
         int previous = 0;
         for (int i = span.begin; i < span.end; ++i) {
             const Character& character = characters[static_cast<size_t>(i)];
-            const GlFontGlyph& glyph = font.Glyph(character.codepoint, pixelSize);
-            pen += font.Kerning(previous, glyph.glyphIndex, pixelSize);
+            const GlFontGlyph& glyph = font.Glyph(character.codepoint, rasterSize);
+            pen += font.Kerning(previous, glyph.glyphIndex, rasterSize);
             previous = glyph.glyphIndex;
             if (glyph.HasBitmap()) {
                 GlFontQuad quad;
                 quad.min = {startX + std::round(pen) + static_cast<float>(glyph.offsetX),
                             baseline + static_cast<float>(glyph.offsetY)};
-                quad.max = quad.min + glm::vec2(static_cast<float>(glyph.width), static_cast<float>(glyph.height));
+                quad.max = toScreen(quad.min + glm::vec2(static_cast<float>(glyph.width), static_cast<float>(glyph.height)));
+                quad.min = toScreen(quad.min);
                 quad.atlasMin = {static_cast<float>(glyph.atlasX), static_cast<float>(glyph.atlasY)};
                 quad.atlasMax = quad.atlasMin + glm::vec2(static_cast<float>(glyph.width), static_cast<float>(glyph.height));
                 quad.color = colors[static_cast<size_t>(character.colorIndex)];
@@ -103,8 +110,8 @@ void GlFontLayout::BreakLines(GlFont& font, float maxWidth) {
             startLine(++i);
             continue;
         }
-        const GlFontGlyph& glyph = font.Glyph(codepoint, pixelSize);
-        float advance = font.Kerning(previous, glyph.glyphIndex, pixelSize) + glyph.advance;
+        const GlFontGlyph& glyph = font.Glyph(codepoint, rasterSize);
+        float advance = font.Kerning(previous, glyph.glyphIndex, rasterSize) + glyph.advance;
         bool isSpace = IsSpace(codepoint);
         if (isWrapping && !isSpace && i > lineBegin && pen + advance > maxWidth + WrapSlack) {
             if (breakAt >= lineBegin) {

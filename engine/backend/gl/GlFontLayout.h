@@ -41,8 +41,10 @@ public:
 
     const std::vector<GlFontQuad>& Quads() const { return quads; }
     const std::vector<Line>& Lines() const { return lines; }
-    // The whole-pixel line height the glyphs were taken at.
+    // The whole-pixel line height of the text, and the size its glyphs were rasterised at
+    // (see GlFont::RasterSizeFor); quads are scaled by the ratio of the two.
     int PixelSize() const { return pixelSize; }
+    int RasterSize() const { return rasterSize; }
 
 private:
     struct Character {
@@ -63,6 +65,7 @@ private:
     std::vector<GlFontQuad> quads;
     std::vector<Line> lines;
     int pixelSize = 0;
+    int rasterSize = 0;
 };
 
 } // namespace Engine::Backend

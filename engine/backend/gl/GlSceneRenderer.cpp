@@ -466,6 +466,8 @@ void GlSceneRenderer::Draw(World& world, int drawableWidth, int drawableHeight) 
     RestoreState();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(boundRead));
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    // Programs built for this frame are linked by now.
+    GlShader::ReleaseCompiler();
 }
 
 bool GlSceneRenderer::IsSameAsLastFrame(const FrameKey& key) {
@@ -512,9 +514,9 @@ void GlSceneRenderer::KeepPicture(GLuint target, int width, int height) {
 
 void GlSceneRenderer::FindPlainTiles(int width, int height) {
     constexpr int Tile = 32;
-    std::vector<std::uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+    // Read one row of tiles at a time: a strip instead of the whole picture held at once.
+    std::vector<std::uint32_t> strip(static_cast<size_t>(width) * Tile);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     const int columns = (width + Tile - 1) / Tile;
     const int rows = (height + Tile - 1) / Tile;
     // The colour of each tile that is one colour all over; the commonest such colour wins.
@@ -522,13 +524,16 @@ void GlSceneRenderer::FindPlainTiles(int width, int height) {
     std::vector<bool> isPlain(tileColor.size(), false);
     std::vector<std::pair<std::uint32_t, int>> counts;
     for (int row = 0; row < rows; ++row) {
+        const int y0 = row * Tile;
+        const int stripHeight = std::min(Tile, height - y0);
+        glReadPixels(0, y0, width, stripHeight, GL_RGBA, GL_UNSIGNED_BYTE, strip.data());
         for (int column = 0; column < columns; ++column) {
-            const int x0 = column * Tile, y0 = row * Tile;
-            const int x1 = std::min(x0 + Tile, width), y1 = std::min(y0 + Tile, height);
-            const std::uint32_t first = pixels[static_cast<size_t>(y0) * static_cast<size_t>(width) + static_cast<size_t>(x0)];
+            const int x0 = column * Tile;
+            const int x1 = std::min(x0 + Tile, width);
+            const std::uint32_t first = strip[static_cast<size_t>(x0)];
             bool isSame = true;
-            for (int y = y0; y < y1 && isSame; ++y) {
-                const std::uint32_t* line = pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+            for (int y = 0; y < stripHeight && isSame; ++y) {
+                const std::uint32_t* line = strip.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
                 for (int x = x0; x < x1; ++x)
                     if (line[x] != first) {
                         isSame = false;

@@ -55,6 +55,7 @@ void GlShader::Release() {
 bool GlShader::Build(const std::string& name, const char* vertexSource, const char* fragmentSource,
                      std::string& error) {
     Release();
+    hasCompiledSinceRelease = true;
     GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, name, error);
     if (vertex == 0) return false;
     GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource, name, error);
@@ -80,6 +81,12 @@ bool GlShader::Build(const std::string& name, const char* vertexSource, const ch
     }
     program = linked;
     return true;
+}
+
+void GlShader::ReleaseCompiler() {
+    if (!hasCompiledSinceRelease) return;
+    hasCompiledSinceRelease = false;
+    glReleaseShaderCompiler();
 }
 
 GLint GlShader::Uniform(const char* uniformName) const {

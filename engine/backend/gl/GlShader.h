@@ -24,10 +24,16 @@ public:
     // -1 (which GL ignores on upload) for a uniform the program does not have.
     GLint Uniform(const char* uniformName) const;
 
+    // Lets the driver free its compiler once no program is being built, if one was built since
+    // the last call. The software driver keeps megabytes for it after the last link; a program
+    // built later simply brings it back. Call once a frame, after drawing.
+    static void ReleaseCompiler();
+
 private:
     void Release();
 
     GLuint program = 0;
+    static inline bool hasCompiledSinceRelease = false;
 };
 
 } // namespace Engine::Backend

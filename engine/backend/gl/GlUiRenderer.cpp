@@ -173,9 +173,10 @@ void GlUiRenderer::Draw(Engine::World& world, int drawableWidth, int drawableHei
     if (hasCollectedItems) {
         hasCollectedItems = false;
         DrawItems(collectedItems, drawableWidth, drawableHeight);
-        return;
+    } else {
+        DrawItems(UiDrawList::Collect(world), drawableWidth, drawableHeight);
     }
-    DrawItems(UiDrawList::Collect(world), drawableWidth, drawableHeight);
+    GlShader::ReleaseCompiler();
 }
 
 bool GlUiRenderer::CoversWholeFrame(Engine::World& world, int drawableWidth, int drawableHeight) {

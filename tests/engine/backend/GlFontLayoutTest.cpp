@@ -180,3 +180,38 @@ TEST_F(GlFontLayoutTest, GlyphQuadsMatchTheirAtlasTexelsOneToOne) {
         EXPECT_EQ(quad.max - quad.min, quad.atlasMax - quad.atlasMin);
     }
 }
+
+// A label that pulses in scale passes through every pixel size; above the exact sizes it is
+// rasterised at a few sizes only and its quads scaled, so the atlas holds a handful of copies of
+// its glyphs and the text still fills the size it was asked for.
+TEST_F(GlFontLayoutTest, PulsingLabelsShareAFewRasterSizes) {
+    int previous = 0;
+    for (int size = 1; size <= GlFont::MaxPixelSize; ++size) {
+        const int raster = GlFont::RasterSizeFor(size);
+        if (size <= GlFont::ExactSizeLimit) {
+            EXPECT_EQ(raster, size);
+        }
+        EXPECT_GE(raster, size);                 // scaled down, never up: no blurred enlargement
+        EXPECT_LE(raster, size * 1.1 + 1) << size; // and never by much
+        EXPECT_GE(raster, previous);
+        previous = raster;
+    }
+
+    const UiRect rect{{100, 100}, {700, 300}};
+    Lay("Level 12", rect, Alignment::MiddleCenter, 48);
+    const UiRect exact = Ink();
+    std::vector<int> rasters;
+    for (float size = 40; size <= 80; size += 0.25f) {
+        Lay("Level 12", rect, Alignment::MiddleCenter, size);
+        rasters.push_back(layout.RasterSize());
+        // Still centred, and as wide as the size asks.
+        const UiRect ink = Ink();
+        EXPECT_NEAR((ink.min.x + ink.max.x) / 2, 400, 2) << size;
+        EXPECT_NEAR((ink.min.y + ink.max.y) / 2, (exact.min.y + exact.max.y) / 2, 0.1f * size) << size;
+        EXPECT_NEAR(ink.max.x - ink.min.x, (exact.max.x - exact.min.x) * size / 48.0f, 0.08f * size) << size;
+    }
+    std::sort(rasters.begin(), rasters.end());
+    rasters.erase(std::unique(rasters.begin(), rasters.end()), rasters.end());
+    EXPECT_LE(rasters.size(), 9u);
+    EXPECT_LE(font.CachedGlyphCount(), 8 * 10);
+}
