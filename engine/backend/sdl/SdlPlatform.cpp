@@ -1,5 +1,6 @@
 #include "engine/backend/sdl/SdlPlatform.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 
@@ -99,14 +100,25 @@ void SdlPlatform::InstallStore(const Options& options) {
 void SdlPlatform::InstallAudio() {
     if (isAudioTried) return;
     isAudioTried = true;
-    std::string error;
-    if (auto device = SdlAudioDevice::Open(error)) {
-        Log::Info("audio: " + std::to_string(device->OutputRate()) + " Hz, " + std::to_string(device->OutputChannels()) +
-                  " channels on " + (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "the default output"));
-        world.Service<AudioSystem>().SetDevice(std::move(device));
+    openingAudio = std::async(std::launch::async, [] {
+        OpenedAudio opened;
+        opened.device = SdlAudioDevice::Open(opened.error);
+        return opened;
+    });
+}
+
+void SdlPlatform::FinishAudio(bool isWaiting) {
+    if (!openingAudio.valid()) return;
+    if (!isWaiting && openingAudio.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    OpenedAudio opened = openingAudio.get();
+    if (!opened.device) {
+        Log::Info("audio: no sound device (" + opened.error + "), playing silently");
         return;
     }
-    Log::Info("audio: no sound device (" + error + "), playing silently");
+    Log::Info("audio: " + std::to_string(opened.device->OutputRate()) + " Hz, " +
+              std::to_string(opened.device->OutputChannels()) + " channels on " +
+              (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "the default output"));
+    world.Service<AudioSystem>().SetDevice(std::move(opened.device));
 }
 
 void SdlPlatform::UpdateSizes() {
@@ -116,6 +128,7 @@ void SdlPlatform::UpdateSizes() {
 }
 
 void SdlPlatform::PumpEvents() {
+    FinishAudio(false);
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (pump.Handle(event)) continue;
@@ -165,6 +178,7 @@ void SdlPlatform::Shutdown() {
     if (!world.IsQuitRequested()) world.Quit();
     world.Service<StoreService>().Store().Flush();
     // The sound device and the controller are SDL's; they go before SDL does.
+    FinishAudio(true);
     world.Service<AudioSystem>().SetDevice(nullptr);
     if (controller) {
         ReplaceHaptics(world, std::make_unique<NullHaptics>());

@@ -1,4 +1,6 @@
 #pragma once
+#include <future>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -12,6 +14,8 @@ class World;
 }
 
 namespace Engine::Backend {
+
+class SdlAudioDevice;
 
 // The desktop platform: SDL's window and GL context, the event pump, and the devices the
 // engine leaves to a back end (the saved-values file, the sound output, controller rumble),
@@ -38,9 +42,10 @@ public:
     // Opens the window and installs the store and haptics into the world. False, with a
     // message for the player, when there is no display or no usable GL context.
     bool Open(const Options& options, std::string& error);
-    // Opens the sound output (or settles for silence, with one log line) and installs it.
-    // Finding out that there is no sound card can take a tenth of a second, so the loop does
-    // this once the first frame is on screen; voices started before then are silent.
+    // Starts opening the sound output on a thread of its own; PumpEvents installs it (or
+    // settles for silence, with one log line) once it is open. Finding out that there is no
+    // sound card takes a tenth of a second and more, which no frame should wait for; voices
+    // started before the device is in are silent.
     void InstallAudio();
 
     // Delivers every pending event. A quit request (window closed, Ctrl+C) runs the world's
@@ -66,6 +71,8 @@ private:
     void UpdateSizes();
     void OnControllerAdded(int deviceIndex);
     void OnControllerRemoved(SDL_JoystickID instance);
+    // Installs the sound output once its opening has finished; with isWaiting, waits for it.
+    void FinishAudio(bool isWaiting);
 
     World& world;
     SdlWindow window;
@@ -74,6 +81,11 @@ private:
     bool isControllerStarted = false;
     bool isShutDown = false;
     bool isAudioTried = false;
+    struct OpenedAudio {
+        std::unique_ptr<SdlAudioDevice> device;
+        std::string error;
+    };
+    std::future<OpenedAudio> openingAudio;
     SDL_GameController* controller = nullptr;
 };
 
