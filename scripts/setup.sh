@@ -8,7 +8,7 @@ packages=(
   build-essential cmake g++ clang pkg-config
   libsdl2-dev libgles-dev libegl-dev libglm-dev nlohmann-json3-dev libstb-dev libcli11-dev
   libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth fonts-dejavu-core
+  xvfb xauth fonts-dejavu-core time
 )
 
 as_root=()

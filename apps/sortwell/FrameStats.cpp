@@ -16,6 +16,17 @@ void FrameStats::Add(double wallMs, double cpuMs, double mainCpuMs) {
     mainCpu.push_back(mainCpuMs);
 }
 
+double FrameStats::WorstWallAfterFirst() const {
+    const int frame = WorstFrameAfterFirst();
+    return frame ? wall[static_cast<size_t>(frame - 1)] : 0.0;
+}
+
+int FrameStats::WorstFrameAfterFirst() const {
+    if (wall.size() < 2) return 0;
+    const auto worst = std::max_element(wall.begin() + 1, wall.end());
+    return static_cast<int>(worst - wall.begin()) + 1;
+}
+
 FrameStats::Summary FrameStats::Summarize(std::vector<double> samples) {
     if (samples.empty()) return {};
     std::sort(samples.begin(), samples.end());

@@ -19,6 +19,11 @@ public:
     Summary Wall() const { return Summarize(wall); }
     Summary Cpu() const { return Summarize(cpu); }
     Summary MainCpu() const { return Summarize(mainCpu); }
+    // The longest frame (wall) after the first one, and its 1-based number: the first frame
+    // builds the loading screen and compiles shaders, so a stall that a player would see as a
+    // hitch shows here and not in the percentiles.
+    double WorstWallAfterFirst() const;
+    int WorstFrameAfterFirst() const;
 
     // Nearest-rank percentiles (p in 0..100) of the samples, so every figure is a frame that
     // really happened; all zero for no samples.

@@ -246,6 +246,7 @@ void GameApp::PrintStats() const {
         {"vsync", platform.Window().IsVsync()},
         {"frameMs",
          {{"cpu", summary(stats.Cpu())}, {"mainCpu", summary(stats.MainCpu())}, {"wall", summary(stats.Wall())}}},
+        {"worstAfterFirst", {{"wallMs", stats.WorstWallAfterFirst()}, {"frame", stats.WorstFrameAfterFirst()}}},
         {"firstFrameMs", firstFrameMs},
         {"residentMB", FrameStats::ResidentMegabytes()},
         {"peakResidentMB", FrameStats::PeakResidentMegabytes()},
