@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <numbers>
 #include <utility>
 
@@ -46,10 +47,17 @@ void AddTone(std::vector<float>& samples, size_t start, float seconds, float sta
     }
 }
 
-std::shared_ptr<Engine::AudioClip> Finish(std::string name, std::vector<float> samples) {
+std::vector<float> Finish(std::vector<float> samples) {
     for (float& s : samples) s = std::clamp(s, -1.0f, 1.0f);
     FadeEdges(samples);
-    return Engine::AudioClip::FromSamples(std::move(name), ToneSynth::SampleRate, 1, std::move(samples));
+    return samples;
+}
+
+// The clip is made when it is first played on a device that sounds: a headless run plays
+// every sound on a silent device and never pays for the synthesis.
+std::shared_ptr<Engine::AudioClip> Later(std::string name, size_t frames, std::function<std::vector<float>()> make) {
+    return Engine::AudioClip::Deferred(std::move(name), ToneSynth::SampleRate, 1, static_cast<std::int64_t>(frames),
+                                       std::move(make));
 }
 
 } // namespace
@@ -58,35 +66,43 @@ float ToneSynth::Pitch(int semitonesFromA4) { return 440.0f * std::pow(2.0f, flo
 
 std::shared_ptr<Engine::AudioClip> ToneSynth::Sweep(std::string name, float seconds, float startHertz, float endHertz,
                                                     float volume) {
-    std::vector<float> samples;
-    AddTone(samples, 0, seconds, startHertz, endHertz, volume);
-    return Finish(std::move(name), std::move(samples));
+    return Later(std::move(name), FramesFor(seconds), [=] {
+        std::vector<float> samples;
+        AddTone(samples, 0, seconds, startHertz, endHertz, volume);
+        return Finish(std::move(samples));
+    });
 }
 
 std::shared_ptr<Engine::AudioClip> ToneSynth::Whoosh(std::string name, float seconds, float startHertz,
                                                      float endHertz, float volume) {
-    std::vector<float> samples;
-    AddTone(samples, 0, seconds, startHertz, endHertz, volume * 0.5f);
-    // Noise from a fixed linear congruential sequence, low-passed: the same whoosh every run.
-    std::uint32_t state = 0x5EED1234u;
-    float smooth = 0.0f;
-    for (size_t i = 0; i < samples.size(); ++i) {
-        state = state * 1664525u + 1013904223u;
-        const float white = float(state >> 8) / float(1u << 24) * 2.0f - 1.0f;
-        smooth += 0.15f * (white - smooth);
-        const float t = float(i) / float(SampleRate);
-        // Swells to the middle of the clip and dies away.
-        const float swell = std::sin(std::numbers::pi_v<float> * std::min(t / seconds, 1.0f));
-        samples[i] += volume * swell * smooth;
-    }
-    return Finish(std::move(name), std::move(samples));
+    return Later(std::move(name), FramesFor(seconds), [=] {
+        std::vector<float> samples;
+        AddTone(samples, 0, seconds, startHertz, endHertz, volume * 0.5f);
+        // Noise from a fixed linear congruential sequence, low-passed: the same whoosh every run.
+        std::uint32_t state = 0x5EED1234u;
+        float smooth = 0.0f;
+        for (size_t i = 0; i < samples.size(); ++i) {
+            state = state * 1664525u + 1013904223u;
+            const float white = float(state >> 8) / float(1u << 24) * 2.0f - 1.0f;
+            smooth += 0.15f * (white - smooth);
+            const float t = float(i) / float(SampleRate);
+            // Swells to the middle of the clip and dies away.
+            const float swell = std::sin(std::numbers::pi_v<float> * std::min(t / seconds, 1.0f));
+            samples[i] += volume * swell * smooth;
+        }
+        return Finish(std::move(samples));
+    });
 }
 
 std::shared_ptr<Engine::AudioClip> ToneSynth::Notes(std::string name, const std::vector<Note>& notes) {
-    std::vector<float> samples;
-    for (const Note& note : notes)
-        AddTone(samples, FramesFor(note.startSeconds), note.seconds, note.hertz, note.hertz, note.volume);
-    return Finish(std::move(name), std::move(samples));
+    size_t frames = 0;
+    for (const Note& note : notes) frames = std::max(frames, FramesFor(note.startSeconds) + FramesFor(note.seconds));
+    return Later(std::move(name), frames, [notes] {
+        std::vector<float> samples;
+        for (const Note& note : notes)
+            AddTone(samples, FramesFor(note.startSeconds), note.seconds, note.hertz, note.hertz, note.volume);
+        return Finish(std::move(samples));
+    });
 }
 
 } // namespace Sortwell

@@ -9,7 +9,8 @@ namespace Sortwell {
 
 // Makes the game's short sound effects and its music loop as plain PCM, so the game ships no
 // audio files. Mono, 22.05 kHz; every clip fades in and out over a few milliseconds so it never
-// clicks when it starts or stops.
+// clicks when it starts or stops. Clips come deferred (AudioClip::Deferred): their length is
+// known at once, their samples are made the first time they sound.
 class ToneSynth {
 public:
     static constexpr int SampleRate = 22050;

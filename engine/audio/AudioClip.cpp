@@ -9,7 +9,27 @@ namespace Engine {
 
 std::int64_t AudioClip::FrameCount() const {
     if (channels <= 0) return 0;
+    if (make) return deferredFrames;
     return static_cast<std::int64_t>(samples.size()) / channels;
+}
+
+std::shared_ptr<AudioClip> AudioClip::Deferred(std::string name, int sampleRate, int channels,
+                                               std::int64_t frameCount, std::function<std::vector<float>()> make) {
+    auto clip = FromSamples(std::move(name), sampleRate, channels, {});
+    if (clip->channels != channels || clip->sampleRate != sampleRate || frameCount <= 0 || !make) return clip;
+    clip->deferredFrames = frameCount;
+    clip->make = std::move(make);
+    return clip;
+}
+
+const std::vector<float>& AudioClip::Samples() const {
+    if (make) {
+        std::vector<float> made = make();
+        made.resize(static_cast<size_t>(deferredFrames) * static_cast<size_t>(channels), 0.0f);
+        samples = std::move(made);
+        make = nullptr;
+    }
+    return samples;
 }
 
 float AudioClip::LengthSeconds() const {

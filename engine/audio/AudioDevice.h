@@ -37,6 +37,9 @@ public:
     virtual void SetVoicePitch(VoiceId id, float pitch) = 0;
     // Once a frame; a device may reclaim finished voices here.
     virtual void Update() {}
+    // A device that only keeps time (headless runs, tests) needs no samples, so deferred clips
+    // are never made for it.
+    virtual bool IsSilent() const { return false; }
 };
 
 } // namespace Engine

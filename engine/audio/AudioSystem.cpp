@@ -19,6 +19,7 @@ void AudioSystem::SetDevice(std::unique_ptr<AudioDevice> newDevice) {
 
 AudioVoice AudioSystem::StartVoice(const VoiceParams& params, bool isOneShot, Component* owner) {
     if (!params.clip) return {};
+    if (!device->IsSilent()) params.clip->Samples();
     VoiceId id = device->StartVoice(params);
     if (id == 0) return {};
     if (owner) owned.push_back({id, Ref<Component>(owner)});

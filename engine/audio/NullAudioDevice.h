@@ -23,6 +23,7 @@ public:
     void SetVoiceVolume(VoiceId id, float volume) override;
     void SetVoicePitch(VoiceId id, float pitch) override;
     void Update() override;
+    bool IsSilent() const override { return true; }
 
     // For tests: voices playing now, and the volume and pitch a voice was last given
     // (0 when it is not playing).

@@ -131,7 +131,7 @@ TEST_F(GameSceneTest, TheSoundTableCarriesEveryNameTheGameAsksForAndOneLoopingMu
         EXPECT_LT((*it)->Clip->LengthSeconds(), 2.0f) << "effects are short";
         EXPECT_TRUE((*it)->Source) << "the manager gave it a source";
         // Audible: the synthesised clip is not silence.
-        const auto& samples = (*it)->Clip->samples;
+        const auto& samples = (*it)->Clip->Samples();
         EXPECT_GT(*std::max_element(samples.begin(), samples.end()), 0.05f);
     }
     std::vector<const Sound*> music;

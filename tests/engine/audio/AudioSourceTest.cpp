@@ -262,3 +262,37 @@ TEST(NullAudioDevice, AnEmptyClipNeverPlays) {
 }
 
 } // namespace
+
+// A deferred clip keeps its length from the start; its samples are made once, on the first
+// voice of a device that sounds, and never for a silent one.
+TEST_F(AudioFixture, DeferredClipsAreMadeOnlyForADeviceThatSounds) {
+    int makes = 0;
+    auto clip = AudioClip::Deferred("tone", 100, 2, 50, [&makes] {
+        ++makes;
+        return std::vector<float>(70, 0.5f); // short of 50 frames of two channels: padded
+    });
+    EXPECT_FLOAT_EQ(clip->LengthSeconds(), 0.5f);
+    source.clip = clip;
+    source.Play();
+    EXPECT_TRUE(source.IsPlaying()); // the silent device keeps its time all the same
+    EXPECT_EQ(makes, 0);
+    EXPECT_FALSE(clip->IsMade());
+
+    class SoundingDevice : public RecordingDevice {
+    public:
+        using RecordingDevice::RecordingDevice;
+        bool IsSilent() const override { return false; }
+    };
+    auto sounding = std::make_unique<SoundingDevice>(world.GetTime());
+    SoundingDevice& device = *sounding;
+    audio.SetDevice(std::move(sounding));
+    source.Play();
+    source.PlayOneShot(clip);
+    EXPECT_EQ(makes, 1);
+    ASSERT_EQ(device.started.size(), 2u);
+    EXPECT_TRUE(device.started[0].clip->IsMade());
+    ASSERT_EQ(clip->Samples().size(), 100u);
+    EXPECT_FLOAT_EQ(clip->Samples()[69], 0.5f);
+    EXPECT_FLOAT_EQ(clip->Samples()[70], 0.0f);
+    EXPECT_FLOAT_EQ(clip->LengthSeconds(), 0.5f);
+}
