@@ -11,20 +11,6 @@ constexpr GLsizei VertexFloats = 8; // position 3, normal 3, uv 2
 GlSceneMeshCache::GlSceneMeshCache(GLuint firstInstanceAttribute, GLuint instanceAttributeCount)
     : firstInstanceAttribute(firstInstanceAttribute), instanceAttributeCount(instanceAttributeCount) {}
 
-GlSceneMeshCache::~GlSceneMeshCache() { Clear(); }
-
-void GlSceneMeshCache::Clear() {
-    for (auto& [key, entry] : entries) Release(entry.gl);
-    entries.clear();
-}
-
-void GlSceneMeshCache::Release(GlSceneMesh& gl) {
-    if (gl.vertexArray) glDeleteVertexArrays(1, &gl.vertexArray);
-    if (gl.vertexBuffer) glDeleteBuffers(1, &gl.vertexBuffer);
-    if (gl.indexBuffer) glDeleteBuffers(1, &gl.indexBuffer);
-    gl = GlSceneMesh{};
-}
-
 const GlSceneMesh* GlSceneMeshCache::Acquire(const MeshPtr& mesh, std::uint64_t frame) {
     if (!mesh || mesh->indices.empty() || mesh->positions.empty()) return nullptr;
     auto it = entries.find(mesh.get());
@@ -34,7 +20,7 @@ const GlSceneMesh* GlSceneMeshCache::Acquire(const MeshPtr& mesh, std::uint64_t 
         Upload(*mesh, it->second.gl);
     } else if (it->second.owner.expired()) {
         // Same address, different mesh: the old one died and its memory was reused.
-        Release(it->second.gl);
+        it->second.gl = GlSceneMesh{};
         it->second.owner = mesh;
         Upload(*mesh, it->second.gl);
     }
@@ -43,16 +29,10 @@ const GlSceneMesh* GlSceneMeshCache::Acquire(const MeshPtr& mesh, std::uint64_t 
 }
 
 void GlSceneMeshCache::Evict(std::uint64_t frame, std::uint64_t idleFrames) {
-    for (auto it = entries.begin(); it != entries.end();) {
-        Entry& entry = it->second;
-        bool isIdle = frame > entry.lastUsed + idleFrames;
-        if (entry.owner.expired() || isIdle) {
-            Release(entry.gl);
-            it = entries.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    std::erase_if(entries, [&](const auto& pair) {
+        const Entry& entry = pair.second;
+        return entry.owner.expired() || frame - entry.lastUsed > idleFrames;
+    });
 }
 
 void GlSceneMeshCache::Upload(const Mesh& mesh, GlSceneMesh& gl) {
@@ -76,14 +56,14 @@ void GlSceneMeshCache::Upload(const Mesh& mesh, GlSceneMesh& gl) {
     for (std::uint32_t& index : indices)
         if (index >= count) index = 0;
 
-    glGenVertexArrays(1, &gl.vertexArray);
-    glBindVertexArray(gl.vertexArray);
-    glGenBuffers(1, &gl.vertexBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, gl.vertexBuffer);
+    gl.vertexArray = GlName::Make(GlName::Kind::VertexArray);
+    glBindVertexArray(gl.vertexArray.Get());
+    gl.vertexBuffer = GlName::Make(GlName::Kind::Buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, gl.vertexBuffer.Get());
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
                  GL_STATIC_DRAW);
-    glGenBuffers(1, &gl.indexBuffer);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl.indexBuffer);
+    gl.indexBuffer = GlName::Make(GlName::Kind::Buffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl.indexBuffer.Get());
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                  indices.data(), GL_STATIC_DRAW);
     const GLsizei stride = VertexFloats * sizeof(float);

@@ -5,6 +5,7 @@
 
 #include <GLES3/gl3.h>
 
+#include "engine/backend/gl/GlName.h"
 #include "engine/render/Mesh.h"
 
 namespace Engine::Backend {
@@ -14,9 +15,9 @@ namespace Engine::Backend {
 // attributes switched on (one step per instance); their buffer and offsets are the drawer's to
 // point, batch by batch.
 struct GlSceneMesh {
-    GLuint vertexArray = 0;
-    GLuint vertexBuffer = 0;
-    GLuint indexBuffer = 0;
+    GlName vertexArray;
+    GlName vertexBuffer;
+    GlName indexBuffer;
     GLsizei indexCount = 0;
     // Every normal points the same way (a floor, a flat panel): without a highlight the light
     // is the same all over it.
@@ -33,9 +34,6 @@ public:
     // Vertex attributes 0, 1, 2 are position, normal and uv; the instance attributes are the
     // `instanceAttributeCount` locations from `firstInstanceAttribute` on.
     GlSceneMeshCache(GLuint firstInstanceAttribute, GLuint instanceAttributeCount);
-    ~GlSceneMeshCache();
-    GlSceneMeshCache(const GlSceneMeshCache&) = delete;
-    GlSceneMeshCache& operator=(const GlSceneMeshCache&) = delete;
 
     // The GPU copy of the mesh, uploaded on first use; null for a mesh with nothing to draw.
     // `frame` marks the entry as in use.
@@ -43,7 +41,7 @@ public:
     // Frees meshes that are gone, and those not drawn for `idleFrames` frames before `frame`
     // (they are uploaded again should they come back).
     void Evict(std::uint64_t frame, std::uint64_t idleFrames);
-    void Clear();
+    void Clear() { entries.clear(); }
 
     int Count() const { return static_cast<int>(entries.size()); }
     // Uploads since the cache was made: stays put while the same meshes are drawn.
@@ -56,7 +54,6 @@ private:
         std::uint64_t lastUsed = 0;
     };
     void Upload(const Mesh& mesh, GlSceneMesh& gl);
-    static void Release(GlSceneMesh& gl);
 
     GLuint firstInstanceAttribute;
     GLuint instanceAttributeCount;

@@ -1,3 +1,5 @@
+// The 3D pass. Sections (grep "[SECTION]"):
+//   shader sources, set-up, a frame, collecting, sorting and instances, drawing.
 #include "engine/backend/gl/GlSceneRenderer.h"
 
 #include <algorithm>
@@ -22,6 +24,8 @@
 namespace Engine::Backend {
 
 namespace {
+
+// [SECTION] Shader sources and small helpers
 
 // Locations 3..6 hold the model matrix, 7..9 the normal matrix.
 constexpr GLuint FirstInstanceAttribute = 3;
@@ -174,27 +178,6 @@ out vec4 fragColor;
 void main() { fragColor = mix(uBottom, uTop, clamp(vHeight, 0.0, 1.0)); }
 )";
 
-// Rectangles of the kept picture copied back, up to this many a call: each comes from its
-// own six vertices, so no vertex buffer is needed.
-constexpr int PictureRectsPerCall = 32;
-
-const char* const PictureVertexSource = R"(#version 300 es
-uniform vec4 uRects[32];
-void main() {
-    vec4 r = uRects[gl_VertexID / 6];
-    int k = gl_VertexID % 6;
-    vec2 corner = vec2(k == 1 || k == 2 || k == 4 ? 1.0 : 0.0, k == 2 || k == 4 || k == 5 ? 1.0 : 0.0);
-    gl_Position = vec4(mix(r.xy, r.zw, corner) * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-const char* const PictureFragmentSource = R"(#version 300 es
-precision mediump float;
-uniform sampler2D uPicture;
-out vec4 fragColor;
-void main() { fragColor = texelFetch(uPicture, ivec2(gl_FragCoord.xy), 0); }
-)";
-
 const Material& DefaultMaterial() {
     static const Material material{"Default", glm::vec4(0.8f, 0.8f, 0.8f, 1.0f), nullptr, 0.0f, glm::vec3(0.0f)};
     return material;
@@ -225,22 +208,12 @@ void UploadGrowing(GLsizeiptr& capacity, const void* data, GLsizeiptr bytes) {
 
 } // namespace
 
-GlSceneRenderer::GlSceneRenderer() : meshes(FirstInstanceAttribute, InstanceAttributeCount) {}
+// [SECTION] Set-up: programs and buffers
 
-GlSceneRenderer::~GlSceneRenderer() {
-    if (instanceBuffer) glDeleteBuffers(1, &instanceBuffer);
-    if (particleArray) glDeleteVertexArrays(1, &particleArray);
-    if (particleCornerBuffer) glDeleteBuffers(1, &particleCornerBuffer);
-    if (particleBuffer) glDeleteBuffers(1, &particleBuffer);
-    if (backgroundArray) glDeleteVertexArrays(1, &backgroundArray);
-    if (whiteTexture) glDeleteTextures(1, &whiteTexture);
-    if (keptTexture) glDeleteTextures(1, &keptTexture);
-    if (keptFramebuffer) glDeleteFramebuffers(1, &keptFramebuffer);
-}
+GlSceneRenderer::GlSceneRenderer() : meshes(FirstInstanceAttribute, InstanceAttributeCount) {}
 
 bool GlSceneRenderer::Initialize(std::string& error) {
     isReady = false;
-    isPictureKept = false;
     for (MeshProgram& program : meshPrograms) {
         program.isBroken = false;
         program.uniformsFrame = 0;
@@ -251,27 +224,25 @@ bool GlSceneRenderer::Initialize(std::string& error) {
     if (!particleShader.Build("scene particles", ParticleVertexSource, ParticleFragmentSource, error)) return false;
     if (!backgroundShader.Build("scene background", BackgroundVertexSource, BackgroundFragmentSource, error))
         return false;
-    if (!pictureShader.Build("scene kept picture", PictureVertexSource, PictureFragmentSource, error)) return false;
-    pictureRectsUniform = pictureShader.Uniform("uRects");
-    pictureTextureUniform = pictureShader.Uniform("uPicture");
+    if (!keptPicture.Initialize(error)) return false;
 
     particleUniforms = {particleShader.Uniform("uViewProjection"), particleShader.Uniform("uCameraRight"),
                         particleShader.Uniform("uCameraUp")};
     backgroundUniforms = {backgroundShader.Uniform("uTop"), backgroundShader.Uniform("uBottom")};
 
-    if (!instanceBuffer) glGenBuffers(1, &instanceBuffer);
+    if (!instanceBuffer) instanceBuffer = GlName::Make(GlName::Kind::Buffer);
 
     if (!particleArray) {
-        glGenVertexArrays(1, &particleArray);
-        glBindVertexArray(particleArray);
+        particleArray = GlName::Make(GlName::Kind::VertexArray);
+        glBindVertexArray(particleArray.Get());
         const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
-        glGenBuffers(1, &particleCornerBuffer);
-        glBindBuffer(GL_ARRAY_BUFFER, particleCornerBuffer);
+        particleCornerBuffer = GlName::Make(GlName::Kind::Buffer);
+        glBindBuffer(GL_ARRAY_BUFFER, particleCornerBuffer.Get());
         glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
         glEnableVertexAttribArray(0);
         glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
-        glGenBuffers(1, &particleBuffer);
-        glBindBuffer(GL_ARRAY_BUFFER, particleBuffer);
+        particleBuffer = GlName::Make(GlName::Kind::Buffer);
+        glBindBuffer(GL_ARRAY_BUFFER, particleBuffer.Get());
         const GLsizei stride = sizeof(ParticleVertex);
         glEnableVertexAttribArray(1);
         glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride, nullptr);
@@ -283,11 +254,11 @@ bool GlSceneRenderer::Initialize(std::string& error) {
         glBindVertexArray(0);
         glBindBuffer(GL_ARRAY_BUFFER, 0);
     }
-    if (!backgroundArray) glGenVertexArrays(1, &backgroundArray);
+    if (!backgroundArray) backgroundArray = GlName::Make(GlName::Kind::VertexArray);
     if (!whiteTexture) {
         const unsigned char white[4] = {255, 255, 255, 255};
-        glGenTextures(1, &whiteTexture);
-        glBindTexture(GL_TEXTURE_2D, whiteTexture);
+        whiteTexture = GlName::Make(GlName::Kind::Texture);
+        glBindTexture(GL_TEXTURE_2D, whiteTexture.Get());
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -346,6 +317,8 @@ const GlSceneRenderer::MeshProgram* GlSceneRenderer::UseMeshProgram(int variant)
     return &program;
 }
 
+// [SECTION] A frame: collect, compare with the last, then draw or put the kept picture back
+
 void GlSceneRenderer::Draw(World& world, int drawableWidth, int drawableHeight) {
     stats = Stats{};
     if (!isReady || drawableWidth <= 0 || drawableHeight <= 0) return;
@@ -357,106 +330,24 @@ void GlSceneRenderer::Draw(World& world, int drawableWidth, int drawableHeight) 
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &boundRead);
     const auto target = static_cast<GLuint>(boundDraw);
     glViewport(0, 0, drawableWidth, drawableHeight);
-
-    Camera* camera = Camera::Main(world);
-    glm::vec4 background = camera && camera->backgroundColor ? *camera->backgroundColor : DefaultBackground;
     glDisable(GL_SCISSOR_TEST);
     glClearDepthf(1.0f);
     glClear(GL_DEPTH_BUFFER_BIT);
 
-    FrameKey key;
-    key.width = drawableWidth;
-    key.height = drawableHeight;
-    key.background = background;
-    key.hasCamera = camera != nullptr;
     glm::mat4 view(1.0f);
-    opaqueItems.clear();
-    blendedItems.clear();
-    particleVertices.clear();
-    if (camera) {
-        view = camera->ViewMatrix();
-        glm::mat4 projection = camera->ProjectionMatrix();
-        // The lens is the camera's; the shape is the drawable's, which may run ahead of the
-        // world's idea of the screen size for a frame while the window is resized.
-        float aspect = static_cast<float>(drawableWidth) / static_cast<float>(drawableHeight);
-        projection[0][0] = projection[1][1] / aspect;
-        key.viewProjection = projection * view;
-
-        // The sun: the first directional light; ambient: the sum of the ambient lights.
-        glm::vec3 toLight(0.0f, 1.0f, 0.0f);
-        glm::vec3 lightColor(0.0f);
-        glm::vec3 ambient(0.0f);
-        bool hasAmbient = false;
-        bool hasSun = false;
-        if (RenderRegistry* registry = world.FindService<RenderRegistry>()) {
-            for (const Ref<Light>& ref : registry->Lights()) {
-                Light* light = ref.Get();
-                if (!light || !light->IsActiveAndEnabled()) continue;
-                if (light->kind == LightKind::Ambient) {
-                    ambient += light->Radiance();
-                    hasAmbient = true;
-                } else if (!hasSun) {
-                    toLight = -light->Direction();
-                    lightColor = light->Radiance();
-                    hasSun = true;
-                }
-            }
-        }
-        if (!hasAmbient) ambient = glm::vec3(0.36f, 0.38f, 0.42f);
-        key.eye = camera->GetGameObject().Position();
-        key.toLight = toLight;
-        key.lightColor = lightColor;
-        key.ambient = ambient;
-
-        Collect(world, view, key.viewProjection);
-        CollectParticles(world);
-    }
-    key.meshUploads = meshes.UploadCount();
-    key.textureUploads = textures.UploadCount();
-
+    const FrameKey key = CollectFrame(world, drawableWidth, drawableHeight, view);
     // Particles move every frame they live, so a frame with any is never kept.
     const bool isStill = IsSameAsLastFrame(key) && particleVertices.empty();
-    if (isStill && isPictureKept && keptWidth == drawableWidth && keptHeight == drawableHeight) {
-        PutBackPicture(target, drawableWidth, drawableHeight);
+    if (isStill && keptPicture.IsKept(drawableWidth, drawableHeight)) {
+        keptPicture.PutBack(target);
         stats = keptStats;
         stats.isReused = true;
     } else {
-        isPictureKept = false;
-        if (camera) {
-            // Sorted only for drawing: a frame put back never needs the order.
-            SortItems();
-            instances.clear();
-            for (const DrawItem& item : opaqueItems) instances.push_back(item.instance);
-            for (const DrawItem& item : blendedItems) instances.push_back(item.instance);
-            UploadInstances();
-            // The eye as seen from the middle of the view.
-            const glm::vec4 middle = glm::inverse(key.viewProjection) * glm::vec4(0.0f, 0.0f, 0.5f, 1.0f);
-            glm::vec3 toEye = key.eye - glm::vec3(middle) / middle.w;
-            toEye = glm::length(toEye) > 0.0f ? glm::normalize(toEye) : key.toLight;
-            const glm::vec3 towards = toEye + key.toLight;
-            const glm::vec3 halfway = glm::length(towards) > 1e-6f ? glm::normalize(towards) : toEye;
-            // Surfaces facing up see the sky; those facing down get the bounce off the ground.
-            frameUniforms = {key.viewProjection, halfway, key.toLight, key.lightColor, key.ambient * 1.1f,
-                             key.ambient * 0.7f};
-            glActiveTexture(GL_TEXTURE0);
-
-            glEnable(GL_DEPTH_TEST);
-            glDepthFunc(GL_LESS);
-            glDepthMask(GL_TRUE);
-            glEnable(GL_CULL_FACE);
-            glCullFace(GL_BACK);
-            DrawOpaque();
-            // A floor under the whole view leaves the background nothing to fill, and the
-            // software rasteriser would still test every pixel of it against the depth.
-            if (!isBackgroundHidden) DrawBackground(background);
-            DrawBlended();
-            DrawParticles(view, key.viewProjection);
-        } else {
-            DrawBackground(background);
-        }
+        keptPicture.Forget();
+        DrawFrame(key, view);
         // The second frame alike is kept: a scene that changes every frame is never copied.
         if (isStill) {
-            KeepPicture(target, drawableWidth, drawableHeight);
+            keptPicture.Keep(target, drawableWidth, drawableHeight);
             keptStats = stats;
         }
     }
@@ -468,6 +359,96 @@ void GlSceneRenderer::Draw(World& world, int drawableWidth, int drawableHeight) 
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
     // Programs built for this frame are linked by now.
     GlShader::ReleaseCompiler();
+}
+
+GlSceneRenderer::FrameKey GlSceneRenderer::CollectFrame(World& world, int drawableWidth, int drawableHeight,
+                                                         glm::mat4& view) {
+    Camera* camera = Camera::Main(world);
+    FrameKey key;
+    key.width = drawableWidth;
+    key.height = drawableHeight;
+    key.background = camera && camera->backgroundColor ? *camera->backgroundColor : DefaultBackground;
+    key.hasCamera = camera != nullptr;
+    opaqueItems.clear();
+    blendedItems.clear();
+    particleVertices.clear();
+    if (camera) {
+        view = camera->ViewMatrix();
+        glm::mat4 projection = camera->ProjectionMatrix();
+        // The lens is the camera's; the shape is the drawable's, which may run ahead of the
+        // world's idea of the screen size for a frame while the window is resized.
+        float aspect = static_cast<float>(drawableWidth) / static_cast<float>(drawableHeight);
+        projection[0][0] = projection[1][1] / aspect;
+        key.viewProjection = projection * view;
+        key.eye = camera->GetGameObject().Position();
+        CollectLights(world, key);
+        Collect(world, view, key.viewProjection);
+        CollectParticles(world);
+    }
+    key.meshUploads = meshes.UploadCount();
+    key.textureUploads = textures.UploadCount();
+    return key;
+}
+
+void GlSceneRenderer::CollectLights(World& world, FrameKey& key) {
+    // The sun: the first directional light; ambient: the sum of the ambient lights.
+    glm::vec3 toLight(0.0f, 1.0f, 0.0f);
+    glm::vec3 lightColor(0.0f);
+    glm::vec3 ambient(0.0f);
+    bool hasAmbient = false;
+    bool hasSun = false;
+    if (RenderRegistry* registry = world.FindService<RenderRegistry>()) {
+        for (const Ref<Light>& ref : registry->Lights()) {
+            Light* light = ref.Get();
+            if (!light || !light->IsActiveAndEnabled()) continue;
+            if (light->kind == LightKind::Ambient) {
+                ambient += light->Radiance();
+                hasAmbient = true;
+            } else if (!hasSun) {
+                toLight = -light->Direction();
+                lightColor = light->Radiance();
+                hasSun = true;
+            }
+        }
+    }
+    if (!hasAmbient) ambient = glm::vec3(0.36f, 0.38f, 0.42f);
+    key.toLight = toLight;
+    key.lightColor = lightColor;
+    key.ambient = ambient;
+}
+
+void GlSceneRenderer::DrawFrame(const FrameKey& key, const glm::mat4& view) {
+    if (!key.hasCamera) {
+        DrawBackground(key.background);
+        return;
+    }
+    // Sorted only for drawing: a frame put back never needs the order.
+    SortItems();
+    instances.clear();
+    for (const DrawItem& item : opaqueItems) instances.push_back(item.instance);
+    for (const DrawItem& item : blendedItems) instances.push_back(item.instance);
+    UploadInstances();
+    // The eye as seen from the middle of the view.
+    const glm::vec4 middle = glm::inverse(key.viewProjection) * glm::vec4(0.0f, 0.0f, 0.5f, 1.0f);
+    glm::vec3 toEye = key.eye - glm::vec3(middle) / middle.w;
+    toEye = glm::length(toEye) > 0.0f ? glm::normalize(toEye) : key.toLight;
+    const glm::vec3 towards = toEye + key.toLight;
+    const glm::vec3 halfway = glm::length(towards) > 1e-6f ? glm::normalize(towards) : toEye;
+    // Surfaces facing up see the sky; those facing down get the bounce off the ground.
+    frameUniforms = {key.viewProjection, halfway, key.toLight, key.lightColor, key.ambient * 1.1f, key.ambient * 0.7f};
+    glActiveTexture(GL_TEXTURE0);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    DrawOpaque();
+    // A floor under the whole view leaves the background nothing to fill, and the software
+    // rasteriser would still test every pixel of it against the depth.
+    if (!isBackgroundHidden) DrawBackground(key.background);
+    DrawBlended();
+    DrawParticles(view, key.viewProjection);
 }
 
 bool GlSceneRenderer::IsSameAsLastFrame(const FrameKey& key) {
@@ -489,149 +470,7 @@ bool GlSceneRenderer::IsSameAsLastFrame(const FrameKey& key) {
     return isSame;
 }
 
-void GlSceneRenderer::KeepPicture(GLuint target, int width, int height) {
-    if (!keptTexture || keptWidth != width || keptHeight != height) {
-        if (!keptTexture) glGenTextures(1, &keptTexture);
-        glBindTexture(GL_TEXTURE_2D, keptTexture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        if (!keptFramebuffer) glGenFramebuffers(1, &keptFramebuffer);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, keptFramebuffer);
-        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, keptTexture, 0);
-        keptWidth = width;
-        keptHeight = height;
-    }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, keptFramebuffer);
-    if (glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return;
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    isPictureKept = true;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFramebuffer);
-    FindPlainTiles(width, height);
-}
-
-void GlSceneRenderer::FindPlainTiles(int width, int height) {
-    constexpr int Tile = 32;
-    // Read one row of tiles at a time: a strip instead of the whole picture held at once.
-    std::vector<std::uint32_t> strip(static_cast<size_t>(width) * Tile);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    const int columns = (width + Tile - 1) / Tile;
-    const int rows = (height + Tile - 1) / Tile;
-    // The colour of each tile that is one colour all over; the commonest such colour wins.
-    std::vector<std::uint32_t> tileColor(static_cast<size_t>(columns) * static_cast<size_t>(rows));
-    std::vector<bool> isPlain(tileColor.size(), false);
-    std::vector<std::pair<std::uint32_t, int>> counts;
-    for (int row = 0; row < rows; ++row) {
-        const int y0 = row * Tile;
-        const int stripHeight = std::min(Tile, height - y0);
-        glReadPixels(0, y0, width, stripHeight, GL_RGBA, GL_UNSIGNED_BYTE, strip.data());
-        for (int column = 0; column < columns; ++column) {
-            const int x0 = column * Tile;
-            const int x1 = std::min(x0 + Tile, width);
-            const std::uint32_t first = strip[static_cast<size_t>(x0)];
-            bool isSame = true;
-            for (int y = 0; y < stripHeight && isSame; ++y) {
-                const std::uint32_t* line = strip.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
-                for (int x = x0; x < x1; ++x)
-                    if (line[x] != first) {
-                        isSame = false;
-                        break;
-                    }
-            }
-            const size_t tile = static_cast<size_t>(row) * static_cast<size_t>(columns) + static_cast<size_t>(column);
-            if (!isSame) continue;
-            isPlain[tile] = true;
-            tileColor[tile] = first;
-            auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == first; });
-            if (it == counts.end()) counts.emplace_back(first, 1);
-            else ++it->second;
-        }
-    }
-    keptRects.clear();
-    hasKeptPlainColor = !counts.empty();
-    if (!hasKeptPlainColor) {
-        keptRects.push_back({0, 0, width, height});
-        return;
-    }
-    const std::uint32_t plain =
-        std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })->first;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&plain);
-    keptPlainColor = glm::vec4(bytes[0], bytes[1], bytes[2], bytes[3]) / 255.0f;
-    // Each row of tiles copies the span from its first to its last tile of other colours;
-    // rows with the same span become one rectangle.
-    for (int row = 0; row < rows; ++row) {
-        int first = -1, last = -1;
-        for (int column = 0; column < columns; ++column) {
-            const size_t tile = static_cast<size_t>(row) * static_cast<size_t>(columns) + static_cast<size_t>(column);
-            if (isPlain[tile] && tileColor[tile] == plain) continue;
-            if (first < 0) first = column;
-            last = column;
-        }
-        if (first < 0) continue;
-        const int x = first * Tile, y = row * Tile;
-        const PixelRect rect{x, y, std::min((last + 1) * Tile, width) - x, std::min(y + Tile, height) - y};
-        PixelRect* above = keptRects.empty() ? nullptr : &keptRects.back();
-        if (above && above->x == rect.x && above->width == rect.width && above->y + above->height == rect.y)
-            above->height += rect.height;
-        else
-            keptRects.push_back(rect);
-    }
-}
-
-void GlSceneRenderer::PutBackPicture(GLuint target, int width, int height) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, keptFramebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-    if (hasKeptPlainColor) {
-        // A clear of the buffer itself: the caller's clear colour is never read back (a read
-        // makes a browser's GL wait on the GPU) nor changed.
-        glClearBufferfv(GL_COLOR, 0, glm::value_ptr(keptPlainColor));
-    }
-    // Drawn, not blitted: a driver may copy a blit on the calling thread once the frame so far
-    // is finished, where a draw joins the frame's other work.
-    keptRectCorners.clear();
-    const glm::vec2 size(static_cast<float>(width), static_cast<float>(height));
-    for (const PixelRect& r : keptRects)
-        keptRectCorners.emplace_back(glm::vec2(static_cast<float>(r.x), static_cast<float>(r.y)) / size,
-                                     glm::vec2(static_cast<float>(r.x + r.width), static_cast<float>(r.y + r.height)) / size);
-    if (keptRectCorners.empty()) return;
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glDepthMask(GL_FALSE);
-    pictureShader.Use();
-    glUniform1i(pictureTextureUniform, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, keptTexture);
-    glBindVertexArray(backgroundArray);
-    for (size_t first = 0; first < keptRectCorners.size(); first += PictureRectsPerCall) {
-        const auto count = static_cast<GLsizei>(std::min<size_t>(PictureRectsPerCall, keptRectCorners.size() - first));
-        glUniform4fv(pictureRectsUniform, count, glm::value_ptr(keptRectCorners[first]));
-        glDrawArrays(GL_TRIANGLES, 0, count * 6);
-    }
-    glDepthMask(GL_TRUE);
-}
-
-void GlSceneRenderer::DrawBackground(const glm::vec4& color) {
-    // A gentle fall-off from a lighter top to a deeper bottom gives the flat colour some depth.
-    glm::vec4 top(glm::min(glm::vec3(color) * 1.08f + 0.03f, glm::vec3(1.0f)), color.a);
-    glm::vec4 bottom(glm::vec3(color) * 0.9f, color.a);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    backgroundShader.Use();
-    glUniform4fv(backgroundUniforms.top, 1, glm::value_ptr(top));
-    glUniform4fv(backgroundUniforms.bottom, 1, glm::value_ptr(bottom));
-    glBindVertexArray(backgroundArray);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats.drawCalls;
-    glDepthFunc(GL_LESS);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_CULL_FACE);
-}
+// [SECTION] Collecting: the meshes in view, the live particles
 
 bool GlSceneRenderer::CoversView(const Mesh& mesh, const glm::mat4& modelViewProjection, bool isMirrored) {
     if (mesh.positions.size() != 4 || mesh.indices.size() != 6) return false;
@@ -745,7 +584,7 @@ void GlSceneRenderer::Collect(World& world, const glm::mat4& view, const glm::ma
             const bool isShiny = material->shininess > 0.0f;
             int variant = (texture ? TexturedVariant : 0) | (isShiny ? ShinyVariant : 0) |
                           (gpuMesh->isFlat && !isShiny ? FlatVariant : 0);
-            DrawItem item{gpuMesh, material, texture ? texture : whiteTexture, variant, first,
+            DrawItem item{gpuMesh, material, texture ? texture : whiteTexture.Get(), variant, first,
                           static_cast<GLsizei>(count), isMirrored, depth, depth + radius, 0.0f, instance};
             (IsBlended(*material) ? blendedItems : opaqueItems).push_back(item);
             ++stats.meshesDrawn;
@@ -755,6 +594,23 @@ void GlSceneRenderer::Collect(World& world, const glm::mat4& view, const glm::ma
         }
     }
 }
+
+void GlSceneRenderer::CollectParticles(World& world) {
+    particleVertices.clear();
+    RenderRegistry* registry = world.FindService<RenderRegistry>();
+    if (!registry) return;
+    for (const Ref<ParticleEffect>& ref : registry->ParticleEffects()) {
+        ParticleEffect* effect = ref.Get();
+        if (!effect || !effect->IsActiveAndEnabled()) continue;
+        for (const Particle& particle : effect->Particles()) {
+            if (particle.size <= 0.0f || particle.color.a <= 0.0f) continue;
+            particleVertices.push_back({glm::vec4(particle.position, particle.size), particle.color});
+        }
+    }
+    stats.particles = static_cast<int>(particleVertices.size());
+}
+
+// [SECTION] Sorting and instances
 
 void GlSceneRenderer::SortItems() {
     std::sort(opaqueItems.begin(), opaqueItems.end(), [](const DrawItem& a, const DrawItem& b) {
@@ -800,7 +656,7 @@ void GlSceneRenderer::OrderOpaqueCalls() {
 void GlSceneRenderer::UploadInstances() {
     // `instances` holds the sorted items' placements, opaque items first.
     if (instances.empty()) return;
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer.Get());
     UploadGrowing(instanceCapacity, instances.data(), static_cast<GLsizeiptr>(instances.size() * sizeof(Instance)));
 }
 
@@ -818,6 +674,8 @@ void GlSceneRenderer::PointInstances(size_t firstInstance) {
                                                             column * sizeof(glm::vec3)));
 }
 
+// [SECTION] Drawing: background, opaque, blended, particles
+
 void GlSceneRenderer::BindMaterial(const MeshUniforms& uniforms, const Material& material, GLuint texture) {
     glUniform4fv(uniforms.color, 1, glm::value_ptr(material.color));
     glUniform1f(uniforms.shininess, std::max(material.shininess, 0.0f));
@@ -825,9 +683,29 @@ void GlSceneRenderer::BindMaterial(const MeshUniforms& uniforms, const Material&
     glBindTexture(GL_TEXTURE_2D, texture);
 }
 
+void GlSceneRenderer::DrawBackground(const glm::vec4& color) {
+    // A gentle fall-off from a lighter top to a deeper bottom gives the flat colour some depth.
+    glm::vec4 top(glm::min(glm::vec3(color) * 1.08f + 0.03f, glm::vec3(1.0f)), color.a);
+    glm::vec4 bottom(glm::vec3(color) * 0.9f, color.a);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    backgroundShader.Use();
+    glUniform4fv(backgroundUniforms.top, 1, glm::value_ptr(top));
+    glUniform4fv(backgroundUniforms.bottom, 1, glm::value_ptr(bottom));
+    glBindVertexArray(backgroundArray.Get());
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_CULL_FACE);
+}
+
 void GlSceneRenderer::DrawOpaque() {
     glDisable(GL_BLEND);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer.Get());
     const Material* boundMaterial = nullptr;
     GLuint boundTexture = 0;
     const GlSceneMesh* boundMesh = nullptr;
@@ -840,7 +718,7 @@ void GlSceneRenderer::DrawOpaque() {
         size_t end = start + 1;
         while (end < opaqueItems.size() && IsSameCall(opaqueItems[end], head)) ++end;
         if (head.mesh != boundMesh) {
-            glBindVertexArray(head.mesh->vertexArray);
+            glBindVertexArray(head.mesh->vertexArray.Get());
             boundMesh = head.mesh;
         }
         if (head.variant != boundVariant) {
@@ -877,11 +755,11 @@ void GlSceneRenderer::DrawBlended() {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer.Get());
     const size_t offset = opaqueItems.size();
     for (size_t i = 0; i < blendedItems.size(); ++i) {
         const DrawItem& item = blendedItems[i];
-        glBindVertexArray(item.mesh->vertexArray);
+        glBindVertexArray(item.mesh->vertexArray.Get());
         const MeshProgram* program = UseMeshProgram(item.variant);
         if (!program) continue;
         BindMaterial(program->uniforms, *item.material, item.texture);
@@ -897,25 +775,10 @@ void GlSceneRenderer::DrawBlended() {
     glDepthMask(GL_TRUE);
 }
 
-void GlSceneRenderer::CollectParticles(World& world) {
-    particleVertices.clear();
-    RenderRegistry* registry = world.FindService<RenderRegistry>();
-    if (!registry) return;
-    for (const Ref<ParticleEffect>& ref : registry->ParticleEffects()) {
-        ParticleEffect* effect = ref.Get();
-        if (!effect || !effect->IsActiveAndEnabled()) continue;
-        for (const Particle& particle : effect->Particles()) {
-            if (particle.size <= 0.0f || particle.color.a <= 0.0f) continue;
-            particleVertices.push_back({glm::vec4(particle.position, particle.size), particle.color});
-        }
-    }
-    stats.particles = static_cast<int>(particleVertices.size());
-}
-
 void GlSceneRenderer::DrawParticles(const glm::mat4& view, const glm::mat4& viewProjection) {
     if (particleVertices.empty()) return;
 
-    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer.Get());
     UploadGrowing(particleCapacity, particleVertices.data(),
                   static_cast<GLsizeiptr>(particleVertices.size() * sizeof(ParticleVertex)));
 
@@ -930,7 +793,7 @@ void GlSceneRenderer::DrawParticles(const glm::mat4& view, const glm::mat4& view
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    glBindVertexArray(particleArray);
+    glBindVertexArray(particleArray.Get());
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(particleVertices.size()));
     ++stats.drawCalls;
     glDepthMask(GL_TRUE);

@@ -7,8 +7,10 @@
 #include <glm/glm.hpp>
 
 #include "engine/backend/Frame.h"
+#include "engine/backend/gl/GlKeptPicture.h"
+#include "engine/backend/gl/GlName.h"
 #include "engine/backend/gl/GlSceneMeshCache.h"
-#include "engine/backend/gl/GlSceneTextureCache.h"
+#include "engine/backend/gl/GlSpriteTextureCache.h"
 #include "engine/backend/gl/GlShader.h"
 
 namespace Engine {
@@ -33,8 +35,7 @@ namespace Engine::Backend {
 // A board at rest looks the same frame after frame. When a frame would draw exactly what the
 // last two drew (same camera, light, meshes, materials and placements, and no live
 // particles), the picture kept from the last one is put back instead of drawing it again; the
-// depth buffer is then only cleared. The picture is kept in a texture the size of the drawable;
-// its tiles of the one colour most of them share come back by a clear, the rest by a copy.
+// depth buffer is then only cleared (see GlKeptPicture).
 //
 // The background is left out when an opaque four-cornered mesh (a floor) covers the whole view.
 //
@@ -43,7 +44,6 @@ namespace Engine::Backend {
 class GlSceneRenderer : public FrameRenderer {
 public:
     GlSceneRenderer();
-    ~GlSceneRenderer() override;
     GlSceneRenderer(const GlSceneRenderer&) = delete;
     GlSceneRenderer& operator=(const GlSceneRenderer&) = delete;
 
@@ -138,7 +138,12 @@ private:
         bool operator==(const ItemKey&) const = default;
     };
 
+    // The stages of a frame: collect what it would draw (and the key that says whether that is
+    // what the last one drew), then either put the kept picture back or draw it.
+    FrameKey CollectFrame(World& world, int drawableWidth, int drawableHeight, glm::mat4& view);
+    static void CollectLights(World& world, FrameKey& key);
     void Collect(World& world, const glm::mat4& view, const glm::mat4& viewProjection);
+    void DrawFrame(const FrameKey& key, const glm::mat4& view);
     void CollectParticles(World& world);
     // Whether the two front-facing triangles of a four-cornered mesh cover the whole view,
     // nearer than the far plane.
@@ -146,11 +151,6 @@ private:
     // Whether this frame collected what the last one did, item for item in the order found;
     // keeps this frame's keys for the next.
     bool IsSameAsLastFrame(const FrameKey& key);
-    void KeepPicture(GLuint target, int width, int height);
-    // Finds the colour most of the kept picture's tiles are filled with and the rectangles
-    // that hold everything else.
-    void FindPlainTiles(int width, int height);
-    void PutBackPicture(GLuint target, int width, int height);
     // Opaque items by shader, mesh and material, in calls that end nearest the camera first;
     // blended ones furthest first.
     void SortItems();
@@ -173,19 +173,16 @@ private:
     bool isReady = false;
     GlShader particleShader;
     GlShader backgroundShader;
-    GlShader pictureShader;
-    GLint pictureRectsUniform = -1;
-    GLint pictureTextureUniform = -1;
     GlSceneMeshCache meshes;
-    GlSceneTextureCache textures;
-    GLuint instanceBuffer = 0;
+    GlSpriteTextureCache textures{GL_REPEAT, "Texture"};
+    GlName instanceBuffer;
     GLsizeiptr instanceCapacity = 0;
-    GLuint particleArray = 0;
-    GLuint particleCornerBuffer = 0;
-    GLuint particleBuffer = 0;
+    GlName particleArray;
+    GlName particleCornerBuffer;
+    GlName particleBuffer;
     GLsizeiptr particleCapacity = 0;
-    GLuint backgroundArray = 0;
-    GLuint whiteTexture = 0;
+    GlName backgroundArray;
+    GlName whiteTexture;
     std::uint64_t frame = 0;
 
     MeshProgram meshPrograms[MeshVariantCount];
@@ -209,22 +206,10 @@ private:
     std::vector<ItemKey> itemKeys;
     std::vector<ItemKey> lastItemKeys;
     std::vector<Instance> lastInstances;
-    GLuint keptTexture = 0;
-    GLuint keptFramebuffer = 0;
-    int keptWidth = 0, keptHeight = 0;
-    bool isPictureKept = false;
+    GlKeptPicture keptPicture;
     // An opaque quad (a floor) fills the whole view this frame, so the background cannot show.
     bool isBackgroundHidden = false;
     Stats keptStats;
-    // Putting a picture back costs by the pixel; most of a board's screen is floor of one
-    // colour, which a clear restores for nothing. Only the rest is copied.
-    glm::vec4 keptPlainColor{0.0f};
-    bool hasKeptPlainColor = false;
-    struct PixelRect {
-        int x, y, width, height;
-    };
-    std::vector<PixelRect> keptRects;
-    std::vector<glm::vec4> keptRectCorners; // x0, y0, x1, y1 of each, as the shader reads them
 };
 
 } // namespace Engine::Backend

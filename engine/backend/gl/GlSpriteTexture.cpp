@@ -36,19 +36,18 @@ std::vector<std::uint8_t> GlSpriteTexture::HalveLevel(const std::vector<std::uin
     return half;
 }
 
-GLuint GlSpriteTexture::Upload(const Sprite& sprite, GLint wrap) {
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
-    glBindTexture(GL_TEXTURE_2D, texture);
+GlName GlSpriteTexture::Upload(const Sprite& sprite, GLint wrap) {
+    GlName texture = GlName::Make(GlName::Kind::Texture);
+    glBindTexture(GL_TEXTURE_2D, texture.Get());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprite.width, sprite.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 sprite.pixels.data());
+    const std::vector<std::uint8_t>& pixels = sprite.Pixels();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprite.width, sprite.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     // The smaller levels are made here rather than by glGenerateMipmap: the software driver
     // stalls the frame for 70 ms and more the first time it builds them.
     int width = sprite.width;
     int height = sprite.height;
     std::vector<std::uint8_t> level;
-    const std::vector<std::uint8_t>* above = &sprite.pixels;
+    const std::vector<std::uint8_t>* above = &pixels;
     for (GLint index = 1; width > 1 || height > 1; ++index) {
         level = HalveLevel(*above, width, height);
         width = std::max(1, width / 2);

@@ -1,6 +1,8 @@
 #include "engine/backend/gl/GlUiRenderer.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
@@ -101,13 +103,7 @@ GlUiRenderer::GlUiRenderer() : GlUiRenderer(Options{}) {}
 
 GlUiRenderer::GlUiRenderer(Options options) : options(std::move(options)) {}
 
-GlUiRenderer::~GlUiRenderer() {
-    if (vertexArray) glDeleteVertexArrays(1, &vertexArray);
-    if (vertexBuffer) glDeleteBuffers(1, &vertexBuffer);
-    if (indexBuffer) glDeleteBuffers(1, &indexBuffer);
-    if (atlasTexture) glDeleteTextures(1, &atlasTexture);
-    if (boldAtlasTexture) glDeleteTextures(1, &boldAtlasTexture);
-}
+GlUiRenderer::~GlUiRenderer() = default;
 
 bool GlUiRenderer::Initialize(std::string& error) {
     if (isInitialized) return true;
@@ -125,14 +121,12 @@ bool GlUiRenderer::Initialize(std::string& error) {
     screenSizeUniforms[3] = roundedSolidShader.Uniform("uScreenSize");
     glUseProgram(0);
 
-    textures.Initialize();
-
-    glGenVertexArrays(1, &vertexArray);
-    glGenBuffers(1, &vertexBuffer);
-    glGenBuffers(1, &indexBuffer);
-    glBindVertexArray(vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer);
+    vertexArray = GlName::Make(GlName::Kind::VertexArray);
+    vertexBuffer = GlName::Make(GlName::Kind::Buffer);
+    indexBuffer = GlName::Make(GlName::Kind::Buffer);
+    glBindVertexArray(vertexArray.Get());
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer.Get());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer.Get());
     const auto stride = static_cast<GLsizei>(sizeof(GlUiVertex));
     auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
     glEnableVertexAttribArray(0);
@@ -149,9 +143,9 @@ bool GlUiRenderer::Initialize(std::string& error) {
     glVertexAttribPointer(5, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(GlUiVertex, cornerRadius)));
     glBindVertexArray(0);
 
-    for (GLuint* texture : {&atlasTexture, &boldAtlasTexture}) {
-        glGenTextures(1, texture);
-        glBindTexture(GL_TEXTURE_2D, *texture);
+    for (GlName* texture : {&atlasTexture, &boldAtlasTexture}) {
+        *texture = GlName::Make(GlName::Kind::Texture);
+        glBindTexture(GL_TEXTURE_2D, texture->Get());
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -196,11 +190,10 @@ void GlUiRenderer::BuildBatch(const std::vector<UiDrawItem>& items, size_t first
     for (size_t i = first; i < items.size(); ++i) {
         const UiDrawItem& item = items[i];
         if (item.kind == UiDrawItem::Kind::Image) {
-            GLuint texture = textures.TextureFor(item.sprite);
-            batch.AddImage(item, texture == textures.WhiteTexture() ? 0 : texture);
+            batch.AddImage(item, textures.Acquire(item.sprite, 0));
         } else if (GlFont* face = FontFor(item)) {
             layout.Layout(*face, item.runs, item.fontSize, item.rect, item.alignment);
-            batch.AddText(layout, face == &boldFont ? boldAtlasTexture : atlasTexture);
+            batch.AddText(layout, face == &boldFont ? boldAtlasTexture.Get() : atlasTexture.Get());
         }
     }
     batch.Finish();
@@ -263,13 +256,14 @@ void GlUiRenderer::DrawItems(const std::vector<UiDrawItem>& items, int drawableW
     }
     if (++framesSinceSweep >= SweepInterval) {
         framesSinceSweep = 0;
-        textures.Sweep();
+        // Only sprites that are gone: a batch kept from an earlier frame still draws the rest.
+        textures.Evict(0, std::numeric_limits<std::uint64_t>::max());
     }
     if (batch.QuadCount() == 0) return;
 
-    UploadAtlas(font, atlasTexture, uploadedAtlasVersion, uploadedAtlasWidth, uploadedAtlasHeight);
-    UploadAtlas(boldFont, boldAtlasTexture, uploadedBoldAtlasVersion, uploadedBoldAtlasWidth, uploadedBoldAtlasHeight);
-    glBindVertexArray(vertexArray);
+    UploadAtlas(font, atlasTexture.Get(), uploadedAtlasVersion, uploadedAtlasWidth, uploadedAtlasHeight);
+    UploadAtlas(boldFont, boldAtlasTexture.Get(), uploadedBoldAtlasVersion, uploadedBoldAtlasWidth, uploadedBoldAtlasHeight);
+    glBindVertexArray(vertexArray.Get());
     UploadGeometry();
 
     glViewport(0, 0, drawableWidth, drawableHeight);
@@ -336,7 +330,7 @@ void GlUiRenderer::UploadAtlas(GlFont& source, GLuint texture, std::uint64_t& ve
 void GlUiRenderer::UploadGeometry() {
     const std::vector<GlUiVertex>& vertices = batch.Vertices();
     size_t bytes = vertices.size() * sizeof(GlUiVertex);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer.Get());
     // Most frames the interface stands still: what the buffer holds is then drawn again as it is.
     const bool isUnchanged = vertices.size() == uploadedVertices.size() &&
                              std::memcmp(vertices.data(), uploadedVertices.data(), bytes) == 0;

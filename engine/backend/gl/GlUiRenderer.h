@@ -11,7 +11,7 @@
 #include "engine/backend/gl/GlFontLayout.h"
 #include "engine/backend/gl/GlUiBatch.h"
 #include "engine/backend/gl/GlShader.h"
-#include "engine/backend/gl/GlUiTextureCache.h"
+#include "engine/backend/gl/GlSpriteTextureCache.h"
 #include "engine/ui/UiDrawList.h"
 
 namespace Engine::Backend {
@@ -53,7 +53,7 @@ public:
     // What the last frame cost: draw calls issued and quads drawn.
     int LastDrawCallCount() const { return lastDrawCalls; }
     int LastQuadCount() const { return batch.QuadCount(); }
-    const GlUiTextureCache& Textures() const { return textures; }
+    const GlSpriteTextureCache& Textures() const { return textures; }
 
 private:
     // The quads of items[first..].
@@ -77,14 +77,14 @@ private:
     GlShader roundedSolidShader;
     GlShader pictureShader;
     GlShader glyphShader;
-    GlUiTextureCache textures;
+    GlSpriteTextureCache textures{GL_CLAMP_TO_EDGE, "UI sprite"};
 
     bool isInitialized = false;
-    GLuint vertexArray = 0;
-    GLuint vertexBuffer = 0;
-    GLuint indexBuffer = 0;
-    GLuint atlasTexture = 0;
-    GLuint boldAtlasTexture = 0;
+    GlName vertexArray;
+    GlName vertexBuffer;
+    GlName indexBuffer;
+    GlName atlasTexture;
+    GlName boldAtlasTexture;
     // uScreenSize of the solid, picture, glyph and rounded solid programs.
     GLint screenSizeUniforms[4] = {-1, -1, -1, -1};
     size_t vertexCapacity = 0; // bytes

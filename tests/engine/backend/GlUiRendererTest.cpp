@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -240,7 +241,7 @@ TEST_F(GlUiRendererTest, RoundedCornersAreCutAndSpritesDrawUpright) {
 
     // A picture is uploaded once, however many images show it and however many frames pass.
     DrawFrame();
-    EXPECT_EQ(Renderer().Textures().UploadCount(), 1);
+    EXPECT_EQ(Renderer().Textures().UploadCount(), 1u);
     EXPECT_EQ(Renderer().LastDrawCallCount(), 2); // the plain rectangle, then both pictures
 }
 
@@ -346,4 +347,31 @@ TEST_F(GlUiRendererTest, BoldLabelsUseTheBoldFaceOrFallBackToTheRegularOne) {
     EXPECT_EQ(log.Count("/nonexistent/fonts/Bold.ttf"), 1);
     DrawFrame(withoutBold);
     EXPECT_EQ(ink(), regular);
+}
+
+// A painted picture costs nothing until it is drawn, is painted once, and gives its pixels back
+// once the texture holds them.
+TEST_F(GlUiRendererTest, PaintedSpritesArePaintedWhenFirstDrawnAndThenLetGo) {
+    int paints = 0;
+    auto painted = std::make_shared<Sprite>();
+    painted->name = "painted";
+    painted->width = 1;
+    painted->height = 2;
+    painted->painter = [&paints] {
+        ++paints;
+        return std::vector<std::uint8_t>{255, 0, 0, 255, 0, 0, 255, 255};
+    };
+    Image& image = AddImage(*root, {100, 10}, {40, 80}, {1, 1, 1, 1});
+    image.GetGameObject().SetActive(false);
+    image.sprite = painted;
+    DrawFrame();
+    EXPECT_EQ(paints, 0);
+
+    image.GetGameObject().SetActive(true);
+    DrawFrame();
+    DrawFrame();
+    EXPECT_EQ(paints, 1);
+    EXPECT_TRUE(painted->pixels.empty());
+    ExpectPixel(120, 80, {255, 0, 0, 255});
+    ExpectPixel(120, 20, {0, 0, 255, 255});
 }

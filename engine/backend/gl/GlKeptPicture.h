@@ -1,0 +1,53 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include <GLES3/gl3.h>
+#include <glm/glm.hpp>
+
+#include "engine/backend/gl/GlName.h"
+#include "engine/backend/gl/GlShader.h"
+
+namespace Engine::Backend {
+
+// The picture of a board at rest, kept by the 3D pass so that a frame which would draw the
+// same again puts it back instead. It lives in a texture the size of the drawable. Putting it
+// back costs by the pixel, and most of a board's screen is floor of one colour, which a clear
+// restores for nothing: so the tiles of the one colour most of them share come back by a clear,
+// and only the rectangles that hold everything else are drawn from the texture.
+class GlKeptPicture {
+public:
+    // Builds the program that draws the picture back. Needs the GL context.
+    bool Initialize(std::string& error);
+    // Copies the width x height picture `target` holds now.
+    void Keep(GLuint target, int width, int height);
+    // Whether a picture of that size is kept.
+    bool IsKept(int width, int height) const { return isKept && keptWidth == width && keptHeight == height; }
+    void Forget() { isKept = false; }
+    // Puts the kept picture back into `target`. Leaves the depth test, blending and culling off
+    // and the picture's program, vertex array and texture bound.
+    void PutBack(GLuint target);
+
+private:
+    struct PixelRect {
+        int x, y, width, height;
+    };
+    // Finds the colour most of the picture's tiles are filled with and the rectangles that hold
+    // everything else.
+    void FindPlainTiles(int width, int height);
+
+    GlShader shader;
+    GLint rectsUniform = -1;
+    GLint textureUniform = -1;
+    GlName emptyArray;
+    GlName texture;
+    GlName framebuffer;
+    int keptWidth = 0, keptHeight = 0;
+    bool isKept = false;
+    glm::vec4 plainColor{0.0f};
+    bool hasPlainColor = false;
+    std::vector<PixelRect> rects;
+    std::vector<glm::vec4> rectCorners; // x0, y0, x1, y1 of each, as the shader reads them
+};
+
+} // namespace Engine::Backend
