@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 
 namespace Sortwell {
 
@@ -107,6 +108,18 @@ Engine::SpritePtr PictureKit::Paint(const std::string& name, int width, int heig
             for (int k = 0; k < 4; ++k)
                 out[k] = static_cast<std::uint8_t>(std::lround(std::clamp(colour[k], 0.0f, 1.0f) * 255.0f));
         }
+    return sprite;
+}
+
+Engine::SpritePtr PictureKit::PaintLater(const std::string& name, int width, int height, int samples,
+                                         ColourAt colourAt) {
+    auto sprite = std::make_shared<Engine::Sprite>();
+    sprite->name = name;
+    sprite->width = std::max(width, 0);
+    sprite->height = std::max(height, 0);
+    sprite->painter = [name, width, height, samples, colourAt = std::move(colourAt)] {
+        return std::move(Paint(name, width, height, samples, colourAt)->pixels);
+    };
     return sprite;
 }
 

@@ -44,6 +44,9 @@ public:
     // corners agree takes their colour and only pixels on an edge are sampled `samples` x
     // `samples`, averaged by opacity so soft edges do not darken.
     static Engine::SpritePtr Paint(const std::string& name, int width, int height, int samples, const ColourAt& colourAt);
+    // The same picture, painted the first time a back end draws it rather than now; its pixels
+    // are given back once uploaded (see Engine::Sprite). For pictures a run may never show.
+    static Engine::SpritePtr PaintLater(const std::string& name, int width, int height, int samples, ColourAt colourAt);
     // A white shape of `distance`, for images that tint their picture.
     static Engine::SpritePtr PaintShape(const std::string& name, int width, int height, int samples,
                                         const std::function<float(glm::vec2)>& distance);

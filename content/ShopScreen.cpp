@@ -72,14 +72,16 @@ struct Painter {
     void Fill(const Shape& shape, glm::vec4 color) { layers.emplace_back(shape, color); }
 
     // The layers at `pixels` square (the picture's own size unless asked otherwise): the same
-    // drawing at any size, since the shapes lie on the unit square.
+    // drawing at any size, since the shapes lie on the unit square. Painted when first shown:
+    // most runs never open the item shop.
     Engine::SpritePtr ToSprite(const std::string& name, int pixels = 0) const {
         if (pixels <= 0) pixels = size;
         const float n = static_cast<float>(pixels);
-        return PictureKit::Paint(name, pixels, pixels, 3, [this, n](glm::vec2 p) {
+        auto drawing = std::make_shared<const std::vector<std::pair<Shape, glm::vec4>>>(layers);
+        return PictureKit::PaintLater(name, pixels, pixels, 3, [drawing, n](glm::vec2 p) {
             const float x = p.x / n, y = p.y / n;
             glm::vec4 out(0.0f);
-            for (const auto& [shape, color] : layers) {
+            for (const auto& [shape, color] : *drawing) {
                 const glm::vec4& box = shape.box;
                 if (x < box.x || x > box.z || y < box.y || y > box.w || !shape.inside(x, y)) continue;
                 const float a = color.a;

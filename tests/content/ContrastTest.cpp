@@ -36,9 +36,9 @@ glm::vec3 Over(glm::vec4 top, glm::vec3 below) { return glm::mix(below, glm::vec
 // What an image puts on screen on average: its colour, times the mean of a painted picture.
 glm::vec4 ShownColour(const Engine::Image& image) {
     glm::vec4 colour = image.color;
-    if (image.sprite && !image.sprite->pixels.empty()) {
+    if (image.sprite && image.sprite->HasPicture()) {
         glm::vec4 sum(0.0f);
-        const auto& p = image.sprite->pixels;
+        const auto& p = image.sprite->Pixels();
         for (size_t i = 0; i + 3 < p.size(); i += 4) {
             const float a = float(p[i + 3]) / 255.0f;
             sum += glm::vec4(float(p[i]) / 255.0f * a, float(p[i + 1]) / 255.0f * a, float(p[i + 2]) / 255.0f * a, a);

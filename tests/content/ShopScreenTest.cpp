@@ -68,7 +68,7 @@ TEST_F(ShopScreenTest, TheCollectionShowsAPictureAndALargerPreviewForEveryItem) 
         ASSERT_TRUE(button);
         const Engine::SpritePtr& picture = button->itemImage->sprite;
         ASSERT_TRUE(picture);
-        EXPECT_EQ(picture->pixels.size(), static_cast<size_t>(picture->width * picture->height * 4));
+        EXPECT_EQ(picture->Pixels().size(), static_cast<size_t>(picture->width * picture->height * 4));
         pictures.insert(picture.get());
         const Engine::SpritePtr& preview = previews.GetChild(i)->GetComponent<Engine::Image>()->sprite;
         ASSERT_TRUE(preview);
