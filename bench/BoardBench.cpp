@@ -14,6 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/StoreService.h"
+#include "game/startup/GameProcess.h"
 #include "game/autoplay/Autoplayer.h"
 #include "game/autoplay/BoardModel.h"
 #include "game/autoplay/Solver.h"
@@ -140,12 +141,7 @@ public:
     BoardModel Model() { return BoardModel::FromBoard(Manager()); }
 
 private:
-    static void ResetProcessState() {
-        UISystems::UIManager::ResetProcessState();
-        SortwellGameManager::instance = nullptr;
-        Audio_Manager::instance = nullptr;
-        Vibration_Manager::instance = nullptr;
-    }
+    static void ResetProcessState() { GameProcess::Reset(); }
 
     void Reset() {
         world.reset();

@@ -72,10 +72,15 @@ void BuildStage(Engine::World& world) {
     renderer.SetMaterials({Palette::Floor()});
 }
 
+// From the first waiting place to the last, along x.
+constexpr float WaitingSlotSpan = BoardGeometry::WaitingSlotPlaceSpacing * float(BoardGeometry::PlacesPerWaitingSlot - 1);
+
 // A bar (part 0) with a pale round seat (part 1) for each waiting place; the bar's object
-// stands 0.05 above the slot, and cups rest on the seats at 0.1.
-Engine::MeshPtr WaitingSlotMesh(float span) {
-    static const Engine::MeshPtr mesh = [span] {
+// stands 0.05 above the slot, and cups rest on the seats at 0.1. Every slot has the same
+// places, so one mesh serves them all and is made once.
+Engine::MeshPtr WaitingSlotMesh() {
+    static const Engine::MeshPtr mesh = [] {
+        constexpr float span = WaitingSlotSpan;
         std::vector<MeshKit::Piece> seats;
         for (int k = 0; k < BoardGeometry::PlacesPerWaitingSlot; ++k)
             seats.push_back({MeshKit::Block(MeshKit::Circle(0.25f, 14), 0.03f, 0.05f),
@@ -96,11 +101,11 @@ WaitingSlot& BuildWaitingSlot(Engine::World& world, int index) {
     object.SetPosition(BoardGeometry::WaitingSlotCentres[static_cast<size_t>(index)]);
     auto& slot = object.AddComponent<WaitingSlot>();
 
-    const float span = BoardGeometry::WaitingSlotPlaceSpacing * float(BoardGeometry::PlacesPerWaitingSlot - 1);
+    const float span = WaitingSlotSpan;
     GameObject& bar = world.CreateObject("Bar", &object);
     bar.SetLocalPosition({0.0f, 0.05f, 0.0f});
     auto& renderer = bar.AddComponent<Engine::MeshRenderer>();
-    renderer.mesh = WaitingSlotMesh(span);
+    renderer.mesh = WaitingSlotMesh();
     renderer.SetMaterials({Palette::SlotBar(), Palette::SlotSocket()});
 
     for (int k = 0; k < BoardGeometry::PlacesPerWaitingSlot; ++k) {

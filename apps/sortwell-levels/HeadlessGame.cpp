@@ -10,6 +10,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/store/StoreService.h"
 #include "engine/ui/RectTransform.h"
+#include "game/startup/GameProcess.h"
 #include "game/autoplay/ArrowLocator.h"
 #include "game/autoplay/Autoplayer.h"
 #include "game/board/ConveyorBelt.h"
@@ -25,12 +26,7 @@ namespace {
 
 constexpr double LongestWaitSeconds = 30.0;
 
-void ResetProcessState() {
-    UISystems::UIManager::ResetProcessState();
-    SortwellGameManager::instance = nullptr;
-    Audio_Manager::instance = nullptr;
-    Vibration_Manager::instance = nullptr;
-}
+void ResetProcessState() { GameProcess::Reset(); }
 
 } // namespace
 

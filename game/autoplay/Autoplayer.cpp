@@ -101,7 +101,7 @@ bool Autoplayer::PressArrow(SortwellGameManager& manager, int belt) {
     const std::optional<glm::vec2> pixel = ArrowLocator::ArrowPixel(*live, *camera);
     if (!pixel) {
         Engine::Log::Error("Autoplayer: belt " + std::to_string(belt) + " has no arrow on screen; autoplay stops");
-        IsEnabled = false;
+        SetEnabled(false);
         return false;
     }
     if (!Press(belt, *pixel)) return false;
@@ -122,7 +122,7 @@ bool Autoplayer::Press(int belt, glm::vec2 pixel) {
     if (pixel.x < 0.0f || pixel.y < 0.0f || pixel.x >= static_cast<float>(world.ScreenWidth()) ||
         pixel.y >= static_cast<float>(world.ScreenHeight())) {
         Engine::Log::Error("Autoplayer: belt " + std::to_string(belt) + "'s arrow lies off the screen; autoplay stops");
-        IsEnabled = false;
+        SetEnabled(false);
         return false;
     }
     Engine::Input& input = world.Service<Engine::Input>();
@@ -132,7 +132,6 @@ bool Autoplayer::Press(int belt, glm::vec2 pixel) {
 }
 
 void Autoplayer::Update() {
-    if (!IsEnabled) return;
     SortwellGameManager* manager = SortwellGameManager::instance.Get();
     const UISystems::GameState state = UISystems::UIManager::gameState;
     const bool isPlaying = state == UISystems::GameState::GAME || state == UISystems::GameState::TUTORIAL;
@@ -156,7 +155,7 @@ void Autoplayer::Update() {
         if (++unansweredPresses >= MaxUnansweredPresses) {
             Engine::Log::Error("Autoplayer: " + std::to_string(unansweredPresses) +
                                " presses in a row changed nothing on the board; autoplay stops");
-            IsEnabled = false;
+            SetEnabled(false);
             return;
         }
     } else {

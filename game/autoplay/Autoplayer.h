@@ -18,10 +18,10 @@ class SortwellGameManager;
 // board moves, reads the board, picks the next belt from a winning line of presses (or, when
 // none is found, the best-looking single press) and presses that belt's arrow through the
 // pointer, so the press takes the same road as a finger. A tutorial hint is tapped away first.
-// Add it to any object of the game scene.
+// Add it to any object of the game scene. It switches itself off (the component's own enabled
+// flag) when it gives up; switched off, it presses nothing.
 class Autoplayer : public Engine::Component {
 public:
-    bool IsEnabled = true;
     // Time the board must stay still before the next press. Longer than the board's half-second
     // check, so waiting cups have had their chance to move on.
     float settleSeconds = 0.6f;

@@ -23,11 +23,12 @@ void SetLabel(const Engine::Ref<Engine::Text>& label, const std::string& text) {
     if (Engine::Text* t = label.Get()) t->text = text;
 }
 
-// Removes the first entry that names this group, as a list removal by value does.
+// Adds the group unless the list already names it.
 void AddOnce(std::vector<Engine::Ref<Engine::CanvasGroup>>& list, const Engine::Ref<Engine::CanvasGroup>& cg) {
     if (std::find(list.begin(), list.end(), cg) == list.end()) list.push_back(cg);
 }
 
+// Removes the first entry that names this group, as a list removal by value does.
 bool RemoveFirst(std::vector<Engine::Ref<Engine::CanvasGroup>>& list, const Engine::Ref<Engine::CanvasGroup>& cg) {
     auto it = std::find(list.begin(), list.end(), cg);
     if (it == list.end()) return false;
@@ -136,17 +137,13 @@ void UIManager::Start() {
 }
 
 void UIManager::ConfigureDelegates() {
-    channelConnections.push_back(setMenuDelegate.Add([this] { SetMenu(); }));
-    channelConnections.push_back(setGameDelegate.Add([this] { SetGame(); }));
-    channelConnections.push_back(setLevelCompleteDelegate.Add([this](int stars) { SetLevelComplete(stars); }));
-    channelConnections.push_back(setGameoverDelegate.Add([this] { SetGameover(); }));
-    channelConnections.push_back(setSettingsDelegate.Add([this] { SetSettings(); }));
-    channelConnections.push_back(updateProgressBarDelegate.Add([this](float value) { UpdateProgressBar(value); }));
-}
-
-void UIManager::OnDestroy() {
-    for (auto& connection : channelConnections) connection.Disconnect();
-    channelConnections.clear();
+    // Subscribed through the component, so the channels let go of a destroyed manager.
+    Subscribe(setMenuDelegate, [this] { SetMenu(); });
+    Subscribe(setGameDelegate, [this] { SetGame(); });
+    Subscribe(setLevelCompleteDelegate, [this](int stars) { SetLevelComplete(stars); });
+    Subscribe(setGameoverDelegate, [this] { SetGameover(); });
+    Subscribe(setSettingsDelegate, [this] { SetSettings(); });
+    Subscribe(updateProgressBarDelegate, [this](float value) { UpdateProgressBar(value); });
 }
 
 // --- screen states ---

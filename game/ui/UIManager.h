@@ -122,14 +122,12 @@ public:
 protected:
     void Awake() override;
     void Start() override;
-    void OnDestroy() override;
 
 private:
     void ConfigureDelegates();
     void ResumePendingLoading();
     void FinishLoading();
     void ReloadActiveScene();
-    std::vector<Engine::Connection> channelConnections;
 };
 
 } // namespace UISystems

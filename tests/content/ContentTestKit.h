@@ -17,6 +17,7 @@
 #include "game/board/SortwellGameManager.h"
 #include "game/services/Audio_Manager.h"
 #include "game/services/Vibration_Manager.h"
+#include "game/startup/GameProcess.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UISetting.h"
 
@@ -57,13 +58,7 @@ protected:
         world.reset();
         ResetAll();
     }
-    static void ResetAll() {
-        UISystems::UIManager::ResetProcessState();
-        SortwellGameManager::instance = nullptr;
-        Audio_Manager::instance = nullptr;
-        Vibration_Manager::instance = nullptr;
-        UISystems::UISetting::isSymbolsShown = false;
-    }
+    static void ResetAll() { GameProcess::Reset(); }
 
     // Loads the game scene on the given screen and lets it come up (the camera fit takes 1.2 s).
     Engine::World& Load(std::shared_ptr<const LevelsDatabase> levels, int width = 1080, int height = 1920) {

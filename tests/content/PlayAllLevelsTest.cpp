@@ -589,13 +589,13 @@ TEST_F(AutoplayInTheGame, FallsBackToSinglePressesWhenNothingWins) {
     // Nothing wins, so it sends what it can until the board is stuck.
     EXPECT_EQ(UIManager::gameState, GameState::GAMEOVER);
     EXPECT_GT(autoplayer.greedyPresses, 0);
-    EXPECT_TRUE(autoplayer.IsEnabled);
+    EXPECT_TRUE(autoplayer.IsEnabled());
 }
 
 TEST_F(AutoplayInTheGame, PressesNothingWhileSwitchedOff) {
     LoadHopeless();
     Autoplayer& autoplayer = AddAutoplayer();
-    autoplayer.IsEnabled = false;
+    autoplayer.SetEnabled(false);
     world->RunFor(10.0);
     EXPECT_TRUE(autoplayer.presses.empty());
     EXPECT_EQ(UIManager::gameState, GameState::GAME);
@@ -606,7 +606,7 @@ TEST_F(AutoplayInTheGame, TapsTheHintAwayAndWins) {
     ASSERT_NE(Shipped(), nullptr);
     const Autoplayer& autoplayer = PlayOnItsOwn(1);  // a level that opens with a tutorial hint
     EXPECT_EQ(UIManager::gameState, GameState::LEVELCOMPLETE);
-    EXPECT_TRUE(autoplayer.IsEnabled);
+    EXPECT_TRUE(autoplayer.IsEnabled());
     EXPECT_FALSE(autoplayer.presses.empty());
 }
 
@@ -621,5 +621,5 @@ TEST_F(AutoplayInTheGame, WinsALevelThatNeedsLookingAhead) {
     const Autoplayer& autoplayer = PlayOnItsOwn(24);
     EXPECT_EQ(UIManager::gameState, GameState::LEVELCOMPLETE);
     EXPECT_EQ(autoplayer.greedyPresses, 0);
-    EXPECT_TRUE(autoplayer.IsEnabled);
+    EXPECT_TRUE(autoplayer.IsEnabled());
 }

@@ -18,6 +18,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/StoreService.h"
+#include "game/startup/GameProcess.h"
 #include "game/autoplay/ArrowLocator.h"
 #include "game/board/BoardInvariant.h"
 #include "game/board/ConveyorBelt.h"
@@ -35,12 +36,7 @@ constexpr float FrameSeconds = 1.0f / 60.0f;
 // The bytes at the end of the input steer the presses: one press per pair.
 constexpr std::size_t PressBytes = 64;
 
-void ResetProcessState() {
-    UISystems::UIManager::ResetProcessState();
-    Sortwell::SortwellGameManager::instance = nullptr;
-    Sortwell::Audio_Manager::instance = nullptr;
-    Sortwell::Vibration_Manager::instance = nullptr;
-}
+void ResetProcessState() { Sortwell::GameProcess::Reset(); }
 
 } // namespace
 

@@ -20,6 +20,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/store/StoreService.h"
+#include "game/startup/GameProcess.h"
 #include "game/autoplay/ArrowLocator.h"
 #include "game/autoplay/Autoplayer.h"
 #include "game/autoplay/LevelGenerator.h"
@@ -54,12 +55,7 @@ struct Tally {
     long frames = 0;
 };
 
-void ResetProcessState() {
-    UIManager::ResetProcessState();
-    SortwellGameManager::instance = nullptr;
-    Audio_Manager::instance = nullptr;
-    Vibration_Manager::instance = nullptr;
-}
+void ResetProcessState() { GameProcess::Reset(); }
 
 bool IsOver() { return UIManager::gameState == GameState::LEVELCOMPLETE || UIManager::gameState == GameState::GAMEOVER; }
 

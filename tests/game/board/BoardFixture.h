@@ -40,6 +40,7 @@
 #include "game/level/LevelData.h"
 #include "game/services/Audio_Manager.h"
 #include "game/services/Vibration_Manager.h"
+#include "game/startup/GameProcess.h"
 #include "game/state/PlayerPrefsManager.h"
 #include "game/ui/ClickEffect.h"
 #include "game/ui/GameState.h"
@@ -98,11 +99,8 @@ struct BoardOptions {
 class BoardFixture : public ::testing::Test {
 public:  // cases in tables of tests reach the board through the fixture
     void SetUp() override {
-        UIManager::ResetProcessState();
+        GameProcess::Reset();
         UIManager::gameState = GameState::GAME;
-        SortwellGameManager::instance = nullptr;
-        Audio_Manager::instance = nullptr;
-        Vibration_Manager::instance = nullptr;
 
         for (int c = 0; c < ColorCount; ++c) {
             auto material = std::make_shared<Engine::Material>();
@@ -139,12 +137,7 @@ public:  // cases in tables of tests reach the board through the fixture
         conveyorBeltParent = &world.CreateObject("Belts");
     }
 
-    void TearDown() override {
-        UIManager::ResetProcessState();
-        SortwellGameManager::instance = nullptr;
-        Audio_Manager::instance = nullptr;
-        Vibration_Manager::instance = nullptr;
-    }
+    void TearDown() override { GameProcess::Reset(); }
 
     // --- the board ---
 

@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/startup/GameProcess.h"
 #include "game/services/Audio_Manager.h"
 #include "game/services/Vibration_Manager.h"
 #include "game/ui/UIManager.h"
@@ -157,12 +158,7 @@ class ProcessTest : public ::testing::Test {
 protected:
     void SetUp() override { ResetAll(); }
     void TearDown() override { ResetAll(); }
-    static void ResetAll() {
-        UISystems::UIManager::ResetProcessState();
-        Sortwell::Audio_Manager::instance = nullptr;
-        Sortwell::Vibration_Manager::instance = nullptr;
-        UISystems::UISetting::isSymbolsShown = false;
-    }
+    static void ResetAll() { Sortwell::GameProcess::Reset(); }
 };
 
 } // namespace UiKit
