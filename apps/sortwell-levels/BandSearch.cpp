@@ -140,7 +140,7 @@ bool IsClean(const LevelData& level, bool withFit) {
     one.levels = {level};
     for (const DesignCheck::Problem& problem : DesignCheck::CheckDatabase(one, withFit)) {
         // A one-level file is short of the game's ten, and level 0's tutorial rule is the campaign's business.
-        if (problem.where == "levels" || problem.message.find("tutorial") != std::string::npos) continue;
+        if (problem.isNote || problem.where == "levels" || problem.message.find("tutorial") != std::string::npos) continue;
         return false;
     }
     return true;

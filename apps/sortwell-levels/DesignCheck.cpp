@@ -91,9 +91,10 @@ void AddGameRefusal(const LevelData& level, std::size_t index, const BoardLimits
     problems.push_back({where, text});
 }
 
-void CheckTutorialTargets(const LevelsDatabase& database, std::vector<DesignCheck::Problem>& problems) {
+template <typename IsReadable>
+void CheckTutorialTargets(const LevelsDatabase& database, const IsReadable& isReadable, std::vector<DesignCheck::Problem>& problems) {
     const auto& levels = database.levels;
-    if (levels.size() > PressStepLevel) {
+    if (levels.size() > PressStepLevel && isReadable(PressStepLevel)) {
         const BeltCovers covers = BeltCovers::Of(levels[PressStepLevel]);
         bool hasFreeBelt = false;
         for (std::size_t b = 0; b < covers.coveredBy.size(); ++b)
@@ -101,14 +102,14 @@ void CheckTutorialTargets(const LevelsDatabase& database, std::vector<DesignChec
         if (!hasFreeBelt)
             problems.push_back({LevelPath(PressStepLevel), "the first tutorial step points at a free belt, and there is none"});
     }
-    if (levels.size() > TrayStepLevel) {
+    if (levels.size() > TrayStepLevel && isReadable(TrayStepLevel)) {
         const auto& lines = levels[TrayStepLevel].trayLines;
         const bool hasQueue = std::any_of(lines.begin(), lines.end(), [](const TrayLineData& line) { return line.trays.size() >= 2; });
         if (!hasQueue)
             problems.push_back({LevelPath(TrayStepLevel),
                                 "the tutorial step on trays shows the next tray moving up, and no tray line has two"});
     }
-    if (levels.size() > CoverStepLevel) {
+    if (levels.size() > CoverStepLevel && isReadable(CoverStepLevel)) {
         const BeltCovers covers = BeltCovers::Of(levels[CoverStepLevel]);
         bool hasCovered = false;
         for (std::size_t b = 0; b < covers.coveredBy.size(); ++b)
@@ -121,11 +122,27 @@ void CheckTutorialTargets(const LevelsDatabase& database, std::vector<DesignChec
 } // namespace
 
 std::vector<DesignCheck::Problem> DesignCheck::CheckDatabase(const LevelsDatabase& database, bool withFit) {
+    return CheckDatabase(database, std::vector<std::vector<FieldError>>(database.levels.size()), withFit);
+}
+
+std::vector<DesignCheck::Problem> DesignCheck::CheckDatabase(const LevelsDatabase& database,
+                                                             const std::vector<std::vector<FieldError>>& fields, bool withFit) {
     std::vector<Problem> problems;
-    // A file of one level is a designer's draft, tried on its own; a campaign needs the eleventh.
-    if (database.levels.size() > 1 && database.levels.size() <= 10)
-        problems.push_back({"levels", Count(database.levels.size(), "level") +
-                                          ": the game needs more than ten, since play wraps round to the eleventh"});
+    const auto isReadable = [&](std::size_t l) { return l >= fields.size() || fields[l].empty(); };
+    const std::size_t count = database.levels.size();
+    if (count == 0) {
+        problems.push_back({"levels", "no levels: the game refuses the file, since it would show a board that never ends"});
+        return problems;
+    }
+    // Too few to keep the first ten aside, so the game cannot cycle through the levels after
+    // them: it starts over instead. A single level is a draft tried on its own, where that is
+    // the point; for anything longer it is worth knowing.
+    if (count > 1 && count <= 10)
+        problems.push_back({"levels",
+                            Count(count, "level") + ": after levels[" + std::to_string(count - 1) +
+                                "] is won the game starts over from levels[0]; with eleven or more it plays levels[0] to "
+                                "levels[9] once and then cycles through the rest",
+                            true});
     const CapacityTable capacities = ShippedLevels::Capacities();
     const BoardLimits limits = ShippedLevels::Limits();
     // The balance check words its lines with a file name; this keeps the part after it.
@@ -133,6 +150,10 @@ std::vector<DesignCheck::Problem> DesignCheck::CheckDatabase(const LevelsDatabas
     const std::vector<std::string> balance = CheckColourBalance(database, "@");
     std::size_t nextBalance = 0;
     for (std::size_t l = 0; l < database.levels.size(); ++l) {
+        if (!isReadable(l)) {
+            for (const FieldError& field : fields[l]) problems.push_back({field.path, field.problem});
+            continue;
+        }
         const LevelData& level = database.levels[l];
         if (level.trayLines.empty()) problems.push_back({LevelPath(l) + ".trayLines", "no tray lines: the level is won at once"});
         if (level.conveyorBelts.empty()) problems.push_back({LevelPath(l) + ".conveyorBelts", "no belts"});
@@ -147,6 +168,7 @@ std::vector<DesignCheck::Problem> DesignCheck::CheckDatabase(const LevelsDatabas
     if (withFit) {
         const auto shared = std::make_shared<const LevelsDatabase>(database);
         for (std::size_t l = 0; l < database.levels.size(); ++l) {
+            if (!isReadable(l)) continue;
             LevelsDatabase alone;
             alone.levels = {database.levels[l]};
             if (!ValidateContent(alone, limits, "").ok) continue;
@@ -154,25 +176,30 @@ std::vector<DesignCheck::Problem> DesignCheck::CheckDatabase(const LevelsDatabas
                 problems.push_back({LevelPath(l), std::move(message)});
         }
     }
-    CheckTutorialTargets(database, problems);
+    CheckTutorialTargets(database, isReadable, problems);
     return problems;
 }
 
 std::vector<DesignCheck::Problem> DesignCheck::CheckFile(const std::filesystem::path& path) {
-    const LoadResult loaded = LevelLoader::LoadFromFile(path);
-    if (!loaded.ok) {
+    const LoadReport report = LevelLoader::ReportFromFile(path);
+    if (!report.fileError.empty()) {
         // The loader's line already names the file; keep only what follows it.
-        std::string message = loaded.error;
+        std::string message = report.fileError;
         const std::string prefix = path.string() + ": ";
         if (message.starts_with(prefix)) message = message.substr(prefix.size());
         return {{"", message}};
     }
-    return CheckDatabase(loaded.database);
+    return CheckDatabase(report.database, report.fields);
+}
+
+bool DesignCheck::HasFault(const std::vector<Problem>& problems) {
+    return std::any_of(problems.begin(), problems.end(), [](const Problem& problem) { return !problem.isNote; });
 }
 
 std::string DesignCheck::Format(const std::string& displayName, const Problem& problem) {
-    if (problem.where.empty()) return displayName + ": " + problem.message;
-    return displayName + ": " + problem.where + ": " + problem.message;
+    const std::string start = displayName + (problem.isNote ? ": note: " : ": ");
+    if (problem.where.empty()) return start + problem.message;
+    return start + problem.where + ": " + problem.message;
 }
 
 } // namespace Sortwell::Levels

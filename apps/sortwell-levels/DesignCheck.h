@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/level/LevelData.h"
+#include "game/level/LevelLoader.h"
 
 namespace Sortwell::Levels {
 
@@ -15,6 +16,7 @@ public:
     struct Problem {
         std::string where;    // "levels[3].conveyorBelts[1]"; empty for the file as a whole
         std::string message;  // what is wrong, in a few words
+        bool isNote = false;  // what the game will do that a designer should know; not a fault
     };
 
     // The file's problems, levels in order; empty when the file is clean. displayName starts
@@ -23,8 +25,14 @@ public:
     // withFit: also play each level in the game scene at each screen shape (BoardFit), which
     // takes a moment per level.
     static std::vector<Problem> CheckDatabase(const LevelsDatabase& database, bool withFit = true);
+    // As CheckDatabase, where `fields` holds, per level, the malformed fields the loader found:
+    // such a level is reported by them alone, since what the rest of it means is unknown.
+    static std::vector<Problem> CheckDatabase(const LevelsDatabase& database, const std::vector<std::vector<FieldError>>& fields,
+                                              bool withFit = true);
+    // True when any problem is a fault rather than a note.
+    static bool HasFault(const std::vector<Problem>& problems);
 
-    // "FILE: levels[i]...: message"
+    // "FILE: levels[i]...: message"; a note reads "FILE: note: levels: message"
     static std::string Format(const std::string& displayName, const Problem& problem);
 };
 

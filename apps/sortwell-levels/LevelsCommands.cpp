@@ -107,16 +107,16 @@ int LevelsCommands::Check(const LevelsCommandLine& options, std::FILE* out) {
     if (options.isJson) {
         Json list = Json::array();
         for (const DesignCheck::Problem& problem : problems)
-            list.push_back({{"where", problem.where}, {"message", problem.message}});
+            list.push_back({{"where", problem.where}, {"message", problem.message}, {"note", problem.isNote}});
         // Which belt lies over which, as the geometry has it: what a designer checks a cover against.
         Json covers = Json::array();
         if (const LoadResult loaded = LevelLoader::LoadFromFile(*options.file); loaded.ok)
             for (const LevelData& level : loaded.database.levels) covers.push_back(BeltCovers::Of(level).coveredBy);
-        PrintJson(out, {{"file", name}, {"ok", problems.empty()}, {"problems", list}, {"coveredBy", covers}});
+        PrintJson(out, {{"file", name}, {"ok", !DesignCheck::HasFault(problems)}, {"problems", list}, {"coveredBy", covers}});
     } else {
         for (const DesignCheck::Problem& problem : problems) Print(out, DesignCheck::Format(name, problem) + "\n");
     }
-    return problems.empty() ? Clean : Found;
+    return DesignCheck::HasFault(problems) ? Found : Clean;
 }
 
 int LevelsCommands::Solve(const LevelsCommandLine& options, std::FILE* out, std::FILE* err) {

@@ -85,9 +85,11 @@ std::vector<std::string> BalanceOf(const LevelData& level) {
 } // namespace
 
 ValidationResult ValidateContent(const LevelsDatabase& database, const BoardLimits& limits, std::string_view displayName) {
+    const std::string prefix = std::string(displayName) + ": ";
+    if (database.levels.empty())
+        return {false, prefix + "levels: no levels; the board would stay empty and could be neither won nor lost"};
     ValidationResult fits = ValidateCapacities(database, limits.capacities, displayName);
     if (!fits.ok) return fits;
-    const std::string prefix = std::string(displayName) + ": ";
     for (std::size_t l = 0; l < database.levels.size(); ++l) {
         const LevelData& level = database.levels[l];
         const int lines = static_cast<int>(level.trayLines.size());

@@ -45,8 +45,8 @@ struct BoardLimits {
     BoardBox beltArea;
 };
 
-// Refuses the first level the game could not play to an end or could not show: more than a
-// template holds (ValidateCapacities), more tray lines or belts than the board shows, a belt
+// Refuses a file without levels, and the first level the game could not play to an end or
+// could not show: more than a template holds (ValidateCapacities), more tray lines or belts than the board shows, a belt
 // without cups (it would never leave), a belt whose body or arrow reaches outside the belt
 // area, or a colour whose cups differ from the places of its trays (the level could be
 // neither won nor lost). Worded like the loader's messages: file, level, what.

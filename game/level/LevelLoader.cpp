@@ -410,6 +410,66 @@ LoadResult Refused(std::string_view displayName, const std::string& path, const 
     return result;
 }
 
+// The lenient reading behind LevelLoader::ReportFromString: the same readers, each field on
+// its own, every fault kept.
+using Faults = std::vector<FieldError>;
+
+template <typename Read>
+void Collect(Faults& faults, Read&& read) {
+    try {
+        read();
+    } catch (const FormatError& error) {
+        faults.push_back({ShortPath(error.path), error.problem});
+    }
+}
+
+bool CollectObject(const Json& value, const std::string& path, std::initializer_list<std::string_view> allowed, Faults& faults) {
+    if (!value.is_object()) {
+        faults.push_back({ShortPath(path), "expected an object, found " + std::string(KindOf(value))});
+        return false;
+    }
+    for (const auto& item : value.items())
+        if (std::find(allowed.begin(), allowed.end(), item.key()) == allowed.end())
+            faults.push_back({ShortPath(Member(path, item.key())), "unknown key"});
+    return true;
+}
+
+// Each element of a required list on its own.
+template <typename ReadElement>
+void CollectList(const Json& object, const std::string& path, std::string_view key, Faults& faults, ReadElement&& read) {
+    const std::string listPath = Member(path, key);
+    const Json* list = nullptr;
+    Collect(faults, [&] { list = &ExpectArray(Required(object, path, key), listPath); });
+    if (!list) return;
+    for (std::size_t i = 0; i < list->size(); ++i) read((*list)[i], Element(listPath, i));
+}
+
+void CollectBelt(const Json& value, const std::string& path, Faults& faults) {
+    if (!CollectObject(value, path, {"type", "position", "rotation", "size", "cups"}, faults)) return;
+    Collect(faults, [&] {
+        ReadEnum<TypeConveyorBelt, ConveyorBeltKindCount>(Required(value, path, "type"), Member(path, "type"), "a belt kind",
+                                                          &TryParseTypeConveyorBelt);
+    });
+    Collect(faults, [&] { ReadVec3(Required(value, path, "position"), Member(path, "position")); });
+    for (const std::string_view key : {"rotation", "size"})
+        if (const Json* vector = Optional(value, key)) Collect(faults, [&] { ReadVec3(*vector, Member(path, key)); });
+    CollectList(value, path, "cups", faults, [&](const Json& cup, const std::string& cupPath) {
+        Collect(faults, [&] { ReadCup(cup, cupPath); });
+    });
+}
+
+void CollectLevel(const Json& value, const std::string& path, Faults& faults) {
+    if (!CollectObject(value, path, {"trayLines", "conveyorBelts"}, faults)) return;
+    CollectList(value, path, "trayLines", faults, [&](const Json& line, const std::string& linePath) {
+        if (!CollectObject(line, linePath, {"trays"}, faults)) return;
+        CollectList(line, linePath, "trays", faults, [&](const Json& tray, const std::string& trayPath) {
+            Collect(faults, [&] { ReadTray(tray, trayPath); });
+        });
+    });
+    CollectList(value, path, "conveyorBelts", faults,
+                [&](const Json& belt, const std::string& beltPath) { CollectBelt(belt, beltPath, faults); });
+}
+
 Json Vec3ToJson(const glm::vec3& v) { return Json::array({v.x, v.y, v.z}); }
 
 } // namespace
@@ -475,6 +535,58 @@ LoadResult LevelLoader::LoadFromString(std::string_view text, std::string_view d
     } catch (const std::exception& error) {
         return Refused(displayName, "", std::string("cannot be read: ") + error.what());
     }
+}
+
+LoadReport LevelLoader::ReportFromFile(const std::filesystem::path& path) {
+    LoadResult loaded = LoadFromFile(path);
+    if (loaded.ok) {
+        LoadReport report;
+        report.fields.resize(loaded.database.levels.size());
+        report.database = std::move(loaded.database);
+        return report;
+    }
+    // Reading the file again costs little, and only a faulty file pays it.
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in || text.str().size() > MaxFileBytes) return {loaded.error, {}, {}};
+    return ReportFromString(text.str(), path.string());
+}
+
+LoadReport LevelLoader::ReportFromString(std::string_view text, std::string_view displayName) {
+    LoadResult loaded = LoadFromString(text, displayName);
+    LoadReport report;
+    if (loaded.ok) {
+        report.fields.resize(loaded.database.levels.size());
+        report.database = std::move(loaded.database);
+        return report;
+    }
+    // The strict reading found a fault. Whatever stops the text from being a list of levels
+    // (bad JSON, a repeated key, the wrong top level) is the file's one fault; past that, each
+    // level is read on its own.
+    report.fileError = loaded.error;
+    Json root;
+    try {
+        ParsePosition position;
+        root = Json::parse(text.begin(), text.end(), DuplicateKeyGuard{position});
+    } catch (...) {
+        return report;
+    }
+    if (!root.is_object() || root.size() != 1 || !root.contains("levels") || !root["levels"].is_array()) return report;
+    report.fileError.clear();
+    const Json& levels = root["levels"];
+    report.fields.resize(levels.size());
+    report.database.levels.resize(levels.size());
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const std::string path = Element("levels", i);
+        try {
+            report.database.levels[i] = ReadLevel(levels[i], path);
+        } catch (const FormatError& error) {
+            CollectLevel(levels[i], path, report.fields[i]);
+            if (report.fields[i].empty()) report.fields[i].push_back({ShortPath(error.path), error.problem});
+        }
+    }
+    return report;
 }
 
 std::string LevelLoader::WriteToString(const LevelsDatabase& database) {

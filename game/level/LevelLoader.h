@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "game/level/LevelData.h"
 
@@ -12,6 +13,19 @@ struct LoadResult {
     bool ok = false;
     LevelsDatabase database;  // empty unless ok
     std::string error;        // one line naming the source, the field path and the fault; empty if ok
+};
+
+// One malformed field: where (`levels[2].conveyorBelts[0].cups[0].color`) and what is wrong.
+struct FieldError {
+    std::string path;
+    std::string problem;
+};
+
+// Everything wrong with the way a file is written, for tools that report it all at once.
+struct LoadReport {
+    std::string fileError;                        // the text is not a readable level list at all; one line, as LoadResult's
+    LevelsDatabase database;                      // every level; one with malformed fields is left empty
+    std::vector<std::vector<FieldError>> fields;  // per level, every malformed field in file order
 };
 
 // Reads the level database from its JSON text:
@@ -41,6 +55,12 @@ public:
     // The file's path as given names it in messages.
     static LoadResult LoadFromFile(const std::filesystem::path& path);
     static LoadResult LoadFromString(std::string_view text, std::string_view displayName);
+
+    // The same reading, but it goes on past a malformed field: each level, and within a level
+    // each tray, belt field and cup, is read on its own, so one slip does not hide the next.
+    // The game never loads this way; a file with any fault is refused whole.
+    static LoadReport ReportFromFile(const std::filesystem::path& path);
+    static LoadReport ReportFromString(std::string_view text, std::string_view displayName);
 
     // The inverse of LoadFromString: every key written, lists in order, two-space indent.
     static std::string WriteToString(const LevelsDatabase& database);

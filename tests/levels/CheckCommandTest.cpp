@@ -91,6 +91,80 @@ TEST(CheckCommand, NamesEveryProblemOfABrokenFile) {
     EXPECT_NE(json.text.find("[[1],[]]"), std::string::npos) << json.text;
 }
 
+// A malformed field (an unknown colour, an unknown belt kind) is one problem among the others,
+// not the end of the check.
+TEST(CheckCommand, AMalformedFieldDoesNotHideTheOtherProblems) {
+    std::vector<std::string> levels(12, GoodLevel);
+    levels[0] = Level("{\"trays\":[" + Tray("Slot3", "Red") + "]}", Belt("ConveyorBelt1", "[0,0,-6.5]", Cups("Red", 2)));
+    levels[2] = Level("{\"trays\":[" + Tray("Slot3", "Red") + "]}", Belt("ConveyorBelt1", "[0,0,-6.5]", Cups("Teal", 3)));
+    levels[3] = Level("{\"trays\":[" + Tray("Slot3", "Red") + "]}",
+                      Belt("ConveyorBelt1", "[0,0,-6.5]", Cups("Red", 3)) + "," + Belt("ConveyorBelt1", "[2,0,-6.5]", ""));
+    levels[4] = Level("{\"trays\":[" + Tray("Slot3", "Red") + "]}", Belt("ConveyorBelt9", "[0,0,-6.5]", Cups("Red", 3)));
+    std::string file = "{\"levels\":[";
+    for (std::size_t i = 0; i < levels.size(); ++i) file += (i ? "," : "") + levels[i];
+    file += "]}";
+    const std::filesystem::path path = WriteFile("malformed.json", file);
+
+    const Output output = RunLevels({"check", path.string()});
+    EXPECT_EQ(output.status, 1) << output.text;
+    const std::string name = path.string() + ": ";
+    const std::vector<std::string> expected = {
+        name + "levels[0]: Red has 2 cups but 3 tray places\n",
+        name + "levels[2].conveyorBelts[0].cups[0].color: \"Teal\" is not a colour\n",
+        name + "levels[2].conveyorBelts[0].cups[1].color: \"Teal\" is not a colour\n",
+        name + "levels[3].conveyorBelts[1].cups: an empty belt",
+        name + "levels[4].conveyorBelts[0].type: \"ConveyorBelt9\" is not a belt kind\n",
+    };
+    std::size_t at = 0;
+    for (const std::string& line : expected) {
+        const std::size_t found = output.text.find(line);
+        EXPECT_NE(found, std::string::npos) << "missing: " << line << "\n" << output.text;
+        if (found != std::string::npos) {
+            EXPECT_GE(found, at) << "out of order: " << line << "\n" << output.text;
+        }
+        at = found == std::string::npos ? at : found;
+    }
+    // What a malformed level would mean is unknown, so nothing else is guessed about it.
+    EXPECT_EQ(output.text.find("levels[2]: "), std::string::npos) << output.text;
+    EXPECT_EQ(output.text.find("levels[4]: "), std::string::npos) << output.text;
+
+    const Output json = RunLevels({"check", path.string(), "--json"});
+    EXPECT_EQ(json.status, 1);
+    EXPECT_NE(json.text.find("\"where\":\"levels[4].conveyorBelts[0].type\""), std::string::npos) << json.text;
+}
+
+// How many levels a file holds: none is refused as the game refuses it; a one-level draft is
+// clean; up to ten plays, with a note of what happens after the last that does not fail the check.
+TEST(CheckCommand, SaysWhatTheGameDoesWithAShortFile) {
+    const struct {
+        int levels;
+        int status;  // -1: the copies' own tutorial problems decide it
+        const char* line;
+    } cases[] = {
+        {0, 1, ": levels: no levels: the game refuses the file"},
+        {1, 0, nullptr},  // a draft
+        {2, -1, ": note: levels: 2 levels: after levels[1] is won the game starts over from levels[0]"},
+        {10, -1, ": note: levels: 10 levels: after levels[9] is won the game starts over from levels[0]"},
+        {11, -1, nullptr},
+    };
+    for (const auto& c : cases) {
+        std::string file = "{\"levels\":[";
+        for (int i = 0; i < c.levels; ++i) file += (i ? "," : "") + GoodLevel;
+        file += "]}";
+        const std::filesystem::path path = WriteFile("short" + std::to_string(c.levels) + ".json", file);
+        const Output output = RunLevels({"check", path.string()});
+        SCOPED_TRACE(file);
+        if (c.status >= 0) {
+            EXPECT_EQ(output.status, c.status) << output.text;
+        }
+        if (c.line) {
+            EXPECT_NE(output.text.find(path.string() + c.line), std::string::npos) << output.text;
+        } else {
+            EXPECT_EQ(output.text.find(": levels: "), std::string::npos) << output.text;
+        }
+    }
+}
+
 TEST(CheckCommand, AFileTheGameCannotReadIsOneProblem) {
     const std::filesystem::path path = WriteFile("unreadable.json", "{\"levels\": [ {\"trayLines\": 3} ]}");
     const Output output = RunLevels({"check", path.string()});
@@ -124,4 +198,25 @@ TEST(CheckCommand, BadOptionsAreRefusedWithTheirReason) {
         EXPECT_EQ(help.status, 0);
         EXPECT_NE(help.text.find(std::string("usage: sortwell-levels ") + command), std::string::npos) << help.text;
     }
+}
+
+// In the game, a one-level draft plays, is won, and after Next plays again from its start
+// instead of leaving an endless empty board; a file with no level at all is refused.
+TEST(DraftFile, OneLevelPlaysAgainAfterItIsWonAndNoLevelIsRefused) {
+    const std::filesystem::path one = WriteFile("draft1.json", "{\"levels\":[" + GoodLevel + "]}");
+    const std::filesystem::path prefs = std::filesystem::temp_directory_path() / "sortwell-levels-draft1.sqlite";
+    std::filesystem::remove(prefs);
+    const Output played = Sim({"--levels", one.string(), "--prefs", prefs.string(), "--autoplay", "--click",
+                               "6:NextLevelButton", "--until", "14"});
+    std::filesystem::remove(prefs);
+    EXPECT_EQ(played.status, 0) << played.text;
+    std::size_t wins = 0;
+    for (std::size_t at = 0; (at = played.text.find("\"value\":\"LEVELCOMPLETE\"", at)) != std::string::npos; ++at) ++wins;
+    EXPECT_EQ(wins, 2u) << played.text;
+    EXPECT_EQ(played.text.find("\"key\":\"LEVEL\",\"value\":2"), std::string::npos) << played.text;
+
+    const std::filesystem::path none = WriteFile("draft0.json", "{\"levels\":[]}");
+    const Output refused = Sim({"--levels", none.string(), "--until", "1"});
+    EXPECT_EQ(refused.status, 2) << refused.text;
+    EXPECT_NE(refused.text.find(none.string() + ": levels: no levels"), std::string::npos) << refused.text;
 }

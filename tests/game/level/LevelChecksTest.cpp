@@ -180,3 +180,15 @@ TEST(ValidateContent, KeepsEveryPartOfEveryBeltInsideTheArea) {
         EXPECT_NE(result.error.find(c.expected), std::string::npos) << result.error;
     }
 }
+
+// A file without levels would leave the player on an empty board for good: refused, naming
+// the file, like every other file that can be neither won nor lost.
+TEST(ValidateContent, RefusesAFileWithoutLevels) {
+    BoardLimits limits;
+    limits.capacities = Capacities();
+    limits.maxTrayLines = 3;
+    limits.maxBelts = 4;
+    const ValidationResult result = ValidateContent(LevelsDatabase{}, limits, "f.json");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error.rfind("f.json: levels: no levels", 0), 0u) << result.error;
+}

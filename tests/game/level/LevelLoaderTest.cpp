@@ -327,4 +327,68 @@ TEST_F(LevelFileTest, MessagesNameTheFileByItsPath) {
     EXPECT_EQ(aFolder.error, folder.string() + ": cannot read the file: it is a folder");
 }
 
+// A designer's file with several slips: the report names each of them, where the strict
+// reading stops at the first, and the levels that read cleanly are kept at their places.
+TEST(LevelLoaderReport, NamesEveryMalformedFieldOfEveryLevel) {
+    const std::string good =
+        R"({"trayLines": [{"trays": [{"trayType": "Slot3", "color": "Red"}]}],
+            "conveyorBelts": [{"type": "ConveyorBelt1", "position": [0, 0, -6], "cups": [{"color": "Red"}, {"color": "Red"}, {"color": "Red"}]}]})";
+    const std::string slips =
+        R"({"trayLines": [{"trays": [{"trayType": "Slot5", "color": "Red"}, {"trayType": "Slot3", "color": "red"}]}, {"tray": []}],
+            "conveyorBelts": [{"type": "ConveyorBelt9", "position": [0, 0], "rotation": [0, "x", 0],
+                               "cups": [{"color": "Teal"}, {"color": "Red"}, {"color": "Red", "hidden": true}]},
+                              {"position": [0, 0, -6], "cups": 3}],
+            "colours": 2})";
+    const std::string text = "{\"levels\": [" + good + ", " + slips + ", " + good + ", 7]}";
+
+    const LoadResult strict = LevelLoader::LoadFromString(text, "f.json");
+    ASSERT_FALSE(strict.ok);
+    const LoadReport report = LevelLoader::ReportFromString(text, "f.json");
+    EXPECT_EQ(report.fileError, "");
+    ASSERT_EQ(report.fields.size(), 4u);
+    ASSERT_EQ(report.database.levels.size(), 4u);
+    EXPECT_TRUE(report.fields[0].empty());
+    EXPECT_TRUE(report.fields[2].empty());
+    EXPECT_EQ(report.database.levels[0], report.database.levels[2]);
+    EXPECT_EQ(report.database.levels[0].conveyorBelts.size(), 1u) << "a clean level is read in full";
+
+    std::string lines;
+    for (const FieldError& field : report.fields[1]) lines += field.path + ": " + field.problem + "\n";
+    const std::string p = "levels[1].";
+    EXPECT_EQ(lines, p + "colours: unknown key\n" +                                           //
+                         p + "trayLines[0].trays[0].trayType: \"Slot5\" is not a tray kind\n" +  //
+                         p + "trayLines[0].trays[1].color: \"red\" is not a colour (names are case-sensitive: \"Red\")\n" +
+                         p + "trayLines[1].tray: unknown key\n" +                                //
+                         p + "trayLines[1].trays: missing required key\n" +                      //
+                         p + "conveyorBelts[0].type: \"ConveyorBelt9\" is not a belt kind\n" +   //
+                         p + "conveyorBelts[0].position: expected 3 numbers, found 2\n" +       //
+                         p + "conveyorBelts[0].rotation[1]: expected a number, found a string\n" +
+                         p + "conveyorBelts[0].cups[0].color: \"Teal\" is not a colour\n" +     //
+                         p + "conveyorBelts[0].cups[2].hidden: unknown key\n" +                 //
+                         p + "conveyorBelts[1].type: missing required key\n" +                  //
+                         p + "conveyorBelts[1].cups: expected an array, found a number\n");
+    ASSERT_EQ(report.fields[3].size(), 1u);
+    EXPECT_EQ(report.fields[3][0].path + ": " + report.fields[3][0].problem, "levels[3]: expected an object, found a number");
+    // The strict reading's one message is the first of them.
+    EXPECT_EQ(strict.error, "f.json: " + p + "colours: unknown key");
+}
+
+// What keeps the text from being a list of levels at all stays the file's single fault, worded
+// as the strict reading words it; a clean file reports nothing.
+TEST(LevelLoaderReport, AFileThatIsNoLevelListIsOneFault) {
+    for (const std::string& text : {std::string(R"({"levels": [}")"), std::string(R"({"levels": 3})"),
+                                   std::string(R"({"levels": [], "levels": []})"), std::string(R"({"levels": [], "x": 1})"),
+                                   std::string("[]")}) {
+        SCOPED_TRACE(text);
+        const LoadReport report = LevelLoader::ReportFromString(text, "f.json");
+        EXPECT_EQ(report.fileError, LevelLoader::LoadFromString(text, "f.json").error);
+        EXPECT_FALSE(report.fileError.empty());
+        EXPECT_TRUE(report.database.levels.empty());
+    }
+    const LoadReport clean = LevelLoader::ReportFromString(R"({"levels": [{"trayLines": [], "conveyorBelts": []}]})", "f.json");
+    EXPECT_EQ(clean.fileError, "");
+    ASSERT_EQ(clean.fields.size(), 1u);
+    EXPECT_TRUE(clean.fields[0].empty());
+}
+
 } // namespace
