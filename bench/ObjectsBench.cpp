@@ -9,23 +9,42 @@
 
 namespace {
 
-class Counter : public Engine::Component {
+// The floor's call goes through this interface. With one implementation in sight the
+// compiler turns a loop of calls into a loop of increments, which is no floor for a frame that
+// really calls every component; a second implementation keeps the call a call.
+class Ticking {
+public:
+    virtual ~Ticking() = default;
+    virtual void Tick() = 0;
+};
+
+class Counter : public Engine::Component, public Ticking {
 public:
     int ticks = 0;
-    virtual void Tick() { ++ticks; }
+    void Tick() override { ++ticks; }
 
 protected:
     void Update() override { ++ticks; }
+};
+
+class OtherTicker : public Ticking {
+public:
+    int ticks = 0;
+    void Tick() override { ticks += 2; }
 };
 
 constexpr int ObjectCount = 10000;
 
 void BM_PlainVirtualLoop10k(benchmark::State& state) {
     Engine::World world;
-    std::vector<Counter*> list;
+    std::vector<Ticking*> list;
     for (int i = 0; i < ObjectCount; ++i) list.push_back(&world.CreateObject("o").AddComponent<Counter>());
+    OtherTicker other;
+    // Hidden from the optimiser: for all it knows, any entry may be the other kind.
+    if (state.max_iterations == 0) list.push_back(&other);
+    benchmark::DoNotOptimize(list.data());
     for (auto _ : state) {
-        for (Counter* c : list) c->Tick();
+        for (Ticking* c : list) c->Tick();
         benchmark::ClobberMemory();
     }
 }
