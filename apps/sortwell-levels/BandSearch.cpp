@@ -4,6 +4,7 @@
 #include <array>
 
 #include "DesignCheck.h"
+#include "content/ShippedLevels.h"
 #include "game/autoplay/LevelGenerator.h"
 
 namespace Sortwell::Levels {
@@ -168,6 +169,24 @@ const std::vector<std::string>& BandSearch::MechanicNames() {
         "parking",      "covers",       "deep-covers",  "hidden-cups",  "hidden-trays",    "big-trays",
         "long-belt",    "bent-belts",   "no-big-trays", "no-long-belt", "no-bent-belts"};
     return names;
+}
+
+std::string BandSearch::Impossible(const Goal& goal) {
+    int smallestTray = TrayPlaces(static_cast<TypeTray>(0));
+    for (int kind = 1; kind < TrayKindCount; ++kind) smallestTray = std::min(smallestTray, TrayPlaces(static_cast<TypeTray>(kind)));
+    const int fewestCups = goal.minColours * smallestTray;
+    if (fewestCups > goal.maxCups)
+        return std::to_string(goal.minColours) + " colour" + (goal.minColours == 1 ? "" : "s") + " need at least " +
+               std::to_string(fewestCups) + " cups (each fills a tray of " + std::to_string(smallestTray) +
+               " or more), but --cups allows at most " + std::to_string(goal.maxCups);
+    const BoardLimits limits = ShippedLevels::Limits();
+    const int mostPlaces = *std::max_element(limits.capacities.cupPlaces.begin(), limits.capacities.cupPlaces.end());
+    const int mostCups = limits.maxBelts * mostPlaces;
+    if (goal.minCups > mostCups)
+        return "--cups asks for at least " + std::to_string(goal.minCups) + ", but the board holds at most " +
+               std::to_string(mostCups) + " (" + std::to_string(limits.maxBelts) + " belts of at most " +
+               std::to_string(mostPlaces) + " places)";
+    return {};
 }
 
 std::optional<BandSearch::Found> BandSearch::Search(std::uint32_t seed, const Goal& goal, int& tries) {

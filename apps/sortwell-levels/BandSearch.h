@@ -44,6 +44,10 @@ public:
         int maxCups = 1000;
     };
 
+    // Why no level at all can meet the goal, whatever the seed (every colour fills at least one
+    // tray of the smallest kind; the board holds so many belts of so many places), or empty.
+    static std::string Impossible(const Goal& goal);
+
     // Deterministic: the same seed and goal give the same level.
     static std::optional<Found> Search(std::uint32_t seed, const Goal& goal, int& tries);
 };

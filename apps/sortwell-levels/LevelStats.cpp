@@ -122,6 +122,12 @@ std::vector<LevelStats> LevelStats::OfDatabase(const LevelsDatabase& database) {
 }
 
 std::string LevelStats::Table(const std::vector<LevelStats>& levels, std::size_t firstIndex) {
+    std::vector<std::size_t> indexes(levels.size());
+    for (std::size_t i = 0; i < indexes.size(); ++i) indexes[i] = firstIndex + i;
+    return Table(levels, indexes);
+}
+
+std::string LevelStats::Table(const std::vector<LevelStats>& levels, const std::vector<std::size_t>& indexes) {
     std::string text =
         "| level | belts S/L/Lb/U | cups | colours | lines | trays | hidden cups/trays | covered | depth | presses | "
         "win any | win placing | lost boards | peak slots | partial | introduces |\n"
@@ -132,7 +138,7 @@ std::string LevelStats::Table(const std::vector<LevelStats>& levels, std::size_t
         std::string introduces;
         for (const std::string& name : s.introduces) introduces += (introduces.empty() ? "" : ", ") + name;
         std::snprintf(row, sizeof row, "| %zu | %d/%d/%d/%d | %d | %d | %d | %d | %d/%d | %d | %d | %d | %s%s | %s%s | %s | %d | %s | %s |\n",
-                      firstIndex + i, s.beltsByKind[0], s.beltsByKind[1], s.beltsByKind[2], s.beltsByKind[3], s.cups, s.colours,
+                      i < indexes.size() ? indexes[i] : i, s.beltsByKind[0], s.beltsByKind[1], s.beltsByKind[2], s.beltsByKind[3], s.cups, s.colours,
                       s.trayLines, s.trays, s.hiddenCups, s.hiddenTrays, s.coveredBelts, s.coverDepth,
                       s.play.minimumPresses, Percent(s.play.winRateAnyPress).c_str(), s.play.isExact ? "" : "~",
                       Percent(s.play.winRatePlacingPress).c_str(), s.play.isExact ? "" : "~",

@@ -40,6 +40,8 @@ struct LevelStats {
 
     // The table of a whole file, one row per level, and a summary under it.
     static std::string Table(const std::vector<LevelStats>& levels, std::size_t firstIndex = 0);
+    // The same, each row under the level index given for it (levels left out of a file).
+    static std::string Table(const std::vector<LevelStats>& levels, const std::vector<std::size_t>& indexes);
 };
 
 } // namespace Sortwell::Levels

@@ -41,14 +41,65 @@ std::string Quoted(const std::string& text) {
 void Print(std::FILE* out, const std::string& text) { std::fputs(text.c_str(), out); }
 void PrintJson(std::FILE* out, const Json& json) { Print(out, json.dump() + "\n"); }
 
-// The file as the game would load it; a complaint and no levels when it would refuse it.
-std::shared_ptr<const LevelsDatabase> LoadForPlay(const LevelsCommandLine& options, std::FILE* err) {
-    LoadResult loaded = ShippedLevels::Load(*options.file);
-    if (!loaded.ok) {
-        Print(err, "sortwell-levels: " + loaded.error + "\n");
-        return nullptr;
+// A file read level by level: one broken level must not keep a designer from the others.
+struct PlayableFile {
+    std::shared_ptr<const LevelsDatabase> database;  // every level as read; a refused one is never built
+    std::vector<std::string> refusals;               // per level, why the game refuses it; empty if it plays
+};
+
+std::string LevelPath(std::size_t level) { return "levels[" + std::to_string(level) + "]"; }
+
+std::optional<PlayableFile> LoadForPlay(const LevelsCommandLine& options, std::FILE* err) {
+    LoadReport report = LevelLoader::ReportFromFile(*options.file);
+    if (!report.fileError.empty()) {
+        Print(err, "sortwell-levels: " + report.fileError + "\n");
+        return std::nullopt;
     }
-    return std::make_shared<const LevelsDatabase>(std::move(loaded.database));
+    if (report.database.levels.empty()) {
+        Print(err, "sortwell-levels: " + options.file->string() + ": levels: no levels\n");
+        return std::nullopt;
+    }
+    PlayableFile file;
+    file.refusals.resize(report.database.levels.size());
+    const BoardLimits limits = ShippedLevels::Limits();
+    for (std::size_t l = 0; l < report.database.levels.size(); ++l) {
+        const std::vector<FieldError>& fields = report.fields[l];
+        if (!fields.empty()) {
+            file.refusals[l] = fields.front().path + ": " + fields.front().problem;
+            if (fields.size() > 1) file.refusals[l] += " (and " + std::to_string(fields.size() - 1) + " more; see check)";
+            continue;
+        }
+        LevelsDatabase alone;
+        alone.levels = {report.database.levels[l]};
+        const ValidationResult refused = ValidateContent(alone, limits, "@");
+        // "@: levels[0]..." names the level alone; put back its place in the file.
+        const std::string marker = "@: " + LevelPath(0);
+        if (!refused.ok)
+            file.refusals[l] = LevelPath(l) + (refused.error.starts_with(marker) ? refused.error.substr(marker.size())
+                                                                                  : ": " + refused.error);
+    }
+    file.database = std::make_shared<const LevelsDatabase>(std::move(report.database));
+    return file;
+}
+
+// Whether the level at `index` can be worked on; every other refused level is a warning, since
+// the game refuses the whole file while any is left.
+bool CanWorkOn(const PlayableFile& file, std::optional<int> index, const std::filesystem::path& path, std::FILE* err) {
+    const std::string name = path.string();
+    bool isOthersRefused = false;
+    for (std::size_t l = 0; l < file.refusals.size(); ++l) {
+        if (file.refusals[l].empty() || (index && l == static_cast<std::size_t>(*index))) continue;
+        Print(err, "sortwell-levels: warning: " + name + ": " + file.refusals[l] + "\n");
+        isOthersRefused = true;
+    }
+    if (isOthersRefused)
+        Print(err, "sortwell-levels: warning: " + name + ": the game refuses the whole file until those levels are mended\n");
+    if (index && *index >= 0 && static_cast<std::size_t>(*index) < file.refusals.size() &&
+        !file.refusals[static_cast<std::size_t>(*index)].empty()) {
+        Print(err, "sortwell-levels: " + name + ": " + file.refusals[static_cast<std::size_t>(*index)] + "\n");
+        return false;
+    }
+    return true;
 }
 
 bool HasLevel(const LevelsDatabase& database, int level, const std::filesystem::path& file, std::FILE* err) {
@@ -120,10 +171,12 @@ int LevelsCommands::Check(const LevelsCommandLine& options, std::FILE* out) {
 }
 
 int LevelsCommands::Solve(const LevelsCommandLine& options, std::FILE* out, std::FILE* err) {
-    const std::shared_ptr<const LevelsDatabase> database = LoadForPlay(options, err);
-    if (!database) return BadInput;
+    const std::optional<PlayableFile> file = LoadForPlay(options, err);
+    if (!file) return BadInput;
+    const std::shared_ptr<const LevelsDatabase>& database = file->database;
     const int index = *options.level;
     if (!HasLevel(*database, index, *options.file, err)) return BadInput;
+    if (!CanWorkOn(*file, index, *options.file, err)) return BadInput;
     const LevelData& level = database->levels[static_cast<std::size_t>(index)];
     const BoardModel start = LevelStats::StartBoard(level);
     const Solver::Result result = Solver::Solve(start, options.boardLimit ? options.boardLimit : DefaultSolveLimit);
@@ -167,31 +220,42 @@ int LevelsCommands::Solve(const LevelsCommandLine& options, std::FILE* out, std:
 }
 
 int LevelsCommands::Stats(const LevelsCommandLine& options, std::FILE* out, std::FILE* err) {
-    const std::shared_ptr<const LevelsDatabase> database = LoadForPlay(options, err);
-    if (!database) return BadInput;
-    std::vector<LevelStats> all = LevelStats::OfDatabase(*database);
-    std::size_t first = 0;
-    std::size_t last = all.size();
-    if (options.level) {
-        if (!HasLevel(*database, *options.level, *options.file, err)) return BadInput;
-        first = static_cast<std::size_t>(*options.level);
-        last = first + 1;
+    const std::optional<PlayableFile> file = LoadForPlay(options, err);
+    if (!file) return BadInput;
+    const LevelsDatabase& database = *file->database;
+    if (options.level && !HasLevel(database, *options.level, *options.file, err)) return BadInput;
+    if (!CanWorkOn(*file, options.level, *options.file, err)) return BadInput;
+    // Only the levels the game would build are measured; what each introduces is counted
+    // among them.
+    std::vector<std::size_t> indexes;
+    LevelsDatabase playable;
+    for (std::size_t l = 0; l < database.levels.size(); ++l) {
+        if (!file->refusals[l].empty()) continue;
+        if (options.level && l > static_cast<std::size_t>(*options.level)) break;
+        indexes.push_back(l);
+        playable.levels.push_back(database.levels[l]);
     }
+    std::vector<LevelStats> all = LevelStats::OfDatabase(playable);
+    std::size_t first = 0;
+    if (options.level) first = all.empty() ? 0 : all.size() - 1;
     if (options.isJson) {
         Json levels = Json::array();
-        for (std::size_t i = first; i < last; ++i) levels.push_back(StatsJson(i, all[i]));
+        for (std::size_t i = first; i < all.size(); ++i) levels.push_back(StatsJson(indexes[i], all[i]));
         PrintJson(out, {{"file", options.file->string()}, {"levels", levels}});
         return Clean;
     }
-    std::vector<LevelStats> shown(all.begin() + static_cast<std::ptrdiff_t>(first), all.begin() + static_cast<std::ptrdiff_t>(last));
-    Print(out, LevelStats::Table(shown, first));
+    const std::vector<std::size_t> shownIndexes(indexes.begin() + static_cast<std::ptrdiff_t>(first), indexes.end());
+    const std::vector<LevelStats> shown(all.begin() + static_cast<std::ptrdiff_t>(first), all.end());
+    Print(out, LevelStats::Table(shown, shownIndexes));
     return Clean;
 }
 
 int LevelsCommands::Render(const LevelsCommandLine& options, std::FILE* out, std::FILE* err) {
-    const std::shared_ptr<const LevelsDatabase> database = LoadForPlay(options, err);
-    if (!database) return BadInput;
+    const std::optional<PlayableFile> file = LoadForPlay(options, err);
+    if (!file) return BadInput;
+    const std::shared_ptr<const LevelsDatabase>& database = file->database;
     if (!HasLevel(*database, *options.level, *options.file, err)) return BadInput;
+    if (!CanWorkOn(*file, *options.level, *options.file, err)) return BadInput;
     std::string error;
     if (!LevelRender::Render(database, *options.level, options.screenWidth, options.screenHeight, *options.out, error)) {
         // No GL without a display here: a virtual one, once, if the machine has it.
@@ -234,6 +298,10 @@ int LevelsCommands::Generate(const LevelsCommandLine& options, std::FILE* out, s
     goal.maxColours = options.maxColours;
     goal.minCups = options.minCups;
     goal.maxCups = options.maxCups;
+    if (const std::string impossible = BandSearch::Impossible(goal); !impossible.empty()) {
+        Print(err, "sortwell-levels: generate: " + impossible + "; no seed can help\n");
+        return BadInput;
+    }
     int tries = 0;
     const std::optional<BandSearch::Found> found = BandSearch::Search(*options.seed, goal, tries);
     if (!found) {

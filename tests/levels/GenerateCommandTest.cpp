@@ -51,3 +51,13 @@ TEST(GenerateCommand, MakesCleanWinnableLevelsInTheBand) {
     EXPECT_EQ(RunLevels({"generate", "--seed", "1", "--band", "impossible"}).status, 2);
     EXPECT_EQ(RunLevels({"generate", "--seed", "1", "--band", "normal", "--mechanics", "lasers"}).status, 2);
 }
+
+// An ask no level can meet is refused with the reason, at once, instead of a search that ends
+// in "try another seed".
+TEST(GenerateCommand, AnImpossibleAskSaysWhy) {
+    const Output output = RunLevels({"generate", "--seed", "3", "--band", "tutorial", "--colours", "7", "--cups", "1-10"});
+    EXPECT_EQ(output.status, 2) << output.text;
+    EXPECT_NE(output.text.find("7 colours need at least 21 cups"), std::string::npos) << output.text;
+    EXPECT_NE(output.text.find("at most 10"), std::string::npos) << output.text;
+    EXPECT_EQ(output.text.find("another seed"), std::string::npos) << output.text;
+}

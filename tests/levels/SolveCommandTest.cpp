@@ -104,3 +104,67 @@ TEST(SolveCommand, ALevelThatCannotBeWonSaysHowManyBoardsItTried) {
     EXPECT_NE(json.text.find("\"winnable\":false"), std::string::npos) << json.text;
     EXPECT_EQ(RunLevels({"solve", path.string(), "--level", "12"}).status, 2);
 }
+
+// A designer mid-edit: one level does not balance, another has a slip in a colour's name. The
+// commands still work on a sound level of the file and warn about the others; asked about a
+// broken level, they refuse with its fault.
+TEST(FileWithBrokenLevels, SolveStatsAndRenderWorkOnTheLevelNamedAndWarnAboutTheOthers) {
+    ASSERT_NE(Shipped(), nullptr);
+    LevelsDatabase database;
+    database.levels = {Shipped()->levels[0], Shipped()->levels[1], Shipped()->levels[1], Shipped()->levels[2]};
+    database.levels[0].conveyorBelts[0].cups.pop_back();
+    std::string text = LevelLoader::WriteToString(database);
+    // The second level's first cup gets a colour the game does not have.
+    const std::size_t belts = text.find("\"conveyorBelts\"", text.find("\"conveyorBelts\"") + 1);
+    const std::size_t colour = text.find("\"color\": \"", belts);
+    ASSERT_NE(colour, std::string::npos);
+    const std::size_t value = colour + std::string("\"color\": ").size();
+    text.replace(value, text.find('"', value + 1) - value + 1, "\"Teal\"");
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / "sortwell-levels-mixed.json";
+    std::ofstream(path) << text;
+    ASSERT_NE(RunLevels({"check", path.string()}).text.find("levels[1]."), std::string::npos) << "the slip is not in level 1";
+
+    const std::string file = path.string();
+    const std::string warning = "sortwell-levels: warning: " + file + ": ";
+    const auto expectWarnings = [&](const Output& output) {
+        EXPECT_NE(output.text.find(warning + "levels[0]: "), std::string::npos) << output.text;
+        EXPECT_NE(output.text.find(warning + "levels[1]."), std::string::npos) << output.text;
+        EXPECT_NE(output.text.find("\"Teal\" is not a colour"), std::string::npos) << output.text;
+    };
+
+    const Output solved = RunLevels({"solve", file, "--level", "3"});
+    EXPECT_EQ(solved.status, 0) << solved.text;
+    expectWarnings(solved);
+    EXPECT_NE(RunLevels({"solve", file, "--level", "3"}, /*withErrors=*/false).text.find("--tap "), std::string::npos);
+
+    const Output one = RunLevels({"stats", file, "--level", "3"}, /*withErrors=*/false);
+    EXPECT_EQ(one.status, 0) << one.text;
+    EXPECT_NE(one.text.find("\n| 3 |"), std::string::npos) << one.text;
+    const Output all = RunLevels({"stats", file});
+    EXPECT_EQ(all.status, 0) << all.text;
+    expectWarnings(all);
+    EXPECT_NE(all.text.find("\n| 2 |"), std::string::npos) << all.text;
+    EXPECT_NE(all.text.find("\n| 3 |"), std::string::npos) << all.text;
+    EXPECT_EQ(all.text.find("\n| 0 |"), std::string::npos) << all.text;
+    EXPECT_EQ(all.text.find("\n| 1 |"), std::string::npos) << all.text;
+
+#ifndef SORTWELL_SANITIZED  // the GL driver is not built for the sanitizers
+    const std::filesystem::path picture = std::filesystem::temp_directory_path() / "sortwell-levels-mixed.png";
+    std::filesystem::remove(picture);
+    const Output rendered = RunLevels({"render", file, "--level", "2", "--out", picture.string(), "--screen", "270x480"});
+    EXPECT_EQ(rendered.status, 0) << rendered.text;
+    expectWarnings(rendered);
+    EXPECT_TRUE(std::filesystem::exists(picture));
+#endif
+
+    for (const std::string command : {"solve", "stats", "render"}) {
+        for (const std::string level : {"0", "1"}) {
+            SCOPED_TRACE(command + " --level " + level);
+            std::vector<std::string> args{command, file, "--level", level};
+            if (command == "render") args.insert(args.end(), {"--out", "/tmp/sortwell-levels-unused.png"});
+            const Output refused = RunLevels(args);
+            EXPECT_EQ(refused.status, 2) << refused.text;
+            EXPECT_NE(refused.text.find("sortwell-levels: " + file + ": levels[" + level), std::string::npos) << refused.text;
+        }
+    }
+}
