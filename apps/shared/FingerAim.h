@@ -21,8 +21,8 @@ struct FingerAim {
     std::optional<glm::vec2> pixel;
     // The topmost UI element at the point, if any.
     std::string over;
-    // The target is not there at this moment (no such belt, the element is inactive): the press
-    // is not made and the run goes on.
+    // The target is not there at this moment (no such belt; the element is inactive, on a hidden
+    // screen or not interactable): the press is not made and the run goes on.
     std::string missing;
     // No finger could make this press: the run stops with a message.
     std::string refusal;

@@ -511,6 +511,91 @@ TEST_F(SortwellSimTest, PressesNoFingerCouldMakeAreRefusedAndEndTheRun) {
     }
 }
 
+// What a player cannot see or use is not there to press: the click is traced as missing, nothing
+// is pressed at its centre, and the run goes on.
+TEST_F(SortwellSimTest, ClicksOnHiddenOrDisabledElementsAreMissing) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"the tutorial card once it is closed",
+         Fixture({"--click", "0.6:CloseTutorialButton", "--click", "1.5:CloseTutorialButton"}), "not shown"},
+        {"the unlock button with no coins",
+         {"--set", "First=1", "--set", "COINS=0", "--click", "0.5:TabButton2", "--click", "1.5:MenuShopButton",
+          "--click", "2.5:ItemShopButton", "--click", "3.5:UnlockRandomButton"},
+         "not interactable"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--until", "4"});
+        SimProcess run = SimProcess::Run(args);
+        ExpectWellFormed(run);
+        const std::vector<Json> presses = run.Of("input");
+        ASSERT_FALSE(presses.empty());
+        for (size_t i = 0; i + 1 < presses.size(); ++i) EXPECT_TRUE(presses[i].contains("x")) << presses[i].dump();
+        const Json& last = presses.back();
+        ASSERT_TRUE(last.contains("missing")) << last.dump();
+        EXPECT_NE(last["missing"].get<std::string>().find(c.reason), std::string::npos) << last.dump();
+        EXPECT_FALSE(last.contains("x")) << last.dump();
+    }
+}
+
+// The next-level button grows in last; a click before that is refused as not shown yet, not
+// as a press on the screen's own backdrop.
+TEST_F(SortwellSimTest, NextLevelButtonBeforeItsEntranceIsNotShownYet) {
+    SimProcess run =
+        SimProcess::Run(Fixture({"--set", "LEVEL=2", "--tap", "1.0:belt=0", "--click", "2.0:NextLevelButton", "--until", "4"}));
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.errors.find("NextLevelButton is not shown yet (its screen is still animating in)"), std::string::npos)
+        << run.errors;
+    EXPECT_EQ(run.Of("scene").size(), 1u);
+}
+
+// A belt's press area may reach over another belt's arrow. A tap on belt I must move belt I or
+// nothing: it goes to a part of the arrow belt I itself takes, or is refused naming the belt
+// that would take it. Two boards: one where the upper belt's area covers the lower arrow's
+// centre only, one where the upper belt sits squarely over the lower arrow.
+TEST_F(SortwellSimTest, TapOnACoveredArrowNeverMovesTheBeltOverIt) {
+    auto board = [](const std::string& lower, const std::string& upper) {
+        const std::string level = R"({ "trayLines": [ { "trays": [ { "trayType": "Slot3", "color": "Red" },
+                                                                  { "trayType": "Slot3", "color": "Yellow" } ] } ],
+            "conveyorBelts": [ )" + lower + R"(, "cups": [ { "color": "Red" }, { "color": "Red" }, { "color": "Red" } ] },
+                               )" + upper + R"(, "cups": [ { "color": "Yellow" }, { "color": "Yellow" }, { "color": "Yellow" } ] } ] })";
+        // Levels 0 and 1 ask for tutorials; the board under test is the third.
+        return "{ \"levels\": [" + level + "," + level + "," + level + "] }";
+    };
+    struct Case {
+        const char* what;
+        std::string levels;
+    };
+    const Case cases[] = {
+        {"the centre of the lower arrow under the upper belt's area",
+         board(R"({ "type": "ConveyorBelt2", "position": [-2.5, 0, -2.2], "rotation": [0, 180, 0])",
+               R"({ "type": "ConveyorBelt4", "position": [-1.7, 1.6, -2.7], "rotation": [0, 90, 0])")},
+        {"the lower arrow wholly under the upper belt",
+         board(R"({ "type": "ConveyorBelt1", "position": [0, 0, -6])", R"({ "type": "ConveyorBelt1", "position": [0, 1.6, -7])")},
+    };
+    const std::filesystem::path path = TempFile("covered.json");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(path) << c.levels;
+        SimProcess run = SimProcess::Run({"--levels", path.string(), "--set", "LEVEL=2", "--tap", "1:belt=0", "--until", "3"});
+        ASSERT_FALSE(run.Board().is_null()) << run.output << run.errors;
+        EXPECT_EQ(run.Board()["belts"][1], Json::parse(R"(["Yellow","Yellow","Yellow"])")) << run.output;
+        if (run.exitCode != 0) {
+            EXPECT_EQ(run.exitCode, 2);
+            EXPECT_NE(run.errors.find("belt 1's press area covers it"), std::string::npos) << run.errors;
+        } else {
+            ASSERT_EQ(run.Of("input").size(), 1u);
+            EXPECT_TRUE(run.Of("input")[0].contains("x")) << run.output;
+        }
+    }
+    std::filesystem::remove(path);
+}
+
 // The same level at other phone shapes: the board line's layout gives the screen rectangles,
 // and the press on a belt lands inside that belt's press area.
 TEST_F(SortwellSimTest, ScreenShapeSetsThePixelsAndTheLayoutShowsWhereEverythingIs) {

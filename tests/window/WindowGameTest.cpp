@@ -170,27 +170,44 @@ TEST_F(WindowGameTest, PressingABeltArrowMovesItsCupsOnScreenAndProgressIsSaved)
 // with exit code 2 and says why: a point past the drawable, or a button under another control.
 TEST_F(WindowGameTest, TestAidPressesNoFingerCouldMakeStopTheGame) {
     struct Case {
-        std::vector<std::string> press;
+        bool isLaterLaunch; // the menu comes first, not the tutorial
+        std::vector<std::string> presses;
         std::string named;
     };
     const Case cases[] = {
-        {{"--tap", "5:600,100"}, "the pixel 600.0,100.0 lies outside the 540x960 screen"},
-        // A first launch shows the level's tutorial card over everything; the menu's button
-        // lies under it.
-        {{"--click", "5:PlayButton"}, "under the UI element"},
-        {{"--tap", "5:belt=0"}, "CloseTutorialButton"},
+        {false, {"--tap", "5:600,100"}, "the pixel 600.0,100.0 lies outside the 540x960 screen"},
+        {true, {"--click", "5:MenuSettingsButton", "--click", "6:PlayButton"}, "under the UI element"},
+        // A first launch shows the level's tutorial card over the board.
+        {false, {"--tap", "5:belt=0"}, "CloseTutorialButton"},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> args{"--prefs", WindowTestFiles::FreshPrefs("window-refused"), "--window", "540x960",
-                                      "--frames", "600"};
-        args.insert(args.end(), c.press.begin(), c.press.end());
+        const std::string prefs = WindowTestFiles::FreshPrefs("window-refused");
+        if (c.isLaterLaunch) {
+            Engine::SqliteStore store(prefs);
+            store.SetInt("First", 1);
+            store.Flush();
+        }
+        std::vector<std::string> args{"--prefs", prefs, "--window", "540x960", "--frames", "600"};
+        args.insert(args.end(), c.presses.begin(), c.presses.end());
         GameProcess run = Play(args);
         ASSERT_FALSE(run.isTimedOut) << run.errors;
         EXPECT_EQ(run.exitCode, 2) << c.named << "\n" << run.errors;
         EXPECT_NE(run.errors.find(c.named), std::string::npos) << run.errors;
-        ASSERT_EQ(run.Lines().size(), 1u) << run.output;
-        EXPECT_NE(run.Lines()[0].find("\"refused\""), std::string::npos) << run.output;
+        ASSERT_EQ(run.Lines().size(), c.presses.size() / 2) << run.output;
+        EXPECT_NE(run.Lines().back().find("\"refused\""), std::string::npos) << run.output;
     }
+}
+
+// A button on a screen the player cannot see is not there: on a first launch the menu is
+// hidden behind the tutorial, so a click on its Play button is missing and the game goes on.
+TEST_F(WindowGameTest, TestAidClickOnAHiddenScreenIsMissing) {
+    GameProcess run = Play({"--prefs", WindowTestFiles::FreshPrefs("window-hidden"), "--window", "540x960", "--frames",
+                            "360", "--click", "5:PlayButton"});
+    ASSERT_FALSE(run.isTimedOut) << run.errors;
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    ASSERT_EQ(run.Lines().size(), 1u) << run.output;
+    EXPECT_NE(run.Lines()[0].find("\"missing\":\"the UI element is not shown"), std::string::npos) << run.output;
+    EXPECT_EQ(run.Lines()[0].find("\"x\""), std::string::npos) << run.output;
 }
 
 // A screenshot the run ends before is reported, not silently left out.
