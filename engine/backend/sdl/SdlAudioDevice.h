@@ -6,7 +6,7 @@
 #include <SDL.h>
 
 #include "engine/audio/AudioDevice.h"
-#include "engine/backend/sdl/AudioMixer.h"
+#include "engine/audio/AudioMixer.h"
 
 namespace Engine::Backend {
 

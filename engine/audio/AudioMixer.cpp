@@ -1,9 +1,9 @@
-#include "engine/backend/sdl/AudioMixer.h"
+#include "engine/audio/AudioMixer.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace Engine::Backend {
+namespace Engine {
 
 AudioMixer::AudioMixer(int outputRate, int outputChannels)
     : outputRate(std::max(1, outputRate)), outputChannels(std::max(1, outputChannels)) {}
@@ -118,4 +118,4 @@ int AudioMixer::PlayingVoiceCount() const {
                                           [](const auto& entry) { return !entry.second.isFinished; }));
 }
 
-} // namespace Engine::Backend
+} // namespace Engine

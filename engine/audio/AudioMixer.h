@@ -5,11 +5,12 @@
 
 #include "engine/audio/AudioDevice.h"
 
-namespace Engine::Backend {
+namespace Engine {
 
-// The sound device's own mixer: every voice is resampled to the output rate (its pitch folded
-// into the step), scaled by its volume and summed, so one-shots overlap freely. It knows
-// nothing of threads; SdlAudioDevice holds the device lock around every call.
+// The mixer behind every real sound output (the desktop's and the browser's): every voice is
+// resampled to the output rate (its pitch folded into the step), scaled by its volume and
+// summed, so one-shots overlap freely. It knows nothing of threads; a device that pulls samples
+// from another thread holds its own lock around every call.
 class AudioMixer {
 public:
     AudioMixer(int outputRate, int outputChannels);
@@ -52,4 +53,4 @@ private:
     VoiceId nextId = 1;
 };
 
-} // namespace Engine::Backend
+} // namespace Engine

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/backend/sdl/AudioMixer.h"
+#include "engine/audio/AudioMixer.h"
 
 namespace {
 
 using Engine::AudioClip;
 using Engine::VoiceParams;
-using Engine::Backend::AudioMixer;
+using Engine::AudioMixer;
 
 std::shared_ptr<AudioClip> Constant(float value, int frames, int rate = 1000, int channels = 1) {
     return AudioClip::FromSamples("c", rate, channels, std::vector<float>(static_cast<size_t>(frames * channels), value));
@@ -27,7 +27,7 @@ std::vector<float> Mix(AudioMixer& mixer, int frames) {
     return out;
 }
 
-TEST(SdlAudioMixerTest, OneShotsOverlapScaledByVolumeAndEndAtTheirLength) {
+TEST(AudioMixerTest, OneShotsOverlapScaledByVolumeAndEndAtTheirLength) {
     AudioMixer mixer(1000, 1);
     const auto a = mixer.Start({Constant(0.25f, 100), 1.0f});
     const auto b = mixer.Start({Constant(0.25f, 50), 0.5f});
@@ -49,7 +49,7 @@ TEST(SdlAudioMixerTest, OneShotsOverlapScaledByVolumeAndEndAtTheirLength) {
     EXPECT_GT(mixer.Start({Constant(0.1f, 10)}), b);
 }
 
-TEST(SdlAudioMixerTest, PitchAndRateChangeTheStepThroughTheClip) {
+TEST(AudioMixerTest, PitchAndRateChangeTheStepThroughTheClip) {
     // A 500 Hz clip on a 1000 Hz output takes two output frames per clip frame; pitch 2 undoes it.
     AudioMixer mixer(1000, 1);
     const auto slow = mixer.Start({Ramp(100, 500), 1.0f, 1.0f});
@@ -65,7 +65,7 @@ TEST(SdlAudioMixerTest, PitchAndRateChangeTheStepThroughTheClip) {
     EXPECT_NEAR(out[1], 0.05f, 1e-6f);
 }
 
-TEST(SdlAudioMixerTest, LoopingVoiceWrapsAndPlaysUntilStopped) {
+TEST(AudioMixerTest, LoopingVoiceWrapsAndPlaysUntilStopped) {
     AudioMixer mixer(1000, 2);
     const auto loop = mixer.Start({Ramp(100), 1.0f, 1.0f, true});
     Mix(mixer, 250);
@@ -80,7 +80,7 @@ TEST(SdlAudioMixerTest, LoopingVoiceWrapsAndPlaysUntilStopped) {
     for (float s : out) EXPECT_EQ(s, 0.0f);
 }
 
-TEST(SdlAudioMixerTest, MonoFeedsEverySpeakerAndTheSumIsClamped) {
+TEST(AudioMixerTest, MonoFeedsEverySpeakerAndTheSumIsClamped) {
     AudioMixer mixer(1000, 2);
     for (int i = 0; i < 5; ++i) mixer.Start({Constant(0.3f, 100)});
     auto out = Mix(mixer, 10);
@@ -94,7 +94,7 @@ TEST(SdlAudioMixerTest, MonoFeedsEverySpeakerAndTheSumIsClamped) {
     EXPECT_FLOAT_EQ(out[1], -0.5f);
 }
 
-TEST(SdlAudioMixerTest, NothingToPlayGivesNoVoice) {
+TEST(AudioMixerTest, NothingToPlayGivesNoVoice) {
     AudioMixer mixer(1000, 1);
     EXPECT_EQ(mixer.Start({nullptr}), 0u);
     EXPECT_EQ(mixer.Start({AudioClip::Silent("empty", 0.0f)}), 0u);
