@@ -5,6 +5,8 @@
 #include <cmath>
 #include <system_error>
 
+#include "engine/core/FloatText.h"
+
 namespace Sortwell::Apps {
 
 bool OptionValue::Number(std::string_view text, double& out) {
@@ -13,8 +15,7 @@ bool OptionValue::Number(std::string_view text, double& out) {
         if (!(std::isdigit(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
             return false;
     double value = 0.0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return false;
+    if (!Engine::FloatText::Parse(text, value) || !std::isfinite(value)) return false;
     out = value;
     return true;
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include <coroutine>
+#include "engine/time/CoroutineTypes.h"
 #include <cstdint>
 #include <exception>
 #include <memory>

@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 
+#include "engine/core/FloatText.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/ui/ShopCtr.h"
@@ -21,10 +22,8 @@ std::string UIShopBtn::FormatPrice(float value) {
     if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
     // Shortest round-trip digits first, then laid out: plain notation for everyday magnitudes,
     // "E+XX" only for the very large or very small.
-    char buffer[64];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::scientific);
-    if (error != std::errc()) return "0";
-    std::string scientific(buffer, end);
+    std::string scientific = Engine::FloatText::ShortestScientific(value);
+    if (scientific.empty()) return "0";
     const size_t e = scientific.find('e');
     std::string mantissa = scientific.substr(0, e);
     const int exponent = std::atoi(scientific.c_str() + e + 1);
