@@ -1,0 +1,147 @@
+// The site in a phone browser: level 1 played by touch to the level-complete screen, the saved
+// level across a reload, game time held while the page is hidden, and storage that refuses to
+// keep anything. Run by CTest (label `web`) on the built site; see README.md, "In a browser".
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import path from "node:path";
+import { launchPhone, probe, readPng, serveSite, toCss, waitForFirstFrame, waitForState, PhoneViewport } from "./SiteHarness.mjs";
+
+const site = path.resolve(process.env.SORTWELL_SITE || "build-web/site");
+let server;
+let phone;
+let page;
+const messages = [];
+
+before(async () => {
+  server = await serveSite(site);
+  phone = await launchPhone();
+  page = phone.context.pages()[0] || (await phone.context.newPage());
+  page.on("console", (message) => messages.push(message.text()));
+  page.on("pageerror", (error) => messages.push("page error: " + error.message));
+});
+
+after(async () => {
+  await phone?.close();
+  await server?.close();
+});
+
+// Counts the pixels of the cups' two colours in the picture, and how many of them differ from
+// the other picture's (a cup that moved leaves its colour behind and paints it elsewhere).
+function cupColours(picture, other) {
+  const kinds = { red: 0, blue: 0, redMoved: 0, blueMoved: 0 };
+  const isRed = (r, g, b) => r > 90 && r > 2.2 * g && r > 2.2 * b;
+  const isBlue = (r, g, b) => b > 90 && b > 1.8 * r && b > 1.3 * g;
+  const p = picture.rgba, q = other.rgba;
+  for (let i = 0; i < p.length; i += 4) {
+    const here = isRed(p[i], p[i + 1], p[i + 2]) ? "red" : isBlue(p[i], p[i + 1], p[i + 2]) ? "blue" : null;
+    const there = isRed(q[i], q[i + 1], q[i + 2]) ? "red" : isBlue(q[i], q[i + 1], q[i + 2]) ? "blue" : null;
+    if (here) kinds[here] += 1;
+    if (here !== there) kinds[(here || there) + "Moved"] += 1;
+  }
+  return kinds;
+}
+
+async function tapDrawablePixel(state, x, y) {
+  const at = toCss(state, x, y);
+  await page.touchscreen.tap(at.x, at.y);
+}
+
+test("level 1 is played by touch to the level-complete screen, its cups drawn in flight", async () => {
+  await page.goto(server.url);
+  const firstFrame = await waitForFirstFrame(page);
+  assert.ok(firstFrame > 0);
+  let state = await waitForState(page, (s) => s.state === "TUTORIAL" || (s.state === "GAME" && s.quiet && s.next), 30000,
+                                 "level 1 to be ready");
+  assert.equal(state.level, 0, "a fresh profile starts at level 1");
+  assert.deepEqual(state.drawable, [PhoneViewport.width * 2, PhoneViewport.height * 2], "the canvas is the viewport at 2x");
+
+  let flights = 0;
+  let checkedFlight = false;
+  const end = Date.now() + 90000;
+  while (state.state !== "LEVELCOMPLETE") {
+    assert.ok(Date.now() < end, `level 1 not won in time; last answer ${JSON.stringify(state)}`);
+    if (state.state === "TUTORIAL" && state.quiet) {
+      // The hint goes at the first touch anywhere.
+      await page.touchscreen.tap(PhoneViewport.width / 2, PhoneViewport.height * 0.3);
+    } else if (state.state === "GAME" && state.quiet && state.next) {
+      const before = checkedFlight ? null : readPng(await page.screenshot());
+      await tapDrawablePixel(state, state.next.x, state.next.y);
+      flights += 1;
+      if (before) {
+        await page.waitForTimeout(250);
+        const during = readPng(await page.screenshot());
+        const seen = cupColours(during, before);
+        assert.ok(seen.red > 200 && seen.blue > 200, `cups of both colours are drawn mid-flight: ${JSON.stringify(seen)}`);
+        assert.ok(seen.redMoved + seen.blueMoved > 200, `the pressed cups moved: ${JSON.stringify(seen)}`);
+        checkedFlight = true;
+      }
+    }
+    await page.waitForTimeout(150);
+    state = await probe(page);
+  }
+  assert.ok(flights >= 1);
+  assert.ok(checkedFlight);
+  await waitForState(page, (s) => s.level === 1, 5000, "the won level to be saved");
+});
+
+test("after a reload the saved progress names level 2 as the next one", async () => {
+  assert.equal(await page.evaluate(() => localStorage.getItem("sortwell:LEVEL")), "1");
+  await page.reload();
+  await waitForFirstFrame(page);
+  const state = await waitForState(page, (s) => s.state === "MENU" || s.state === "GAME", 30000, "the game after reload");
+  assert.equal(state.level, 1, "level 2 (saved counter 1) comes next");
+  assert.equal(await page.evaluate(() => localStorage.getItem("sortwell:First")), "1", "the first start is remembered");
+});
+
+test("game time holds while the page is hidden and runs on when it shows again", async () => {
+  // Headless Chromium has no window to hide, so the page is told as a browser tells it: the
+  // document reports hidden and the visibility event fires.
+  const setHidden = (hidden) =>
+    page.evaluate((isHidden) => {
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => isHidden });
+      Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (isHidden ? "hidden" : "visible") });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, hidden);
+  const running = await waitForState(page, (s) => s.gameTime > 0.5, 10000, "game time to run");
+  await setHidden(true);
+  const hidden = await probe(page);
+  assert.equal(hidden.hidden, true);
+  await page.waitForTimeout(1500);
+  const stillHidden = await probe(page);
+  assert.equal(stillHidden.gameTime, hidden.gameTime, "no game time passes while hidden");
+  assert.ok(hidden.gameTime >= running.gameTime);
+  await setHidden(false);
+  const shown = await waitForState(page, (s) => s.gameTime > hidden.gameTime + 0.3, 10000, "game time to run again");
+  assert.ok(shown.gameTime - hidden.gameTime < 1.4, "the hidden time is not made up for at once");
+  assert.equal(shown.hiddenCount, 1);
+});
+
+test("storage that refuses every write: one line, and the game plays on in memory", async () => {
+  const refusing = await phone.context.newPage();
+  const lines = [];
+  refusing.on("console", (message) => lines.push(message.text()));
+  // A first visit (the game then saves its starting coins at once) to storage that keeps nothing.
+  await refusing.addInitScript(() => {
+    localStorage.clear();
+    Storage.prototype.setItem = function () {
+      throw new DOMException("the quota has been exceeded", "QuotaExceededError");
+    };
+  });
+  await refusing.goto(server.url);
+  await waitForFirstFrame(refusing);
+  // The first start goes straight into level 1, which saves the starting coins.
+  const playing = await waitForState(refusing, (s) => s.state === "TUTORIAL" || s.state === "GAME", 30000,
+                                     "level 1 to start without storage");
+  await refusing.waitForTimeout(500);
+  const later = await probe(refusing);
+  assert.ok(later.frames > playing.frames, "the game goes on");
+  assert.equal(later.level, 0);
+  const refusals = lines.filter((line) => line.includes("local storage refused a write"));
+  assert.equal(refusals.length, 1, `one line about the refused write: ${JSON.stringify(lines)}`);
+  assert.ok(refusals[0].includes("QuotaExceededError"));
+  await refusing.close();
+});
+
+test("the page raised no script errors", () => {
+  assert.deepEqual(messages.filter((m) => m.startsWith("page error")), []);
+});
