@@ -14,6 +14,10 @@ foreach(folder glm nlohmann stb CLI)
 endforeach()
 list(PREPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR}/web)
 
+# The executables that draw through SDL and EGL have no browser build; the page's game is
+# web/app (cmake/WebSite.cmake).
+set(SORTWELL_DESKTOP_ONLY_APPS sortwell sortwell-levels)
+
 # Everything is built with wasm's own exceptions: about 245 KB smaller than exceptions done in
 # JavaScript.
 add_compile_options(-fwasm-exceptions)

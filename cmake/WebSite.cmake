@@ -1,8 +1,8 @@
 # The browser build's back end, game and site, included at the end of the top-level
 # CMakeLists.txt under emcmake (scripts/web.sh writes the site to build-web/site/).
 
-# What only the desktop has: the SDL window game, the suites that drive it, the examples.
-foreach(target sortwell apps_tests)
+# What only the desktop has: the suites that drive its executables, the examples.
+foreach(target apps_tests)
   if(TARGET ${target})
     set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
   endif()

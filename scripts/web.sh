@@ -49,7 +49,7 @@ fi
 # does not look in.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
-jobs="$(nproc 2>/dev/null || echo 2)"
+jobs="${SORTWELL_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 cmake_args=(-DCMAKE_BUILD_TYPE=MinSizeRel -DSORTWELL_BENCHMARKS=OFF)
 if [ "${SORTWELL_WERROR:-0}" = "1" ]; then cmake_args+=(-DSORTWELL_WERROR=ON); fi
 emcmake cmake -S . -B build-web "${cmake_args[@]}" >/dev/null
