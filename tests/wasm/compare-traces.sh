@@ -11,7 +11,7 @@ fi
 scenarios=(
   "--autoplay --until 40"
   "--set LEVEL=5 --autoplay --until 60"
-  "--tap 1.2:belt=0 --tap 2.4:belt=1 --tap 3.6:belt=0 --until 9"
+  "--set LEVEL=2 --tap 1.2:belt=0 --tap 2.4:belt=1 --tap 3.6:belt=0 --until 9"
   "--scene Demo --until 3"
 )
 work="$(mktemp -d)"

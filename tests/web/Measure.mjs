@@ -79,7 +79,7 @@ for (let i = 0; i < rounds; ++i) {
     if (!sessionStorage.getItem("measured")) {
       sessionStorage.setItem("measured", "1");
       localStorage.clear();
-      localStorage.setItem("sortwell:LEVEL", String(index));
+      localStorage.setItem("sortwell:values", "LEVEL\t" + index + "\n");
     }
   }, level.index);
   const page = await context.newPage();

@@ -1,6 +1,6 @@
 // The site in a phone browser: level 1 played by touch to the level-complete screen, the saved
-// level across a reload, game time held while the page is hidden, and storage that refuses to
-// keep anything. Run by CTest (label `web`) on the built site; see README.md, "In a browser".
+// level across a reload, game time held while the page is hidden, a start with no network, and
+// storage that refuses to keep anything (last: it empties the site's storage). Run by CTest (label `web`) on the built site; see README.md, "In a browser".
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import path from "node:path";
@@ -16,6 +16,14 @@ before(async () => {
   server = await serveSite(site);
   phone = await launchPhone();
   page = phone.context.pages()[0] || (await phone.context.newPage());
+  // What the game asks the phone to vibrate, kept for the test to read.
+  await page.addInitScript(() => {
+    window.vibrations = [];
+    navigator.vibrate = (pattern) => {
+      window.vibrations.push(Array.isArray(pattern) ? pattern : [pattern]);
+      return true;
+    };
+  });
   page.on("console", (message) => messages.push(message.text()));
   page.on("pageerror", (error) => messages.push("page error: " + error.message));
 });
@@ -81,16 +89,20 @@ test("level 1 is played by touch to the level-complete screen, its cups drawn in
   }
   assert.ok(flights >= 1);
   assert.ok(checkedFlight);
+  const vibrations = await page.evaluate(() => window.vibrations);
+  assert.ok(vibrations.length >= flights, `presses and landings vibrate: ${JSON.stringify(vibrations)}`);
+  assert.ok(vibrations.some((pattern) => pattern.join() === "40,60,40"), "the won level vibrates as a success");
   await waitForState(page, (s) => s.level === 1, 5000, "the won level to be saved");
 });
 
 test("after a reload the saved progress names level 2 as the next one", async () => {
-  assert.equal(await page.evaluate(() => localStorage.getItem("sortwell:LEVEL")), "1");
+  const saved = await page.evaluate(() => localStorage.getItem("sortwell:values"));
+  assert.match(saved, /^LEVEL\t1$/m, "the won level is in the page's storage");
+  assert.match(saved, /^First\t1$/m, "so is the first start");
   await page.reload();
   await waitForFirstFrame(page);
   const state = await waitForState(page, (s) => s.state === "MENU" || s.state === "GAME", 30000, "the game after reload");
   assert.equal(state.level, 1, "level 2 (saved counter 1) comes next");
-  assert.equal(await page.evaluate(() => localStorage.getItem("sortwell:First")), "1", "the first start is remembered");
 });
 
 test("game time holds while the page is hidden and runs on when it shows again", async () => {
@@ -114,6 +126,37 @@ test("game time holds while the page is hidden and runs on when it shows again",
   const shown = await waitForState(page, (s) => s.gameTime > hidden.gameTime + 0.3, 10000, "game time to run again");
   assert.ok(shown.gameTime - hidden.gameTime < 1.4, "the hidden time is not made up for at once");
   assert.equal(shown.hiddenCount, 1);
+});
+
+test("after the first visit the game starts with no network, and the manifest installs it full screen", async () => {
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.reload();
+  await waitForFirstFrame(page);
+  assert.ok(await page.evaluate(() => navigator.serviceWorker.controller !== null), "the offline worker serves the page");
+  await phone.context.setOffline(true);
+  try {
+    await page.reload();
+    await waitForFirstFrame(page);
+    const state = await waitForState(page, (s) => s.frames > 5, 20000, "the game to run offline");
+    assert.equal(state.level, 1, "offline, the saved progress is still there");
+  } finally {
+    await phone.context.setOffline(false);
+  }
+  const manifest = await page.evaluate(async () => {
+    const link = document.querySelector('link[rel="manifest"]');
+    const response = await fetch(link.href);
+    const body = await response.json();
+    const icons = await Promise.all(body.icons.map(async (icon) => {
+      const image = new Image();
+      image.src = new URL(icon.src, link.href).href;
+      await image.decode();
+      return [icon.sizes, image.naturalWidth + "x" + image.naturalHeight];
+    }));
+    return { display: body.display, orientation: body.orientation, icons };
+  });
+  assert.equal(manifest.display, "fullscreen");
+  assert.equal(manifest.orientation, "portrait");
+  assert.deepEqual(manifest.icons, [["192x192", "192x192"], ["512x512", "512x512"]]);
 });
 
 test("storage that refuses every write: one line, and the game plays on in memory", async () => {

@@ -30,6 +30,10 @@ void SqliteStore::Flush() {}
 
 void SqliteStore::WriteInt(const std::string& key, int value) { values[key] = value; }
 
+// Nothing reaches a file here, so a batch that must be kept is refused, as on a desktop whose
+// save file cannot be written.
+bool SqliteStore::WriteInts(const std::vector<Entry>&) { return false; }
+
 std::unique_ptr<SqliteStore> OpenSqliteStore(const std::string& path) { return std::make_unique<SqliteStore>(path); }
 
 } // namespace Engine

@@ -67,7 +67,7 @@ bool WebPlatform::Open(const Options& newOptions, std::string& error) {
     EmscriptenVisibilityChangeEvent visibility;
     if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS) isHidden = visibility.hidden;
 
-    world.Service<StoreService>().SetStore(std::make_unique<WebStore>(options.storePrefix));
+    world.Service<StoreService>().SetStore(std::make_unique<WebStore>(options.storeItem));
     auto haptics = std::make_unique<WebHaptics>();
     HapticsService& current = world.Service<Haptics>().Service();
     haptics->SetLightImpactAmplitude(current.LightImpactAmplitude());

@@ -30,8 +30,8 @@ public:
         // The longest step a frame may take: a stalled frame (a scene build, a busy phone)
         // must not fling the game forward.
         double longestStep = 0.1;
-        // Local storage items of the game begin with this.
-        std::string storePrefix = "sortwell:";
+        // The local storage item that holds the saved values.
+        std::string storeItem = "sortwell:values";
     };
 
     explicit WebPlatform(World& world);

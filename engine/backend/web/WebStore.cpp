@@ -5,51 +5,40 @@
 #include <charconv>
 #include <cstdlib>
 #include <string_view>
+#include <system_error>
 
 #include "engine/core/Log.h"
 
 namespace {
 
-// Every item under the prefix as lines of "key<TAB>value", the key percent-encoded so neither
-// separator can occur in it; null when storage cannot be read, with the reason in *problem.
-// The caller frees both.
-EM_JS(char*, SortwellStorageRead, (const char* prefixText, char** problem), {
-    const prefix = UTF8ToString(prefixText);
-    try {
-        const storage = window.localStorage;
-        let lines = "";
-        for (let i = 0; i < storage.length; ++i) {
-            const name = storage.key(i);
-            if (name === null || !name.startsWith(prefix)) continue;
-            lines += name.substring(prefix.length) + "\t" + storage.getItem(name) + "\n";
-        }
-        const size = lengthBytesUTF8(lines) + 1;
-        const out = _malloc(size);
-        stringToUTF8(lines, out, size);
-        return out;
-    } catch (e) {
-        const text = String(e && e.name ? e.name + ": " + e.message : e);
+// The item's text (an empty text when there is none yet); null when storage cannot be read,
+// with the reason in *problem. The caller frees both.
+EM_JS(char*, SortwellStorageRead, (const char* itemName, char** problem), {
+    const give = function(text) {
         const size = lengthBytesUTF8(text) + 1;
         const out = _malloc(size);
         stringToUTF8(text, out, size);
-        HEAP32[problem >> 2] = out;
+        return out;
+    };
+    try {
+        const text = window.localStorage.getItem(UTF8ToString(itemName));
+        return give(text === null ? "" : text);
+    } catch (e) {
+        HEAP32[problem >> 2] = give(String(e && e.name ? e.name + ": " + e.message : e));
         return 0;
     }
 });
 
-// Writes one item (or removes it when value is null); 0 on success, else a message the caller
-// frees.
-EM_JS(char*, SortwellStorageWrite, (const char* prefixText, const char* keyText, const char* valueText), {
+// Replaces the item's text; 0 on success, else a message the caller frees.
+EM_JS(char*, SortwellStorageWrite, (const char* itemName, const char* text), {
     try {
-        const name = UTF8ToString(prefixText) + encodeURIComponent(UTF8ToString(keyText));
-        if (valueText) window.localStorage.setItem(name, UTF8ToString(valueText));
-        else window.localStorage.removeItem(name);
+        window.localStorage.setItem(UTF8ToString(itemName), UTF8ToString(text));
         return 0;
     } catch (e) {
-        const text = String(e && e.name ? e.name + ": " + e.message : e);
-        const size = lengthBytesUTF8(text) + 1;
+        const message = String(e && e.name ? e.name + ": " + e.message : e);
+        const size = lengthBytesUTF8(message) + 1;
         const out = _malloc(size);
-        stringToUTF8(text, out, size);
+        stringToUTF8(message, out, size);
         return out;
     }
 });
@@ -67,7 +56,22 @@ int HexDigit(char c) {
     return -1;
 }
 
-// The reverse of encodeURIComponent; false for text it could not have made.
+// Everything but letters, digits and "-_." as %XX, so neither separator occurs in a key.
+std::string EncodeKey(const std::string& key) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : key) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
 bool DecodeKey(std::string_view text, std::string& key) {
     key.clear();
     for (size_t i = 0; i < text.size(); ++i) {
@@ -88,45 +92,63 @@ bool DecodeKey(std::string_view text, std::string& key) {
 
 namespace Engine::Backend {
 
-WebStore::WebStore(std::string prefix) : prefix(std::move(prefix)) { Load(); }
+WebStore::WebStore(std::string item) : item(std::move(item)) { Load(); }
 
-void WebStore::Load() {
-    char* problem = nullptr;
-    char* lines = SortwellStorageRead(prefix.c_str(), &problem);
-    if (!lines) {
-        Fail(TakeText(problem));
-        return;
-    }
-    const std::string text = TakeText(lines);
-    isStorageBacked = true;
+std::string WebStore::Format(const std::map<std::string, int>& values) {
+    std::string text;
+    for (const auto& [key, value] : values) text += EncodeKey(key) + "\t" + std::to_string(value) + "\n";
+    return text;
+}
+
+std::map<std::string, int> WebStore::Parse(const std::string& text, std::string& problem) {
+    std::map<std::string, int> values;
     size_t start = 0;
     std::string key;
+    int line = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        const std::string_view line(text.data() + start, end - start);
+        const std::string_view entry(text.data() + start, end - start);
         start = end + 1;
-        const size_t tab = line.find('\t');
-        if (tab == std::string_view::npos || !DecodeKey(line.substr(0, tab), key)) continue;
-        // Another page of the site may have left something that is not one of our numbers.
-        const std::string_view number = line.substr(tab + 1);
+        ++line;
+        const size_t tab = entry.find('\t');
+        const std::string_view number = tab == std::string_view::npos ? std::string_view() : entry.substr(tab + 1);
         int value = 0;
         auto [stop, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-        if (error != std::errc() || stop != number.data() + number.size()) {
-            Log::Error("saved values: local storage item " + prefix + std::string(line.substr(0, tab)) +
-                       " is not a whole number; it reads as absent");
+        if (tab == std::string_view::npos || !DecodeKey(entry.substr(0, tab), key) || number.empty() ||
+            error != std::errc() || stop != number.data() + number.size()) {
+            if (problem.empty()) problem = "line " + std::to_string(line) + " is not a key and a whole number";
             continue;
         }
         values[key] = value;
     }
+    return values;
 }
 
-void WebStore::Fail(const std::string& problem) {
+void WebStore::Load() {
+    char* problem = nullptr;
+    char* text = SortwellStorageRead(item.c_str(), &problem);
+    if (!text) {
+        Log::Error("saved values: the browser's local storage cannot be used (" + TakeText(problem) +
+                   "); progress is kept for this visit only");
+        return;
+    }
+    std::string unreadable;
+    values = Parse(TakeText(text), unreadable);
+    if (!unreadable.empty())
+        Log::Error("saved values: local storage item " + item + ": " + unreadable + "; that value reads as absent");
+    isStorageBacked = true;
+}
+
+bool WebStore::Save(const std::map<std::string, int>& next) {
+    if (!isStorageBacked) return false;
+    char* problem = SortwellStorageWrite(item.c_str(), Format(next).c_str());
+    if (!problem) return true;
     // Once in memory no call reaches the browser again, so this is said once.
-    Log::Error("saved values: the browser's local storage " +
-               std::string(isStorageBacked ? "refused a write" : "cannot be used") + " (" + problem +
+    Log::Error("saved values: the browser's local storage refused a write (" + TakeText(problem) +
                "); progress is kept for this visit only");
     isStorageBacked = false;
+    return false;
 }
 
 int WebStore::GetInt(const std::string& key, int defaultValue) const {
@@ -137,16 +159,21 @@ int WebStore::GetInt(const std::string& key, int defaultValue) const {
 bool WebStore::HasKey(const std::string& key) const { return values.count(key) != 0; }
 
 void WebStore::WriteInt(const std::string& key, int value) {
+    // Kept in memory even when the browser refuses: the run goes on with it.
     values[key] = value;
-    if (!isStorageBacked) return;
-    if (char* problem = SortwellStorageWrite(prefix.c_str(), key.c_str(), std::to_string(value).c_str()))
-        Fail(TakeText(problem));
+    Save(values);
+}
+
+bool WebStore::WriteInts(const std::vector<Entry>& entries) {
+    std::map<std::string, int> next = values;
+    for (const Entry& entry : entries) next[entry.key] = entry.value;
+    if (!Save(next)) return false;
+    values = std::move(next);
+    return true;
 }
 
 void WebStore::DeleteKey(const std::string& key) {
-    values.erase(key);
-    if (!isStorageBacked) return;
-    if (char* problem = SortwellStorageWrite(prefix.c_str(), key.c_str(), nullptr)) Fail(TakeText(problem));
+    if (values.erase(key) != 0) Save(values);
 }
 
 } // namespace Engine::Backend

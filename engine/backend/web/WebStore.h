@@ -1,43 +1,49 @@
 #pragma once
+#include <map>
 #include <string>
-#include <unordered_map>
 
 #include "engine/store/KeyValueStore.h"
 
 namespace Engine::Backend {
 
-// Saved values in the page's local storage: one item per key, under a prefix of the game's own
-// so other pages of the same site keep theirs. Every write is handed to the browser before
-// SetInt returns, so a reload or a closed tab keeps it.
+// Saved values in the page's local storage, all of them in one item of the game's own name
+// (other pages of the same site keep theirs). Every write hands the whole set to the browser
+// before it returns, in one call, so a reload or a closed tab keeps it and a batch is kept whole
+// or not at all.
 //
-// Storage that is missing, refused (private modes, blocked cookies) or full logs one error line
-// and the store goes on in memory with the values it had, as the desktop's does; what was saved
-// before stays where it was.
+// Storage that is missing, refused (private modes, blocked site data) or full logs one error
+// line and the store goes on in memory with the values it had, as the desktop's does; what was
+// saved before stays where it was.
 class WebStore : public KeyValueStore {
 public:
-    static constexpr const char* DefaultPrefix = "sortwell:";
+    static constexpr const char* DefaultItem = "sortwell:values";
 
-    explicit WebStore(std::string prefix = DefaultPrefix);
+    explicit WebStore(std::string item = DefaultItem);
 
     int GetInt(const std::string& key, int defaultValue = 0) const override;
     bool HasKey(const std::string& key) const override;
     void DeleteKey(const std::string& key) override;
+    bool CanSave() const override { return isStorageBacked; }
 
-    // False once the store has fallen back to memory.
-    bool IsStorageBacked() const { return isStorageBacked; }
+    // The item's text for a set of values, and back; keys are percent-encoded, one
+    // "key<TAB>value" line each. Parse skips lines it cannot read and names them in `problem`.
+    static std::string Format(const std::map<std::string, int>& values);
+    static std::map<std::string, int> Parse(const std::string& text, std::string& problem);
 
 protected:
     void WriteInt(const std::string& key, int value) override;
+    bool WriteInts(const std::vector<Entry>& entries) override;
 
 private:
     void Load();
-    void Fail(const std::string& problem);
+    // Hands the values to the browser; false (after the one line) when it would not keep them.
+    bool Save(const std::map<std::string, int>& next);
 
-    std::string prefix;
+    std::string item;
     bool isStorageBacked = false;
     // Every value, read once at start, so reads never touch the browser and keep working after
     // a failure.
-    std::unordered_map<std::string, int> values;
+    std::map<std::string, int> values;
 };
 
 } // namespace Engine::Backend
