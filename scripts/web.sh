@@ -22,7 +22,7 @@ while (($#)); do
     --host)
       [ -n "${2:-}" ] || { echo "web: --host needs an address" >&2; exit 2; }
       host="$2"; shift ;;
-    -h|--help) sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,9p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "web: unknown option $1 (see scripts/web.sh --help)" >&2; exit 2 ;;
   esac
   shift
