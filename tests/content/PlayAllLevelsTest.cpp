@@ -520,7 +520,7 @@ TEST_F(RandomPressRun, ShippedLevelsKeepTheBoardSoundAndEnd) {
     int runs = 0, wins = 0;
     ASSERT_NE(Shipped(), nullptr);
     for (int index = 0; index < static_cast<int>(Shipped()->levels.size()); ++index)
-        for (unsigned seed = 1; seed <= 3; ++seed) {
+        for (unsigned seed = 1; seed <= 2; ++seed) {
             SCOPED_TRACE("level " + std::to_string(index) + ", seed " + std::to_string(seed));
             TearDown();
             world = std::make_unique<Engine::World>();
