@@ -108,6 +108,7 @@ void GameApp::CreateRenderers() {
         Engine::Log::Error("renderer: " + error + "; drawing without it");
         return true;
     });
+    for (const auto& renderer : renderers) renderer->WarmUp();
 }
 
 void GameApp::PushPress(const GameOptions::Press& press) {

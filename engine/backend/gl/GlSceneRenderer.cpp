@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <utility>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -17,6 +18,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/RenderRegistry.h"
@@ -315,6 +317,71 @@ const GlSceneRenderer::MeshProgram* GlSceneRenderer::UseMeshProgram(int variant)
         program.uniformsFrame = frame;
     }
     return &program;
+}
+
+void GlSceneRenderer::WarmUp() {
+    if (!isReady) return;
+    ++frame;
+    glDisable(GL_SCISSOR_TEST);
+    // One triangle drawn through a real mesh's vertex layout, so the driver prepares the same
+    // vertex fetch a frame uses; a zero instance transform collapses it to nothing.
+    auto stand = std::make_shared<Mesh>();
+    stand->positions = {{0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}};
+    stand->normals.assign(3, {0.0f, 0.0f, 1.0f});
+    stand->uvs = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}};
+    stand->indices = {0, 1, 2};
+    stand->RecalculateBounds();
+    const MeshPtr standMesh = stand;
+    const GlSceneMesh* gpuMesh = meshes.Acquire(standMesh, frame);
+    const Instance nothing{glm::mat4(0.0f), glm::mat3(0.0f)};
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer.Get());
+    UploadGrowing(instanceCapacity, &nothing, sizeof(nothing));
+    frameUniforms = FrameUniforms{};
+    Material material;
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_CULL_FACE);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    if (gpuMesh) {
+        glBindVertexArray(gpuMesh->vertexArray.Get());
+        PointInstances(0);
+        for (int variant = 0; variant < MeshVariantCount; ++variant) {
+            // A flat mesh never takes the highlight, so those variants are never asked for.
+            if ((variant & FlatVariant) && (variant & ShinyVariant)) continue;
+            const MeshProgram* program = UseMeshProgram(variant);
+            if (!program) continue;
+            BindMaterial(program->uniforms, material, whiteTexture.Get());
+            for (bool isBlended : {false, true}) {
+                if (isBlended) glEnable(GL_BLEND); else glDisable(GL_BLEND);
+                glDepthMask(isBlended ? GL_FALSE : GL_TRUE);
+                glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr, 1);
+            }
+        }
+    }
+    // Particles: a zero projection puts every corner at the origin of nothing.
+    const ParticleVertex noParticle{glm::vec4(0.0f), glm::vec4(0.0f)};
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer.Get());
+    UploadGrowing(particleCapacity, &noParticle, sizeof(noParticle));
+    particleShader.Use();
+    const glm::mat4 zero(0.0f);
+    glUniformMatrix4fv(particleUniforms.viewProjection, 1, GL_FALSE, glm::value_ptr(zero));
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(particleArray.Get());
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, 1);
+    // The background lies on the far plane: against a depth cleared to the near plane it
+    // covers nothing.
+    glDepthMask(GL_TRUE);
+    glClearDepthf(0.0f);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glClearDepthf(1.0f);
+    DrawBackground(DefaultBackground);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    stats = Stats{};
+    RestoreState();
+    GlShader::ReleaseCompiler();
 }
 
 // [SECTION] A frame: collect, compare with the last, then draw or put the kept picture back

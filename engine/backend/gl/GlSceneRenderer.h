@@ -48,6 +48,11 @@ public:
     GlSceneRenderer& operator=(const GlSceneRenderer&) = delete;
 
     bool Initialize(std::string& error) override;
+    // Builds every mesh program variant a material can ask for and draws once with each, and
+    // with the particle and background programs, in the states a frame uses them in; nothing
+    // reaches the picture (the stand-in triangle has no area, the background fails the depth
+    // test). Leaves the bound target's depth cleared to 1.
+    void WarmUp() override;
     void Draw(World& world, int drawableWidth, int drawableHeight) override;
 
     // The last frame's figures, for tests and the stats line.
@@ -78,7 +83,7 @@ private:
         GLint viewProjection, halfway, lightDirection, lightColor, skyAmbient, groundAmbient;
         GLint color, shininess, emission, texture;
     };
-    // Built the first time a frame needs it: each program the driver compiles costs memory
+    // Built at warm-up, or the first time a frame needs it: each program the driver compiles costs memory
     // and start-up time, and a scene seldom uses more than two of the eight.
     struct MeshProgram {
         GlShader shader;

@@ -56,6 +56,7 @@ bool GlShader::Build(const std::string& name, const char* vertexSource, const ch
                      std::string& error) {
     Release();
     hasCompiledSinceRelease = true;
+    ++buildCount;
     GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, name, error);
     if (vertex == 0) return false;
     GLuint fragment = Compile(GL_FRAGMENT_SHADER, fragmentSource, name, error);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include <GLES3/gl3.h>
@@ -28,12 +29,15 @@ public:
     // the last call. The software driver keeps megabytes for it after the last link; a program
     // built later simply brings it back. Call once a frame, after drawing.
     static void ReleaseCompiler();
+    // Programs built (or tried) since start: stays put once every program a pass needs exists.
+    static std::uint64_t BuildCount() { return buildCount; }
 
 private:
     void Release();
 
     GLuint program = 0;
     static inline bool hasCompiledSinceRelease = false;
+    static inline std::uint64_t buildCount = 0;
 };
 
 } // namespace Engine::Backend

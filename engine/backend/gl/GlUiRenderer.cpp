@@ -97,6 +97,24 @@ static_assert(sizeof(GlUiVertex) == 10 * sizeof(float));
 // Textures whose sprites are gone are freed this often (frames), not every frame.
 constexpr int SweepInterval = 600;
 
+// The vertex layout, recorded into the bound vertex array from the bound vertex buffer.
+void PointVertexAttributes() {
+    const auto stride = static_cast<GLsizei>(sizeof(GlUiVertex));
+    auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(GlUiVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(GlUiVertex, texCoord)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(GlUiVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(GlUiVertex, shapeOffset)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(GlUiVertex, shapeHalfSize)));
+    glEnableVertexAttribArray(5);
+    glVertexAttribPointer(5, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(GlUiVertex, cornerRadius)));
+}
+
 } // namespace
 
 GlUiRenderer::GlUiRenderer() : GlUiRenderer(Options{}) {}
@@ -127,20 +145,7 @@ bool GlUiRenderer::Initialize(std::string& error) {
     glBindVertexArray(vertexArray.Get());
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer.Get());
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer.Get());
-    const auto stride = static_cast<GLsizei>(sizeof(GlUiVertex));
-    auto at = [](size_t offset) { return reinterpret_cast<const void*>(offset); };
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(GlUiVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(GlUiVertex, texCoord)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(offsetof(GlUiVertex, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(GlUiVertex, shapeOffset)));
-    glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(GlUiVertex, shapeHalfSize)));
-    glEnableVertexAttribArray(5);
-    glVertexAttribPointer(5, 1, GL_FLOAT, GL_FALSE, stride, at(offsetof(GlUiVertex, cornerRadius)));
+    PointVertexAttributes();
     glBindVertexArray(0);
 
     for (GlName* texture : {&atlasTexture, &boldAtlasTexture}) {
@@ -161,6 +166,57 @@ bool GlUiRenderer::Initialize(std::string& error) {
 
     isInitialized = true;
     return true;
+}
+
+void GlUiRenderer::WarmUp() {
+    if (!isInitialized) return;
+    // A quad with all four corners on one point: every program draws once, in the blending a
+    // frame uses, through buffers of its own so the frame's uploads are left as they are.
+    GlName warmArray = GlName::Make(GlName::Kind::VertexArray);
+    GlName warmVertices = GlName::Make(GlName::Kind::Buffer);
+    GlName warmIndices = GlName::Make(GlName::Kind::Buffer);
+    glBindVertexArray(warmArray.Get());
+    glBindBuffer(GL_ARRAY_BUFFER, warmVertices.Get());
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, warmIndices.Get());
+    const GlUiVertex corners[4]{};
+    const GLuint indices[6] = {0, 1, 2, 2, 1, 3};
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(indices), indices, GL_STATIC_DRAW);
+    PointVertexAttributes();
+    // Pictures are four channels, glyph coverage one.
+    GlName picture = GlName::Make(GlName::Kind::Texture);
+    GlName coverage = GlName::Make(GlName::Kind::Texture);
+    const unsigned char texel[4] = {255, 255, 255, 255};
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, picture.Get());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glBindTexture(GL_TEXTURE_2D, coverage.Get());
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, texel);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
+    glBlendEquation(GL_FUNC_ADD);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const GlShader* programs[4] = {&solidShader, &pictureShader, &glyphShader, &roundedSolidShader};
+    const GLuint programTextures[4] = {0, picture.Get(), coverage.Get(), 0};
+    for (int p = 0; p < 4; ++p) {
+        programs[p]->Use();
+        glUniform2f(screenSizeUniforms[p], 1.0f, 1.0f);
+        glBindTexture(GL_TEXTURE_2D, programTextures[p]);
+        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+    }
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glUseProgram(0);
+    glDisable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ZERO);
 }
 
 void GlUiRenderer::Draw(Engine::World& world, int drawableWidth, int drawableHeight) {

@@ -40,6 +40,8 @@ public:
     GlUiRenderer& operator=(const GlUiRenderer&) = delete;
 
     bool Initialize(std::string& error) override;
+    // Draws once with each program, touching no pixel (see FrameRenderer::WarmUp).
+    void WarmUp() override;
     void Draw(Engine::World& world, int drawableWidth, int drawableHeight) override;
     // Collects the frame's items (kept for the Draw that follows) and says whether an opaque
     // panel hides the whole screen.

@@ -478,3 +478,37 @@ TEST_F(GlSceneRendererTest, LeavesGlStateAtItsDefaults) {
 }
 
 } // namespace
+
+TEST_F(GlSceneRendererTest, AfterWarmUpNoFirstDrawBuildsAProgramAndWarmUpLeavesNoPixel) {
+    const GLfloat marker[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+    glClearBufferfv(GL_COLOR, 0, marker);
+    renderer.WarmUp();
+    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    for (glm::vec2 pixel : {glm::vec2(0, 0), glm::vec2(Width / 2, Height / 2), glm::vec2(Width - 1, Height - 1)})
+        ExpectNear(ReadPixel(pixel), {0.25f, 0.5f, 0.75f, 1.0f}, 0.01f, "after warm-up");
+    const std::uint64_t built = Backend::GlShader::BuildCount();
+
+    // Every kind of material a frame can ask for: plain, shiny, textured, both, flat, flat and
+    // textured, see-through; and particles.
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = "white";
+    sprite->width = 1;
+    sprite->height = 1;
+    sprite->pixels = {255, 255, 255, 255};
+    auto textured = std::make_shared<Material>();
+    textured->texture = sprite;
+    auto texturedShiny = std::make_shared<Material>(*textured);
+    texturedShiny->shininess = 16.0f;
+    auto plane = std::make_shared<Mesh>(Mesh::Plane(0.5f, 0.5f));
+    AddBox("Plain", {-1.5f, 0.8f, 6.0f}, Glowing({1, 0, 0}));
+    AddBox("Shiny", {0.0f, 0.8f, 6.0f}, Lit({0, 1, 0, 1}));
+    AddBox("Textured", {1.5f, 0.8f, 6.0f}, textured);
+    AddBox("TexturedShiny", {-1.5f, -0.8f, 6.0f}, texturedShiny);
+    AddBox("Flat", {0.0f, -0.8f, 6.0f}, Glowing({0, 0, 1}), plane).GetGameObject().SetEulerAngles({-90, 0, 0});
+    AddBox("FlatTextured", {1.5f, -0.8f, 6.0f}, textured, plane).GetGameObject().SetEulerAngles({-90, 0, 0});
+    AddBox("Glass", {0.0f, 0.0f, 5.0f}, Glowing({1, 1, 1}, 0.5f));
+    AddStillParticle({0.5f, 0.0f, 4.0f});
+    DrawFrame();
+    EXPECT_GE(renderer.LastFrameStats().drawCalls, 7);
+    EXPECT_EQ(Backend::GlShader::BuildCount(), built) << "a program was built at a first draw";
+}

@@ -375,3 +375,18 @@ TEST_F(GlUiRendererTest, PaintedSpritesArePaintedWhenFirstDrawnAndThenLetGo) {
     ExpectPixel(120, 80, {255, 0, 0, 255});
     ExpectPixel(120, 20, {0, 0, 255, 255});
 }
+
+TEST_F(GlUiRendererTest, WarmUpTouchesNoPixelAndLeavesTheNextFrameRight) {
+    AddImage(*root, {20, 70}, {40, 30}, {1, 0, 0, 1});
+    glViewport(0, 0, Width, Height);
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    Renderer().WarmUp();
+    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    for (const Rgba& pixel : ReadAll()) ASSERT_EQ(pixel, (Rgba{0, 0, 255, 255}));
+    const std::uint64_t built = Engine::Backend::GlShader::BuildCount();
+    DrawFrame();
+    ExpectPixel(40, 85, {255, 0, 0, 255});
+    ExpectPixel(19, 85, {0, 0, 0, 0});
+    EXPECT_EQ(Engine::Backend::GlShader::BuildCount(), built);
+}
