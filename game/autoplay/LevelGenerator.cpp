@@ -47,6 +47,9 @@ constexpr float PositionStep = 0.1f;
 constexpr float AreaMargin = 0.02f;
 // A cup on a higher layer this far in front of an arrow (towards the camera) takes its taps.
 constexpr float ArrowClearance = 1.0f;
+// A press area is larger than the arrow it belongs to (a fingertip wide); a higher belt's arrow
+// this close to a lower one's takes its taps.
+constexpr float PressAreaMargin = 0.6f;
 constexpr float OverlapSlack = 0.05f;
 constexpr int PlacementTries = 60;
 
@@ -98,6 +101,7 @@ struct PlacedBelt {
     float x, z;
     int quarterTurns;
     std::vector<Area> body;
+    Area arrow;
     Area arrowZone;  // the arrow and the stretch in front of it that must stay clear
 };
 
@@ -116,6 +120,10 @@ bool Fits(const PlacedBelt& belt, const std::vector<PlacedBelt>& placed) {
             const PlacedBelt& upper = other.layer > belt.layer ? other : belt;
             const PlacedBelt& lower = other.layer > belt.layer ? belt : other;
             if (AnyOverlap(upper.body, {lower.arrowZone})) return false;
+            const Area& arrow = upper.arrow;
+            const Area pressArea{arrow.minX - PressAreaMargin, arrow.maxX + PressAreaMargin, arrow.minZ - PressAreaMargin,
+                                 arrow.maxZ + PressAreaMargin};
+            if (Overlap(pressArea, lower.arrowZone)) return false;
         }
     }
     return true;
@@ -158,7 +166,8 @@ bool TryPlaceBelt(Stream& random, const LevelGenerator::Options& options, std::v
             continue;
         }
         belt.body = LevelGenerator::BodyOf(belt.type, belt.x, belt.z, belt.quarterTurns);
-        belt.arrowZone = ArrowZone(LevelGenerator::ArrowOf(belt.x, belt.z, belt.quarterTurns));
+        belt.arrow = LevelGenerator::ArrowOf(belt.x, belt.z, belt.quarterTurns);
+        belt.arrowZone = ArrowZone(belt.arrow);
         if (!Fits(belt, placed)) continue;
         placed.push_back(std::move(belt));
         return true;
@@ -251,7 +260,7 @@ LevelData LevelGenerator::Generate(std::uint64_t seed, const Options& options) {
     // even for options that leave no room at all.
     if (placed.empty()) {
         placed.push_back({TypeConveyorBelt::ConveyorBelt1, 0, 0.0f, -6.5f, 0, BodyOf(TypeConveyorBelt::ConveyorBelt1, 0.0f, -6.5f, 0),
-                          ArrowZone(ArrowOf(0.0f, -6.5f, 0))});
+                          ArrowOf(0.0f, -6.5f, 0), ArrowZone(ArrowOf(0.0f, -6.5f, 0))});
     }
 
     int cupRoom = 0;

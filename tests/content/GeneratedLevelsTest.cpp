@@ -108,7 +108,7 @@ class GeneratedOnBoard : public ContentKit::SceneTest {};
 
 TEST_F(GeneratedOnBoard, UncoveredArrowsTakeTheTapAndSomeBeltsAreCovered) {
     int covered = 0;
-    for (std::uint64_t seed = 100; seed < 130; ++seed) {
+    for (std::uint64_t seed = 100; seed < 400; ++seed) {
         TearDown();
         world = std::make_unique<Engine::World>();
         SetUp();
