@@ -53,7 +53,7 @@ constexpr int Samples = 4;
 // test returns the grey level of the sample (0 for outside).
 Engine::SpritePtr Draw(const std::string& name, int size, const std::function<float(float, float)>& shade) {
     const float n = float(size);
-    return PictureKit::Paint(name, size, size, Samples, [&](glm::vec2 p) {
+    return PictureKit::PaintLater(name, size, size, Samples, [shade, n](glm::vec2 p) {
         const float grey = shade(p.x / n, p.y / n);
         return grey > 0.0f ? glm::vec4(grey, grey, grey, 1.0f) : glm::vec4(0.0f);
     });

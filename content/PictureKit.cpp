@@ -125,8 +125,8 @@ Engine::SpritePtr PictureKit::PaintLater(const std::string& name, int width, int
 
 Engine::SpritePtr PictureKit::PaintShape(const std::string& name, int width, int height, int samples,
                                          const std::function<float(glm::vec2)>& distance) {
-    return Paint(name, width, height, samples,
-                 [&distance](glm::vec2 p) { return distance(p) < 0.0f ? glm::vec4(1.0f) : glm::vec4(1.0f, 1.0f, 1.0f, 0.0f); });
+    return PaintLater(name, width, height, samples,
+                      [distance](glm::vec2 p) { return distance(p) < 0.0f ? glm::vec4(1.0f) : glm::vec4(1.0f, 1.0f, 1.0f, 0.0f); });
 }
 
 Engine::SpritePtr PictureKit::Kept(const std::string& name, const std::function<Engine::SpritePtr()>& paint) {

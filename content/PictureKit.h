@@ -47,7 +47,7 @@ public:
     // The same picture, painted the first time a back end draws it rather than now; its pixels
     // are given back once uploaded (see Engine::Sprite). For pictures a run may never show.
     static Engine::SpritePtr PaintLater(const std::string& name, int width, int height, int samples, ColourAt colourAt);
-    // A white shape of `distance`, for images that tint their picture.
+    // A white shape of `distance`, for images that tint their picture; painted on first use.
     static Engine::SpritePtr PaintShape(const std::string& name, int width, int height, int samples,
                                         const std::function<float(glm::vec2)>& distance);
     // The picture of that name painted by `paint` the first time it is asked for, the same one

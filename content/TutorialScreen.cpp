@@ -51,7 +51,7 @@ struct Layer {
 Engine::SpritePtr Paint(const std::string& name, int width, int height, float outline,
                         const std::function<Layer(glm::vec2)>& shape) {
     const glm::vec3 ink{S::Ink.r, S::Ink.g, S::Ink.b};
-    return PictureKit::Paint(name, width, height, 1, [&](glm::vec2 p) {
+    return PictureKit::PaintLater(name, width, height, 1, [ink, outline, shape](glm::vec2 p) {
         const Layer layer = shape(p);
         const float inner = PictureKit::Coverage(layer.distance + outline); // the fill, inside the outline
         const float outer = PictureKit::Coverage(layer.distance);           // fill and outline together
@@ -88,7 +88,7 @@ Engine::SpritePtr FrameSprite() {
         constexpr int Size = 96;
         constexpr float Radius = 40.0f;
         constexpr float Line = 12.0f;
-        auto s = std::make_shared<Engine::Sprite>(*PictureKit::Paint("TutorialFrame", Size, Size, 1, [](glm::vec2 p) {
+        auto s = std::make_shared<Engine::Sprite>(*PictureKit::PaintLater("TutorialFrame", Size, Size, 1, [](glm::vec2 p) {
             const float edge = PictureKit::Box(p, glm::vec2(Size * 0.5f), glm::vec2(Size * 0.5f - 2.0f), Radius);
             const float band = std::abs(edge + Line * 0.5f) - Line * 0.5f;
             return glm::vec4(1.0f, 1.0f, 1.0f, PictureKit::Coverage(band));

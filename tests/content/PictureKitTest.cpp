@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,8 @@ namespace {
 
 glm::vec4 PixelOf(const Engine::Sprite& sprite, int x, int y) {
     const size_t at = static_cast<size_t>((y * sprite.width + x) * 4);
-    return glm::vec4(sprite.pixels[at], sprite.pixels[at + 1], sprite.pixels[at + 2], sprite.pixels[at + 3]) / 255.0f;
+    const std::vector<std::uint8_t>& pixels = sprite.Pixels();
+    return glm::vec4(pixels[at], pixels[at + 1], pixels[at + 2], pixels[at + 3]) / 255.0f;
 }
 
 TEST(PictureKitTest, DistancesAreNegativeInsideZeroOnTheEdgeAndGrowOutside) {
@@ -49,7 +51,8 @@ TEST(PictureKitTest, DistancesAreNegativeInsideZeroOnTheEdgeAndGrowOutside) {
 // still white, not darkened) on its edge.
 TEST(PictureKitTest, PaintingSoftensOnlyTheEdges) {
     const auto sprite = PictureKit::PaintShape("Disc", 32, 32, 4, [](glm::vec2 p) { return PictureKit::Circle(p, {16, 16}, 11.5f); });
-    ASSERT_EQ(sprite->pixels.size(), 32u * 32u * 4u);
+    EXPECT_TRUE(sprite->pixels.empty() && sprite->HasPicture()) << "painted when first drawn, not when made";
+    ASSERT_EQ(sprite->Pixels().size(), 32u * 32u * 4u);
     EXPECT_EQ(PixelOf(*sprite, 16, 16), glm::vec4(1.0f));
     EXPECT_EQ(PixelOf(*sprite, 0, 0).a, 0.0f);
     int soft = 0;
