@@ -48,4 +48,10 @@ bool OptionValue::Size(std::string_view text, int minValue, int maxValue, int& w
     return true;
 }
 
+std::string OptionValue::ScreenSize(std::string_view text, const char* unit, int& width, int& height) {
+    if (Size(text, SmallestScreenSide, LargestScreenSide, width, height)) return {};
+    return std::string("expected WIDTHxHEIGHT in ") + unit + ", each " + std::to_string(SmallestScreenSide) + " to " +
+           std::to_string(LargestScreenSide);
+}
+
 } // namespace Sortwell::Apps

@@ -22,6 +22,9 @@ struct ScheduledPress {
     std::string objectName; // UiElement: "Name", or "Parent/Name" and longer paths
     std::string argument;   // as written, for traces and messages
 
+    // The option that asked for it, as a message names it: "--tap" or "--click".
+    std::string OptionName() const { return kind == Kind::UiElement ? "--click" : "--tap"; }
+
     // "SECONDS:belt=I" or "SECONDS:X,Y". Returns an empty text, or what is wrong with the value.
     static std::string ParseTap(const std::string& value, ScheduledPress& out);
     // "SECONDS:NAME".

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 
 #include "apps/shared/OptionValue.h"
 #include "content/DemoScene.h"
 #include "content/GameScene.h"
+#include "engine/time/Time.h"
 
 namespace Sortwell::Sim {
 
@@ -61,12 +63,10 @@ void SimOptions::Declare(CommandLine& line, SimOptions& into) {
         into.seed = static_cast<std::uint32_t>(number);
         return std::string();
     });
-    line.Value("--screen", "WxH", "the phone's screen in pixels (default 1080x1920), 64 to 16384 each",
-               [&into](const std::string& v) {
-                   if (!OptionValue::Size(v, 64, 16384, into.screenWidth, into.screenHeight))
-                       return std::string("expected WIDTHxHEIGHT in pixels, each 64 to 16384");
-                   return std::string();
-               });
+    line.Value("--screen", "WxH",
+               "the phone's screen in pixels (default 1080x1920), " + std::to_string(OptionValue::SmallestScreenSide) +
+                   " to " + std::to_string(OptionValue::LargestScreenSide) + " each",
+               [&into](const std::string& v) { return OptionValue::ScreenSize(v, "pixels", into.screenWidth, into.screenHeight); });
     const auto tap = [&into](const std::string& v) {
         ScheduledPress press;
         std::string reason = ScheduledPress::ParseTap(v, press);
@@ -112,7 +112,8 @@ void SimOptions::Declare(CommandLine& line, SimOptions& into) {
                             "and traced like those of --tap",
               [&into] { into.isAutoplay = true; });
     line.Note("A press that no finger could make (off the screen, or on a target another control covers) ends\n"
-              "the run with exit code 2. Bad options: a message, this text and exit code 2.");
+              "the run with exit code 2; a run stopped before a press is due names it and exits with 1. Bad\n"
+              "options: a message, this text and exit code 2.");
 }
 
 CommandLine::Outcome SimOptions::Parse(const std::vector<std::string>& args, SimOptions& out, std::string& error) {
@@ -133,6 +134,19 @@ CommandLine::Outcome SimOptions::Parse(const std::vector<std::string>& args, Sim
             return CommandLine::Outcome::Refused;
         }
     }
+    // A press after the end would silently never be made, and the scenario read as passed.
+    auto late = [&](const std::string& option, const std::string& argument, double time) {
+        if (time <= options.until + Engine::TimeTolerance) return false;
+        char end[32];
+        std::snprintf(end, sizeof end, "%.3f", options.until);
+        error = CommandLine::Refusal(option, argument,
+                                     std::string("the run ends at ") + end + " s (--until), before it is due");
+        return true;
+    };
+    for (const ScheduledPress& press : options.presses)
+        if (late(press.OptionName(), press.argument, press.time)) return CommandLine::Outcome::Refused;
+    for (const ScheduledKey& key : options.keys)
+        if (late("--key", key.argument, key.time)) return CommandLine::Outcome::Refused;
     std::stable_sort(options.presses.begin(), options.presses.end(),
                      [](const ScheduledPress& a, const ScheduledPress& b) { return a.time < b.time; });
     std::stable_sort(options.keys.begin(), options.keys.end(),

@@ -235,6 +235,20 @@ bool GameApp::ReportUntakenScreenshots(double now) const {
     return false;
 }
 
+bool GameApp::ReportUnmadePresses(double now) const {
+    bool isAllMade = true;
+    auto report = [&](const std::string& what, double due) {
+        std::fprintf(stderr, "sortwell: %s (at %.3f s) not made: the game stopped at %.3f s\n", what.c_str(), due, now);
+        isAllMade = false;
+    };
+    for (size_t i = nextPress; i < options.presses.size(); ++i)
+        report(options.presses[i].OptionName() + " " + Apps::CommandLine::Shown(options.presses[i].argument),
+               options.presses[i].time);
+    for (size_t i = nextKey; i < options.keys.size(); ++i)
+        report("--key " + Apps::CommandLine::Shown(options.keys[i].argument), options.keys[i].time);
+    return isAllMade;
+}
+
 void GameApp::PrintStats() const {
     auto summary = [](const FrameStats::Summary& s) {
         return nlohmann::ordered_json{{"median", s.median}, {"p99", s.p99}, {"max", s.max}};
@@ -329,7 +343,10 @@ int GameApp::Run() {
         if (!options.isStats && endWall - frameWall < FixedStep / 2)
             SDL_Delay(static_cast<Uint32>((FixedStep - (endWall - frameWall)) * 1000.0));
     }
-    if (status == 0 && !ReportUntakenScreenshots(options.isEmpty ? clock : world.GetTime().GameTime())) status = 1;
+    const double stoppedAt = options.isEmpty ? clock : world.GetTime().GameTime();
+    if (status == 0 && !ReportUntakenScreenshots(stoppedAt)) status = 1;
+    // A scripted step the game never reached is not a step that passed.
+    if (status == 0 && !ReportUnmadePresses(stoppedAt)) status = 1;
     if (options.isStats) PrintStats();
     platform.Shutdown();
     return status;

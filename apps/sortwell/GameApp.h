@@ -33,6 +33,8 @@ private:
     bool TakeDueScreenshots(double now);
     // Says which screenshots the run ended before; false if there were any.
     bool ReportUntakenScreenshots(double now) const;
+    // One line for each press or key the game stopped before; false when there was any.
+    bool ReportUnmadePresses(double now) const;
     void PrintStats() const;
 
     GameOptions options;

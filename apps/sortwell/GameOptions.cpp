@@ -47,13 +47,17 @@ double GameOptions::EndOfFrames(int frames) { return frames * FixedStep; }
 void GameOptions::Declare(CommandLine& line, GameOptions& into, bool& hasOpenShot) {
     line.Value("--levels", "FILE", "play the levels of FILE (default: the shipped levels)", FileName(into.levelsPath));
     line.Value("--prefs", "FILE", "keep the saved values in FILE (default: the user's data folder)", FileName(into.prefsPath));
-    line.Value("--window", "WxH", "window size in window units (default 540x960)", [&into](const std::string& v) {
-        if (!OptionValue::Size(v, 64, 16384, into.width, into.height))
-            return std::string("expected WIDTHxHEIGHT, each 64 to 16384");
-        return std::string();
-    });
+    line.Value("--window", "WxH",
+               "window size in window units (default 540x960), " + std::to_string(OptionValue::SmallestScreenSide) +
+                   " to " + std::to_string(OptionValue::LargestScreenSide) + " each",
+               [&into](const std::string& v) { return OptionValue::ScreenSize(v, "window units", into.width, into.height); });
     line.Value("--screenshot", "FILE", "write a PNG of the frame ...", [&into, &hasOpenShot](const std::string& v) {
         if (v.empty()) return std::string("the file name is empty");
+        // Without its time a picture would be taken of the first frame, the loading screen:
+        // never what was meant.
+        if (hasOpenShot)
+            return "the --screenshot " + CommandLine::Shown(into.screenshots.back().path) +
+                   " before it has no --after SECONDS; each comes as a pair";
         into.screenshots.push_back({v, 0.0});
         hasOpenShot = true;
         return std::string();
@@ -119,12 +123,26 @@ void GameOptions::Declare(CommandLine& line, GameOptions& into, bool& hasOpenSho
                    for (const std::string& name : known) listed += (listed.empty() ? "" : ", ") + name;
                    return "there is no scene named \"" + CommandLine::Shown(v) + "\"; the scenes are " + listed;
                });
-    line.Note("Exit status: 0 done, 1 no display or a screenshot could not be written, 2 bad options or a\n"
-              "test-aid press that no finger could make.");
+    line.Note("Exit status: 0 done, 1 no display, a screenshot not written or a press the game stopped\n"
+              "before, 2 bad options or a test-aid press that no finger could make.");
 }
 
 std::string GameOptions::CheckTogether(const GameOptions& options) {
     if (options.isStats && !options.frames) return "--stats needs --frames N";
+    // Presses are pushed as a frame starts, so the last frame's start is the latest they are made.
+    if (options.frames) {
+        const double lastStart = EndOfFrames(*options.frames - 1);
+        auto late = [&](const std::string& what) {
+            return what + ": the run's last frame starts at " + Seconds(lastStart) + " s (--frames " +
+                   std::to_string(*options.frames) + "), before it is due";
+        };
+        for (const Press& press : options.presses)
+            if (press.time > lastStart + Engine::TimeTolerance)
+                return late(press.OptionName() + " " + CommandLine::Shown(press.argument));
+        for (const KeyPress& key : options.keys)
+            if (key.time > lastStart + Engine::TimeTolerance)
+                return late("--key " + CommandLine::Shown(key.argument));
+    }
     if (options.isEmpty && !options.isStats) return "--empty only goes with --frames N --stats";
     if (options.frames) {
         // A picture asked for after the last frame would never be taken.
@@ -146,6 +164,11 @@ CommandLine::Outcome GameOptions::Parse(const std::vector<std::string>& args, Ga
     Declare(line, options, hasOpenShot);
     const CommandLine::Outcome outcome = line.Parse(args, error);
     if (outcome != CommandLine::Outcome::Run) return outcome;
+    if (hasOpenShot) {
+        error = "--screenshot " + CommandLine::Shown(options.screenshots.back().path) +
+                " needs --after SECONDS right after it: the game time to take the picture at";
+        return CommandLine::Outcome::Refused;
+    }
     if (std::string reason = CheckTogether(options); !reason.empty()) {
         error = reason;
         return CommandLine::Outcome::Refused;

@@ -126,6 +126,10 @@ TEST_F(SortwellSimTest, BadArgumentsExitWithUsage) {
         {"--screen", "768x1024", "--tap", "1.0:800,100"},
         {"--press", "1.0:belt=one"},
         {"--until", "1", "2"},
+        // Due after the run ends: it would never be made.
+        {"--tap", "9:belt=0", "--until", "6"},
+        {"--click", "6.5:PlayButton", "--until", "6"},
+        {"--key", "7:C", "--until", "6"},
     };
     for (const auto& args : cases) {
         SimProcess run = SimProcess::Run(args);
@@ -721,6 +725,17 @@ TEST_F(SortwellSimTest, TerminationStopsTheRunAndStillReportsTheBoard) {
     SimProcess run = SimProcess::Run(Fixture({"--until", "100000"}), /*stopAfterFirstLine=*/true);
     ExpectWellFormed(run);
     EXPECT_LT(run.Board()["t"].get<double>(), 100000.0);
+}
+
+// A run stopped before a press is due names that press and does not exit as passed.
+TEST_F(SortwellSimTest, PressesAStoppedRunNeverMadeAreNamed) {
+    SimProcess run = SimProcess::Run(Fixture({"--tap", "99999:belt=0", "--key", "99998:C", "--until", "100000"}),
+                                     /*stopAfterFirstLine=*/true);
+    EXPECT_EQ(run.exitCode, 1) << run.errors;
+    ASSERT_FALSE(run.Board().is_null()) << run.output;
+    for (const char* what : {"--tap 99999:belt=0 (at 99999.000 s) not made: the run stopped at",
+                             "--key 99998:C (at 99998.000 s) not made"})
+        EXPECT_NE(run.errors.find(what), std::string::npos) << run.errors;
 }
 
 } // namespace

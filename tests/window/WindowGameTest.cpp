@@ -222,6 +222,18 @@ TEST_F(WindowGameTest, ScreenshotTheGameEndsBeforeIsReported) {
     EXPECT_FALSE(fs::exists(shot));
 }
 
+// The game ends once its last picture is taken; a press still to come then is named, and the
+// run does not exit as passed.
+TEST_F(WindowGameTest, PressTheGameEndsBeforeIsReported) {
+    const std::string shot = (WindowTestFiles::Dir() / "before-the-press.png").string();
+    GameProcess run = Play({"--prefs", WindowTestFiles::FreshPrefs("window-unmade"), "--screenshot", shot, "--after", "1",
+                            "--tap", "3:belt=0"});
+    ASSERT_FALSE(run.isTimedOut) << run.errors;
+    EXPECT_EQ(run.exitCode, 1) << run.errors;
+    EXPECT_NE(run.errors.find("--tap 3:belt=0 (at 3.000 s) not made: the game stopped at"), std::string::npos) << run.errors;
+    EXPECT_TRUE(fs::exists(shot));
+}
+
 // A picture that cannot be written whole leaves nothing under its name: not half a picture,
 // and not the temporary file it was written to.
 TEST_F(WindowGameTest, ScreenshotCutShortLeavesNoPartialPicture) {
@@ -454,6 +466,12 @@ TEST(GameCommandLineTest, BadOptionsPrintUsageAndExitWithTwo) {
         {{"--prefs", ""}, "--prefs: the file name is empty"},
         {{"--screenshot", ""}, "--screenshot: the file name is empty"},
         {{"--frames", "10", "--screenshot", "late.png", "--after", "5"}, "the run ends at 0.167 s (--frames 10)"},
+        // A picture without its time would be of the first frame, the loading screen.
+        {{"--screenshot", "a.png"}, "--screenshot a.png needs --after SECONDS"},
+        {{"--screenshot", "a.png", "--screenshot", "b.png", "--after", "1"}, "the --screenshot a.png before it has no --after"},
+        {{"--frames", "10", "--tap", "0.2:belt=0"}, "--tap 0.2:belt=0: the run's last frame starts at 0.150 s (--frames 10)"},
+        {{"--frames", "10", "--key", "1:C"}, "--key 1:C: the run's last frame starts at 0.150 s"},
+        {{"--window", "16385x960"}, "each 64 to 16384"},
         {{"--window", "540x960", "540x960"}, "unexpected argument 540x960"},
         {{"--stats=on"}, "--stats takes no value"},
         {{"--scene", std::string(100000, 'x')}, "(100000 bytes)"},
