@@ -66,6 +66,25 @@ void GlKeptPicture::Keep(GLuint target, int width, int height) {
     FindPlainTiles(width, height);
 }
 
+void GlKeptPicture::WarmUp(GLuint target) {
+    Keep(target, 1, 1);
+    Forget();
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    shader.Use();
+    glUniform1i(textureUniform, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture.Get());
+    glBindVertexArray(emptyArray.Get());
+    const glm::vec4 nowhere(0.0f);
+    glUniform4fv(rectsUniform, 1, glm::value_ptr(nowhere));
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glDepthMask(GL_TRUE);
+}
+
 void GlKeptPicture::FindPlainTiles(int width, int height) {
     constexpr int Tile = 32;
     // Read one row of tiles at a time: a strip instead of the whole picture held at once.

@@ -19,6 +19,10 @@ class GlKeptPicture {
 public:
     // Builds the program that draws the picture back. Needs the GL context.
     bool Initialize(std::string& error);
+    // Keeps one pixel of `target` and draws the program once over no area, so the copy, the
+    // read-back and the program are ready before the first board at rest; keeps nothing after.
+    // Changes no pixel; leaves `target` bound for drawing and the state as PutBack does.
+    void WarmUp(GLuint target);
     // Copies the width x height picture `target` holds now.
     void Keep(GLuint target, int width, int height);
     // Whether a picture of that size is kept.

@@ -379,6 +379,13 @@ void GlSceneRenderer::WarmUp() {
     glClearDepthf(1.0f);
     DrawBackground(DefaultBackground);
     glClear(GL_DEPTH_BUFFER_BIT);
+    GLint boundDraw = 0;
+    GLint boundRead = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &boundDraw);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &boundRead);
+    keptPicture.WarmUp(static_cast<GLuint>(boundDraw));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(boundRead));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(boundDraw));
     stats = Stats{};
     RestoreState();
     GlShader::ReleaseCompiler();

@@ -49,7 +49,7 @@ public:
 
     bool Initialize(std::string& error) override;
     // Builds every mesh program variant a material can ask for and draws once with each, and
-    // with the particle and background programs, in the states a frame uses them in; nothing
+    // with the particle, background and kept-picture programs (and the picture's copy), in the states a frame uses them in; nothing
     // reaches the picture (the stand-in triangle has no area, the background fails the depth
     // test). Leaves the bound target's depth cleared to 1.
     void WarmUp() override;
