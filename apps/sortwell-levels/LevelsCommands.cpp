@@ -161,8 +161,11 @@ int LevelsCommands::Check(const LevelsCommandLine& options, std::FILE* out) {
             list.push_back({{"where", problem.where}, {"message", problem.message}, {"note", problem.isNote}});
         // Which belt lies over which, as the geometry has it: what a designer checks a cover against.
         Json covers = Json::array();
-        if (const LoadResult loaded = LevelLoader::LoadFromFile(*options.file); loaded.ok)
-            for (const LevelData& level : loaded.database.levels) covers.push_back(BeltCovers::Of(level).coveredBy);
+        // A malformed level has no belts to speak of: an empty list keeps the others at their index.
+        const LoadReport report = LevelLoader::ReportFromFile(*options.file);
+        for (std::size_t l = 0; l < report.database.levels.size(); ++l)
+            covers.push_back(report.fields[l].empty() ? BeltCovers::Of(report.database.levels[l]).coveredBy
+                                                      : std::vector<std::vector<int>>{});
         PrintJson(out, {{"file", name}, {"ok", !DesignCheck::HasFault(problems)}, {"problems", list}, {"coveredBy", covers}});
     } else {
         for (const DesignCheck::Problem& problem : problems) Print(out, DesignCheck::Format(name, problem) + "\n");

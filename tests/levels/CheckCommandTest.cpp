@@ -131,6 +131,8 @@ TEST(CheckCommand, AMalformedFieldDoesNotHideTheOtherProblems) {
     const Output json = RunLevels({"check", path.string(), "--json"});
     EXPECT_EQ(json.status, 1);
     EXPECT_NE(json.text.find("\"where\":\"levels[4].conveyorBelts[0].type\""), std::string::npos) << json.text;
+    // Covers per level, a malformed one empty, so each list stays at its level's index.
+    EXPECT_NE(json.text.find("\"coveredBy\":[[[]],[[]],[],[[],[]],[],[[]]"), std::string::npos) << json.text;
 }
 
 // How many levels a file holds: none is refused as the game refuses it; a one-level draft is
