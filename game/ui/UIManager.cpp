@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -51,6 +52,7 @@ void UIManager::ResetProcessState() {
     instance = nullptr;
     isInitialized = false;
     pendingGameAt.reset();
+    heldTutorialId.reset();
     setMenuDelegate.Clear();
     setGameDelegate.Clear();
     setLevelCompleteDelegate.Clear();
@@ -155,6 +157,8 @@ void UIManager::SetMenu() {
 }
 
 void UIManager::SetGame() {
+    const bool isLeavingMenu = gameState == GameState::MENU;
+    const std::optional<int> heldStep = std::exchange(heldTutorialId, std::nullopt);
     if (timerLoading > 0 && (gameState == GameState::LEVELCOMPLETE || gameState == GameState::GAMEOVER)) {
         pendingGameAt = GetWorld().GetTime().GameTime() + timerLoading;
         Engine::Ref<UIManager> self = this;
@@ -168,6 +172,8 @@ void UIManager::SetGame() {
     if (onGameSet.HasListeners()) onGameSet.Raise();
     if (Engine::Slider* bar = progressBar.Get()) bar->SetValue(0.0f);
     SetLabel(levelText, LevelCaption());
+    // The level was loaded behind the menu; its lesson comes with the first look at the board.
+    if (isLeavingMenu && heldStep) SetTutorial(*heldStep);
 }
 
 std::string UIManager::LevelCaption() {
@@ -263,7 +269,11 @@ void UIManager::CloseShop() {
 }
 
 void UIManager::SetTutorial(int id) {
-    if (gameState == GameState::MENU) return;
+    if (gameState == GameState::MENU) {
+        heldTutorialId = id;
+        return;
+    }
+    heldTutorialId.reset();
     SetGameState(GameState::TUTORIAL);
     if (Engine::CanvasGroup* menu = MENU.Get()) Utils::EnableCG(*menu);
     Utils::HideAllCGs(canvases, TUTORIAL.Get());

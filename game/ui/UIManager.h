@@ -48,6 +48,9 @@ public:
     // switch is pending. It is kept with the state so that a scene reload, which drops the old
     // manager's routines, does not leave the game stuck in LOADING.
     static inline std::optional<double> pendingGameAt;
+    // A tutorial step asked for while the menu was up. The menu keeps it hidden; the player
+    // sees it on entering play from the menu, since the board asked for it only once.
+    static inline std::optional<int> heldTutorialId;
 
     static inline SetMenuDelegate setMenuDelegate;
     static inline SetGameDelegate setGameDelegate;

@@ -194,6 +194,8 @@ TEST_F(GameSceneTest, TheButtonsDriveTheScreensThroughRealTaps) {
     TapButton("CloseSettingsButton");
     EXPECT_EQ(UIManager::gameState, GameState::MENU);
     TapButton("PlayButton");
+    EXPECT_EQ(UIManager::gameState, GameState::TUTORIAL) << "the first level's lesson, held while the menu was up";
+    TapButton("CloseTutorialButton");
     EXPECT_EQ(UIManager::gameState, GameState::GAME);
     TapButton("SettingsButton");
     EXPECT_EQ(UIManager::gameState, GameState::SETTINGS);

@@ -124,6 +124,23 @@ TEST_F(TutorialScreenTest, TheMarksFollowTheBoardOnATallScreen) {
     EXPECT_LT(glm::distance(CentreOf("TutorialFrame0"), FreeBeltArrow(MainCamera(), Manager())), 4.0f);
 }
 
+// A returning player's level loads behind the menu; its lesson waits for Play instead of
+// being lost.
+TEST_F(TutorialScreenTest, AReturningPlayerSeesTheLessonOnPressingPlay) {
+    world->Service<Engine::StoreService>();
+    UISystems::PlayerPrefsManager::SetInt("First", 1);
+    Start(5);
+    world->RunFor(1.0);
+    EXPECT_EQ(UIManager::gameState, GameState::MENU);
+    EXPECT_FALSE(Named("TutorialStep2").IsActiveSelf());
+
+    TapButton("PlayButton");
+    EXPECT_EQ(UIManager::gameState, GameState::TUTORIAL);
+    EXPECT_TRUE(Named("TutorialStep2").IsActiveSelf());
+    TapButton("CloseTutorialButton");
+    EXPECT_EQ(UIManager::gameState, GameState::GAME);
+}
+
 // The next level comes up on a reloaded scene, whose tutorial manager takes over from the
 // destroyed one and shows the step of that level.
 TEST_F(TutorialScreenTest, TheNextLevelsStepShowsOnTheReloadedScene) {

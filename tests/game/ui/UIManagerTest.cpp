@@ -282,7 +282,7 @@ TEST_F(UIManagerTest, SetGameResetsTheBarAndCaptionsTheSavedLevel) {
     }
 }
 
-TEST_F(UIManagerTest, SetTutorialDoesNothingOnTheMenu) {
+TEST_F(UIManagerTest, AStepAskedForOnTheMenuWaitsForPlayAndIsShownOnce) {
     MarkLaunchedBefore();
     Screens s = Build();
     AddListener();
@@ -292,11 +292,41 @@ TEST_F(UIManagerTest, SetTutorialDoesNothingOnTheMenu) {
     EXPECT_EQ(s.Interactable(), Names{"MENU"});
     EXPECT_TRUE(journal.empty());
 
+    // Settings and back, over the menu, do not let it out.
+    s.ui->SetSettingsOnMenu();
+    s.ui->CloseSettings();
+    EXPECT_EQ(UIManager::gameState, GameState::MENU);
+    journal.clear();
+
+    s.ui->CloseMenu(); // the Play button
+    EXPECT_EQ(UIManager::gameState, GameState::TUTORIAL);
+    EXPECT_EQ(s.Interactable(), Names{"TUTORIAL"});
+    EXPECT_EQ(journal, (Names{"gameSet", "tutorial:2"}));
+
+    // Closing the step and playing on does not bring it back.
+    journal.clear();
+    s.ui->SetGame();
+    s.ui->SetMenu();
+    s.ui->CloseMenu();
+    EXPECT_EQ(UIManager::gameState, GameState::GAME);
+    EXPECT_EQ(journal, (Names{"gameSet", "menuSet", "gameSet"}));
+}
+
+TEST_F(UIManagerTest, AStepAskedForDuringPlayShowsAtOnceAndLeavesNothingHeld) {
+    MarkLaunchedBefore();
+    Screens s = Build();
+    AddListener();
     s.ui->SetGame();
     journal.clear();
     s.ui->SetTutorial(2);
     EXPECT_EQ(UIManager::gameState, GameState::TUTORIAL);
     EXPECT_EQ(journal, Names{"tutorial:2"});
+
+    journal.clear();
+    s.ui->SetMenu();
+    s.ui->CloseMenu();
+    EXPECT_EQ(UIManager::gameState, GameState::GAME);
+    EXPECT_EQ(journal, (Names{"menuSet", "gameSet"}));
 }
 
 TEST_F(UIManagerTest, SettingsCloseBackToWhereTheyWereOpened) {
