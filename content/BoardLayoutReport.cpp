@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/LevelFraming.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
@@ -90,11 +91,18 @@ void MeasureBoard(BoardLayoutReport& report, const SortwellGameManager& manager,
         if (!belt) {
             report.belts.emplace_back();
             report.pressAreas.emplace_back();
+            report.pressAreasGiveWay.push_back(false);
             continue;
         }
         const Engine::GameObject* body = belt->GetGameObject().FindChild("Body");
         report.belts.push_back(BoardLayoutReport::DrawnBounds(body ? *body : belt->GetGameObject(), camera));
         report.pressAreas.push_back(BoardLayoutReport::PressArea(belt->GetGameObject(), camera));
+        const LevelFraming* framing = camera.GetGameObject().GetComponent<LevelFraming>();
+        bool isGivingWay = false;
+        if (framing)
+            for (const Engine::BoxCollider* collider : belt->GetGameObject().GetComponentsInChildren<Engine::BoxCollider>())
+                if (collider->GetGameObject().tag == "Arrow") isGivingWay = framing->IsGivingWay(collider->GetGameObject());
+        report.pressAreasGiveWay.push_back(isGivingWay);
         for (const Engine::Ref<Cup>& cup : belt->cupsOnBelt)
             if (cup)
                 if (auto rect = BoardLayoutReport::DrawnBounds(cup->GetGameObject(), camera)) cupRects.push_back(*rect);

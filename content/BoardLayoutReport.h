@@ -32,6 +32,9 @@ public:
     std::vector<std::vector<Rect>> trays;
     std::vector<std::optional<Rect>> belts;
     std::vector<std::optional<Rect>> pressAreas;
+    // Per belt: its press area gives way to the arrow of a belt under it, so it may be smaller
+    // than a fingertip.
+    std::vector<bool> pressAreasGiveWay;
     std::vector<std::vector<Rect>> cups;
 
     // Measures the world as it stands this frame. Without a main camera, a game manager or a UI

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "content/BeltTemplates.h"
 #include "content/BoardGeometry.h"
@@ -67,6 +70,9 @@ void AddRendererCorners(const Engine::GameObject& root, std::vector<glm::vec3>& 
                 {(corner & 1) ? max.x : min.x, (corner & 2) ? max.y : min.y, (corner & 4) ? max.z : min.z}));
     }
 }
+
+// The drawn arrow's middle in the frame of its collider's object.
+const glm::vec3 DrawnArrowCentre{0.0f, BeltTemplates::ArrowCentre.y - BeltTemplates::SurfaceHeight, 0.0f};
 
 // One belt's press area while it is being sized: the collider, and its box in the arrow's frame.
 struct PressArea {
@@ -161,6 +167,117 @@ void Part(PressArea& a, PressArea& b) {
     }
 }
 
+
+// Where a ray from `eye` towards `target` enters a box of an object's frame, as a share of the
+// way (0 at the eye, 1 at the target), if it does before reaching the target.
+std::optional<float> EntryBefore(const Engine::GameObject& object, glm::vec3 centre, glm::vec3 size, glm::vec3 eye,
+                                 glm::vec3 target) {
+    const glm::vec3 from = object.InverseTransformPoint(eye) - centre;
+    const glm::vec3 way = object.InverseTransformPoint(target) - centre - from;
+    float enter = 0.0f;
+    float leave = 1.0f;
+    for (int k = 0; k < 3; ++k) {
+        const float half = size[k] * 0.5f;
+        if (std::abs(way[k]) < 1e-6f) {
+            if (std::abs(from[k]) > half) return std::nullopt;
+            continue;
+        }
+        float t0 = (-half - from[k]) / way[k];
+        float t1 = (half - from[k]) / way[k];
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave) return std::nullopt;
+    }
+    return enter;
+}
+
+// Points on the faces of a drawn arrow that the eye looks at: what a player sees of it.
+std::vector<glm::vec3> SeenPoints(const PressArea& area, glm::vec3 eye) {
+    const Engine::GameObject& object = area.collider->GetGameObject();
+    const glm::vec3 centre = DrawnArrowCentre;
+    const glm::vec3 half = BeltTemplates::ArrowSize * 0.5f;
+    const glm::vec3 localEye = object.InverseTransformPoint(eye) - centre;
+    std::vector<glm::vec3> points;
+    for (int k = 0; k < 3; ++k)
+        for (float side : {-1.0f, 1.0f}) {
+            if ((localEye[k] - side * half[k]) * side <= 0.0f) continue; // faces away
+            const int u = (k + 1) % 3;
+            const int v = (k + 2) % 3;
+            constexpr int Steps = 8;
+            for (int a = 0; a <= Steps; ++a)
+                for (int b = 0; b <= Steps; ++b) {
+                    glm::vec3 local(0.0f);
+                    local[k] = side * half[k];
+                    local[u] = (float(2 * a) / Steps - 1.0f) * half[u];
+                    local[v] = (float(2 * b) / Steps - 1.0f) * half[v];
+                    points.push_back(object.TransformPoint(centre + local));
+                }
+        }
+    return points;
+}
+
+// Looked at a little wider than it is, so that a sliver of an area thinner than the spacing of
+// the points cannot slip between them.
+bool Catches(const PressArea& area, glm::vec3 centre, glm::vec3 size, glm::vec3 eye, const std::vector<glm::vec3>& points) {
+    constexpr float Margin = 0.1f;
+    size += glm::vec3(Margin, 0.0f, Margin);
+    const Engine::GameObject& object = area.collider->GetGameObject();
+    for (const glm::vec3& point : points)
+        if (const auto entry = EntryBefore(object, centre, size, eye, point); entry && *entry < 0.999f) return true;
+    return false;
+}
+
+// A press on a drawn arrow belongs to its own belt. Where the grown area of a belt laid over
+// another would catch a ray to the lower arrow's visible face before it gets there, one of its grown sides is drawn back, the
+// one that keeps the most area; never into its own drawn arrow, whose pixels are its own.
+bool KeepOff(PressArea& area, const PressArea& other, glm::vec3 eye) {
+    const Engine::GameObject& object = area.collider->GetGameObject();
+    std::vector<glm::vec3> points;
+    for (const glm::vec3& point : SeenPoints(other, eye)) {
+        // Hidden behind this belt's own drawn arrow: that is what the player sees there.
+        const auto ownEntry = EntryBefore(object, DrawnArrowCentre, BeltTemplates::ArrowSize, eye, point);
+        if (!ownEntry || *ownEntry >= 0.999f) points.push_back(point);
+    }
+    if (!Catches(area, area.centre, area.size, eye, points)) return false;
+    const glm::vec3 drawnMin = DrawnArrowCentre - BeltTemplates::ArrowSize * 0.5f;
+    const glm::vec3 drawnMax = DrawnArrowCentre + BeltTemplates::ArrowSize * 0.5f;
+    std::optional<std::pair<glm::vec3, glm::vec3>> best;
+    float bestArea = -1.0f;
+    for (int k : {0, 2})
+        for (float side : {-1.0f, 1.0f}) {
+            glm::vec3 min = area.centre - area.size * 0.5f;
+            glm::vec3 max = area.centre + area.size * 0.5f;
+            const float limit = side > 0.0f ? std::max(drawnMax[k], min[k]) : std::min(drawnMin[k], max[k]);
+            float& face = side > 0.0f ? max[k] : min[k];
+            const float grown = face;
+            face = limit;
+            if (Catches(area, (min + max) * 0.5f, max - min, eye, points)) continue;
+            float clear = limit;
+            float caught = grown;
+            for (int step = 0; step < 20; ++step) {
+                face = (clear + caught) * 0.5f;
+                (Catches(area, (min + max) * 0.5f, max - min, eye, points) ? caught : clear) = face;
+            }
+            face = clear;
+            const float kept = (max.x - min.x) * (max.z - min.z);
+            if (kept > bestArea) {
+                bestArea = kept;
+                best = std::pair{(min + max) * 0.5f, max - min};
+            }
+        }
+    if (!best) {
+        // No one side will do: the area falls back to the arrow as drawn, across the grown depth.
+        const glm::vec3 centre = area.centre;
+        const glm::vec3 size = area.size;
+        best = std::pair{glm::vec3(DrawnArrowCentre.x, centre.y, DrawnArrowCentre.z),
+                         glm::vec3(BeltTemplates::ArrowSize.x, size.y, BeltTemplates::ArrowSize.z)};
+    }
+    area.centre = best->first;
+    area.size = best->second;
+    return true;
+}
+
 } // namespace
 
 glm::vec3 LevelFraming::FitPosition(const std::vector<glm::vec3>& points, glm::quat rotation, float fieldOfView,
@@ -243,7 +360,7 @@ void LevelFraming::FitPressAreas(const SortwellGameManager& manager, const Engin
         for (Engine::BoxCollider* collider : belt->GetGameObject().GetComponentsInChildren<Engine::BoxCollider>()) {
             if (collider->GetGameObject().tag != "Arrow") continue;
             // Always from the drawn arrow, so a screen that grows back gives back the space.
-            const glm::vec3 centre{0.0f, BeltTemplates::ArrowCentre.y - BeltTemplates::SurfaceHeight, 0.0f};
+            const glm::vec3 centre = DrawnArrowCentre;
             areas.push_back({collider, centre, BeltTemplates::ArrowSize, collider->GetGameObject().TransformPoint(centre)});
             break;
         }
@@ -252,6 +369,15 @@ void LevelFraming::FitPressAreas(const SortwellGameManager& manager, const Engin
     for (PressArea& area : areas) Grow(area, pixels, camera);
     for (size_t i = 0; i < areas.size(); ++i)
         for (size_t j = i + 1; j < areas.size(); ++j) Part(areas[i], areas[j]);
+    const glm::vec3 eye = camera.GetGameObject().Position();
+    givingWay.clear();
+    for (size_t i = 0; i < areas.size(); ++i) {
+        bool isGivingWay = false;
+        for (size_t j = 0; j < areas.size(); ++j)
+            if (i != j && areas[i].arrowCentre.y > areas[j].arrowCentre.y + 0.1f && KeepOff(areas[i], areas[j], eye))
+                isGivingWay = true;
+        if (isGivingWay) givingWay.emplace_back(&areas[i].collider->GetGameObject());
+    }
     for (const PressArea& area : areas) {
         area.collider->center = area.centre;
         area.collider->size = area.size;
@@ -277,6 +403,11 @@ void LevelFraming::Fit() {
     camera->fieldOfView = shownFieldOfView;
     fittedScreen = {world.ScreenWidth(), world.ScreenHeight()};
     isFitted = true;
+}
+
+bool LevelFraming::IsGivingWay(const Engine::GameObject& arrow) const {
+    return std::any_of(givingWay.begin(), givingWay.end(),
+                       [&](const Engine::Ref<Engine::GameObject>& given) { return given.Get() == &arrow; });
 }
 
 void LevelFraming::Update() {

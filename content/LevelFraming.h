@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Engine {
@@ -40,6 +41,9 @@ public:
 
     // Fits the camera and the press areas to the board now.
     void Fit();
+    // Whether this arrow's press area was drawn back off the arrow of a belt under it, and may
+    // so be smaller than a fingertip.
+    bool IsGivingWay(const Engine::GameObject& arrow) const;
 
 protected:
     void Update() override;
@@ -50,6 +54,7 @@ private:
     std::vector<glm::vec3> BoardPoints(const SortwellGameManager& manager) const;
     void FitPressAreas(const SortwellGameManager& manager, const Engine::Camera& camera);
 
+    std::vector<Engine::Ref<Engine::GameObject>> givingWay;
     glm::ivec2 fittedScreen{0};
     bool isFitted = false;
 };

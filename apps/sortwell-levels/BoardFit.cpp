@@ -68,7 +68,9 @@ void CheckScreen(const BoardFit::Screen& screen, HeadlessGame& game, std::vector
             continue;
         }
         const glm::vec2 size = report.pressAreas[b]->Size() / unit;
-        if (size.x < BoardFit::MinPressArea || size.y < BoardFit::MinPressArea)
+        // An area drawn back off a lower belt's arrow leaves that arrow's pixels to its own belt.
+        const bool isGivingWay = b < report.pressAreasGiveWay.size() && report.pressAreasGiveWay[b];
+        if (!isGivingWay && (size.x < BoardFit::MinPressArea || size.y < BoardFit::MinPressArea))
             problems.push_back(belt + "'s press area is " + Units(size.x) + " x " + Units(size.y) + " units, under " +
                                Units(BoardFit::MinPressArea) + at);
         const ConveyorBelt* live = manager && b < manager->conveyorBelts.size() ? manager->conveyorBelts[b].Get() : nullptr;
