@@ -7,6 +7,7 @@
 
 #include "content/MeshKit.h"
 #include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include "content/Palette.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -20,6 +21,7 @@ namespace Sortwell {
 namespace {
 
 constexpr float Thickness = 0.012f;
+constexpr float EdgeGrowth = 1.3f; // the dark edge round a mark, as a share of the mark
 
 MeshKit::Piece Flat(const MeshKit::Outline& outline) { return {MeshKit::Block(outline, 0.0f, Thickness), glm::mat4(1.0f)}; }
 
@@ -87,6 +89,13 @@ void ColourSymbol::Start() {
         auto& renderer = mark.AddComponent<Engine::MeshRenderer>();
         renderer.mesh = shape;
         renderer.SetMaterials({Palette::SymbolMark()});
+        // A light shape reads on the dark cups, its dark edge on the light ones and the white seats.
+        Engine::GameObject& edge = GetWorld().CreateObject("Edge", &mark);
+        edge.SetLocalPosition({0.0f, -0.5f * Thickness, 0.0f});
+        edge.SetLocalScale({EdgeGrowth, 1.0f, EdgeGrowth});
+        auto& edgeRenderer = edge.AddComponent<Engine::MeshRenderer>();
+        edgeRenderer.mesh = shape;
+        edgeRenderer.SetMaterials({Palette::SymbolEdge()});
         mark.SetActive(false);
         marks.emplace_back(&mark);
     }
@@ -95,12 +104,28 @@ void ColourSymbol::Start() {
 
 void ColourSymbol::Update() {
     if (UISystems::UISetting::isSymbolsShown != isShown) Show(!isShown);
+    if (isShown) KeepUpright();
+}
+
+// A cup turns with its belt and a tray with its line, but a mark must read the same way up
+// wherever it stands, or a triangle reads as its opposite and a heart as a spade: the marks
+// take back their holder's turn about the vertical.
+void ColourSymbol::KeepUpright() {
+    const Engine::GameObject* parent = markParent.Get();
+    if (!parent) return;
+    const glm::vec3 forward = parent->Rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+    if (std::abs(forward.x) + std::abs(forward.z) < 1e-4f) return;
+    const float turn = std::atan2(forward.x, forward.z);
+    const glm::quat back = glm::angleAxis(-turn, glm::vec3(0.0f, 1.0f, 0.0f));
+    for (const Engine::Ref<Engine::GameObject>& mark : marks)
+        if (Engine::GameObject* object = mark.Get()) object->SetLocalRotation(back);
 }
 
 void ColourSymbol::Show(bool shown) {
     isShown = shown;
     for (const Engine::Ref<Engine::GameObject>& mark : marks)
         if (Engine::GameObject* object = mark.Get()) object->SetActive(shown);
+    if (shown) KeepUpright();
 }
 
 } // namespace Sortwell

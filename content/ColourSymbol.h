@@ -39,6 +39,7 @@ protected:
 
 private:
     void Show(bool shown);
+    void KeepUpright();
 
     std::vector<Engine::Ref<Engine::GameObject>> marks;
     bool isShown = false;

@@ -82,7 +82,11 @@ Engine::MaterialPtr Palette::BeltDirection() {
 }
 // Near black, so a shape reads on a cup's white mouth and on a tray's pale seats alike.
 Engine::MaterialPtr Palette::SymbolMark() {
-    static const auto m = Make("SymbolMark", {0.10f, 0.11f, 0.18f, 1.0f}, 2.0f);
+    static const auto m = Make("SymbolMark", {0.97f, 0.97f, 1.0f, 1.0f}, 2.0f);
+    return m;
+}
+Engine::MaterialPtr Palette::SymbolEdge() {
+    static const auto m = Make("SymbolEdge", {0.10f, 0.11f, 0.18f, 1.0f}, 2.0f);
     return m;
 }
 // Flat and dark enough to read as switched off beside the white pads, yet still a pad.

@@ -26,6 +26,7 @@ public:
     static Engine::MaterialPtr BeltArrow();
     static Engine::MaterialPtr BeltDirection();
     static Engine::MaterialPtr SymbolMark();       // the colour-blind aid's shapes on cups and trays
+    static Engine::MaterialPtr SymbolEdge();       // and the dark edge round each
     static Engine::MaterialPtr BeltArrowCovered();     // the pad of an arrow that cannot be pressed yet
     static Engine::MaterialPtr BeltDirectionCovered(); // and its glyph
     static Engine::MaterialPtr TrayLid();

@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <utility>
@@ -5,6 +7,7 @@
 
 #include "ContentTestKit.h"
 #include "content/ColourSymbol.h"
+#include "content/Palette.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/store/StoreService.h"
 #include "engine/ui/RectTransform.h"
@@ -78,6 +81,61 @@ TEST_F(SymbolsTest, WithTheSwitchOnEveryShownCupAndTrayCarriesItsColoursShape) {
     }
     EXPECT_EQ(outlines.size(), Colours.size());
     EXPECT_EQ(ColourSymbol::ShapeOf(TypeColor::none), nullptr);
+}
+
+// Belts running every way round a tray line: a mark must read the same way up on a cup as on
+// its tray, or a triangle reads as its opposite and a heart as a spade.
+TEST_F(SymbolsTest, EveryMarkStandsTheSameWayUpOnCupsAndTrays) {
+    LevelData level;
+    level.trayLines.push_back(Line({{TypeTray::Slot3, TypeColor::Green, false}, {TypeTray::Slot3, TypeColor::Pink, false}}));
+    for (float turn : {0.0f, 90.0f, 180.0f, 270.0f})
+        level.conveyorBelts.push_back(Belt(TypeConveyorBelt::ConveyorBelt1, {turn / 30.0f - 4.0f, 0, -7},
+                                           {TypeColor::Green, TypeColor::Pink}, {0, turn, 0}));
+    world->Service<Engine::StoreService>();
+    PlayerPrefsManager::SetSymbolsState(1);
+    Load(Repeated(level));
+    std::vector<const Engine::GameObject*> marks;
+    const auto collect = [&](const Engine::GameObject& piece) {
+        for (const Engine::MeshRenderer* renderer : piece.GetComponentsInChildren<Engine::MeshRenderer>())
+            if (renderer->GetGameObject().name.rfind("Symbol", 0) == 0) marks.push_back(&renderer->GetGameObject());
+    };
+    for (const auto& belt : Manager().conveyorBelts)
+        for (const auto& cup : belt->cupsOnBelt) collect(cup->GetGameObject());
+    const size_t cupMarks = marks.size();
+    ASSERT_EQ(cupMarks, 8u);
+    for (const auto& tray : Manager().traysCtrs[0]->trays) collect(tray->GetGameObject());
+    ASSERT_GT(marks.size(), cupMarks);
+    const auto upOf = [](const Engine::GameObject* mark) {
+        const glm::vec3 up = mark->Rotation() * glm::vec3(0.0f, 0.0f, 1.0f);
+        return glm::normalize(glm::vec2(up.x, up.z));
+    };
+    const glm::vec2 trayUp = upOf(marks.back());
+    for (size_t k = 0; k < marks.size(); ++k) {
+        SCOPED_TRACE(k < cupMarks ? "cup mark " + std::to_string(k) : "tray mark " + std::to_string(k - cupMarks));
+        EXPECT_GT(glm::dot(upOf(marks[k]), trayUp), 0.999f);
+    }
+}
+
+// A mark reads on whatever it lies over: the white mouth of a cup, a tray's seat, and the body
+// of every colour, dark or light.
+TEST(SymbolLook, AMarkStandsOutFromEverythingItCanLieOver) {
+    const auto luminance = [](glm::vec4 c) {
+        const auto channel = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
+    };
+    const auto contrast = [&](glm::vec4 a, glm::vec4 b) {
+        const float la = luminance(a);
+        const float lb = luminance(b);
+        return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+    };
+    const glm::vec4 fill = Palette::SymbolMark()->color;
+    const glm::vec4 edge = Palette::SymbolEdge()->color;
+    EXPECT_GE(contrast(fill, edge), 7.0f);
+    std::vector<std::pair<std::string, glm::vec4>> grounds{{"cup mouth", Palette::CupRim()->color},
+                                                           {"tray seat", Palette::TraySocket()->color}};
+    for (TypeColor colour : Colours) grounds.push_back({std::string(ToString(colour)), Palette::ColorMaterial(colour)->color});
+    for (const auto& [name, ground] : grounds)
+        EXPECT_GE(std::max(contrast(fill, ground), contrast(edge, ground)), 3.0f) << name;
 }
 
 // Off on a fresh install; the settings switch brings the marks on and off during play.
