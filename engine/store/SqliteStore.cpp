@@ -38,9 +38,10 @@ constexpr const char* SqlCommit = "COMMIT";
 constexpr const char* SqlRollback = "ROLLBACK";
 
 // The path as a file: URI; the characters a URI gives a meaning are escaped, so a folder
-// named "a?b" stays a folder.
+// named "a?b" stays a folder. An absolute path gets an empty authority in front, or a path
+// that starts with "//" would have its first folder read as a host name.
 std::string FileUri(const std::string& path) {
-    std::string uri = "file:";
+    std::string uri = !path.empty() && path[0] == '/' ? "file://" : "file:";
     for (char c : path) {
         if (c == '%' || c == '?' || c == '#') {
             static const char* digits = "0123456789abcdef";

@@ -360,8 +360,9 @@ TEST(SqliteStore, AFullDiskAtStartReadsWhatIsSavedSaysSoOnceAndTouchesNothing) {
     for (bool closedCleanly : {true, false}) {
         SCOPED_TRACE(closedCleanly ? "last run closed the file" : "last run was killed");
         TempDir dir;
-        // Characters that mean something in a file URI, for the second look at the file.
-        std::string file = dir.File("save?#%.db");
+        // Characters that mean something in a file URI, for the second look at the file, and
+        // a leading "//", which a URI reads as the start of a host name.
+        std::string file = "/" + dir.File("save?#%.db");
         ASSERT_EQ(InChild([&] {
                       SqliteStore store(file);
                       store.SetInt("COINS", 10);
