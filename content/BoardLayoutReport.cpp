@@ -38,6 +38,18 @@ public:
             isEmpty = false;
         }
     }
+    // Every vertex as drawn, so a rounded or bevelled piece is measured to its outline and not
+    // to the corners of its box, which stand off it in perspective.
+    void AddLocalPoints(const Engine::GameObject& object, const std::vector<glm::vec3>& points, const Engine::Camera& camera) {
+        const glm::mat4& toWorld = object.LocalToWorld();
+        for (const glm::vec3& local : points) {
+            const glm::vec3 pixel = camera.WorldToPixel(glm::vec3(toWorld * glm::vec4(local, 1.0f)));
+            if (pixel.z <= 0.0f) isBehind = true;
+            rect.min = isEmpty ? glm::vec2(pixel) : glm::min(rect.min, glm::vec2(pixel));
+            rect.max = isEmpty ? glm::vec2(pixel) : glm::max(rect.max, glm::vec2(pixel));
+            isEmpty = false;
+        }
+    }
     std::optional<Rect> Result() const {
         if (isEmpty || isBehind) return std::nullopt;
         return rect;
@@ -55,7 +67,7 @@ void AddDrawn(const Engine::GameObject& object, const Engine::Camera& camera, Sc
     if (!isRoot && object.GetComponent<Cup>()) return;
     if (const auto* renderer = object.GetComponent<Engine::MeshRenderer>();
         renderer && renderer->IsEnabled() && renderer->mesh && renderer->mesh->VertexCount() > 0)
-        box.AddLocalBox(object, renderer->mesh->boundsMin, renderer->mesh->boundsMax, camera);
+        box.AddLocalPoints(object, renderer->mesh->positions, camera);
     for (const Engine::GameObject* child : object.Children()) AddDrawn(*child, camera, box, false);
 }
 

@@ -17,7 +17,6 @@ namespace Sortwell {
 namespace {
 
 using Engine::GameObject;
-using S = UiStyle;
 
 // Nothing stands on the floor here, so the camera only shows the backdrop colour of the board.
 void BuildCamera(Engine::World& world) {
@@ -31,17 +30,17 @@ void BuildCamera(Engine::World& world) {
 void BuildDemoPanel(Engine::World& world, UISystems::UIManager& ui, Demo& demo) {
     Engine::CanvasGroup* game = ui.GAME.Get();
     if (!game) return;
-    Engine::Image& panel = S::Panel(world, game->GetGameObject(), "DemoPanel", ScreenKit::Bottom, {0.0f, 330.0f},
-                                    {1000.0f, 300.0f}, S::Pill, 48.0f);
-    S::Label(world, panel.GetGameObject(), "DemoTitle", "Demo: show a screen", ScreenKit::Centre, {0.0f, 105.0f}, {900.0f, 70.0f},
+    Engine::Image& panel = UiStyle::Panel(world, game->GetGameObject(), "DemoPanel", ScreenKit::Bottom, {0.0f, 330.0f},
+                                    {1000.0f, 300.0f}, UiStyle::Pill, 48.0f);
+    UiStyle::Label(world, panel.GetGameObject(), "DemoTitle", "Demo: show a screen", ScreenKit::Centre, {0.0f, 105.0f}, {900.0f, 70.0f},
              48.0f, glm::vec4(1.0f, 1.0f, 1.0f, 0.8f));
     const Engine::Ref<Demo> target(&demo);
-    S::RaisedButton(world, panel.GetGameObject(), "ShowWinButton", "Win", ScreenKit::Centre, {-235.0f, -30.0f},
-                    {440.0f, 160.0f}, S::Go, S::GoEdge, [target] {
+    UiStyle::RaisedButton(world, panel.GetGameObject(), "ShowWinButton", "Win", ScreenKit::Centre, {-235.0f, -30.0f},
+                    {440.0f, 160.0f}, UiStyle::Go, UiStyle::GoEdge, [target] {
                         if (Demo* d = target.Get()) d->ShowUIWin();
                     });
-    S::RaisedButton(world, panel.GetGameObject(), "ShowGameOverButton", "Game Over", ScreenKit::Centre,
-                    {235.0f, -30.0f}, {440.0f, 160.0f}, S::Again, S::AgainEdge, [target] {
+    UiStyle::RaisedButton(world, panel.GetGameObject(), "ShowGameOverButton", "Game Over", ScreenKit::Centre,
+                    {235.0f, -30.0f}, {440.0f, 160.0f}, UiStyle::Again, UiStyle::AgainEdge, [target] {
                         if (Demo* d = target.Get()) d->ShowUIGameOver();
                     });
 }

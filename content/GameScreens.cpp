@@ -25,37 +25,35 @@ namespace {
 
 using Engine::GameObject;
 using UISystems::UIManager;
-using S = UiStyle;
-using K = ScreenKit;
 
 Engine::CanvasGroup& Group(Engine::World& world, GameObject& canvas, const std::string& name) {
-    GameObject& object = S::Filling(world, canvas, name);
+    GameObject& object = UiStyle::Filling(world, canvas, name);
     return object.AddComponent<Engine::CanvasGroup>();
 }
 
-constexpr glm::vec2 TopLeft = K::TopLeft;
-constexpr glm::vec2 Top = K::Top;
-constexpr glm::vec2 Centre = K::Centre;
-constexpr float BarY = K::BarY;
+constexpr glm::vec2 TopLeft = ScreenKit::TopLeft;
+constexpr glm::vec2 Top = ScreenKit::Top;
+constexpr glm::vec2 Centre = ScreenKit::Centre;
+constexpr float BarY = ScreenKit::BarY;
 const char* const StarGlyph = "\u2605";
 
 
 
 void BuildGame(Engine::World& world, GameObject& group, UIManager& ui) {
     // No backdrop here: the board shows through, and only the small controls take the pointer.
-    Engine::Image& plate = S::Panel(world, group, "LevelPlate", Top, {0.0f, BarY}, {340.0f, 112.0f}, S::Pill, 56.0f);
-    ui.levelText = &S::Label(world, plate.GetGameObject(), "LevelText", "Level 1", Centre, {0.0f, 0.0f},
+    Engine::Image& plate = UiStyle::Panel(world, group, "LevelPlate", Top, {0.0f, BarY}, {340.0f, 112.0f}, UiStyle::Pill, 56.0f);
+    ui.levelText = &UiStyle::Label(world, plate.GetGameObject(), "LevelText", "Level 1", Centre, {0.0f, 0.0f},
                              {340.0f, 112.0f}, 68.0f);
-    ui.gameCoinsText = &S::CoinCounter(world, group, "GameCoinsText", TopLeft, {200.0f, BarY});
-    K::GearButton(world, group, "SettingsButton", K::Call(ui, &UIManager::SetSettings));
+    ui.gameCoinsText = &UiStyle::CoinCounter(world, group, "GameCoinsText", TopLeft, {200.0f, BarY});
+    ScreenKit::GearButton(world, group, "SettingsButton", ScreenKit::Call(ui, &UIManager::SetSettings));
 
     Engine::Image& track =
-        S::Panel(world, group, "ProgressBar", Top, {0.0f, -205.0f}, {520.0f, 26.0f}, S::Pill, 13.0f);
+        UiStyle::Panel(world, group, "ProgressBar", Top, {0.0f, -205.0f}, {520.0f, 26.0f}, UiStyle::Pill, 13.0f);
     GameObject& barObject = track.GetGameObject();
-    GameObject& fill = S::Filling(world, barObject, "Fill");
+    GameObject& fill = UiStyle::Filling(world, barObject, "Fill");
     auto& fillImage = fill.AddComponent<Engine::Image>();
-    fillImage.color = S::Gold;
-    fillImage.sprite = S::Rounded(13.0f);
+    fillImage.color = UiStyle::Gold;
+    fillImage.sprite = UiStyle::Rounded(13.0f);
     fillImage.isPointerTarget = false;
     auto& slider = barObject.AddComponent<Engine::Slider>();
     slider.interactable = false;
@@ -66,43 +64,43 @@ void BuildGame(Engine::World& world, GameObject& group, UIManager& ui) {
 // A star slot: the slot itself shows the empty socket, and its first child is the star that
 // the level-complete entrance grows over it.
 void StarSlot(Engine::World& world, GameObject& stars, int index, glm::vec2 position, float size) {
-    Engine::Text& socket = S::Label(world, stars, "StarSlot" + std::to_string(index), StarGlyph, Centre, position,
-                                    glm::vec2(size), size * 1.25f, S::Socket);
-    Engine::Text& star = S::Label(world, socket.GetGameObject(), "Star", StarGlyph, Centre, {0.0f, 0.0f},
-                                  glm::vec2(size), size * 1.25f, S::Gold);
+    Engine::Text& socket = UiStyle::Label(world, stars, "StarSlot" + std::to_string(index), StarGlyph, Centre, position,
+                                    glm::vec2(size), size * 1.25f, UiStyle::Socket);
+    Engine::Text& star = UiStyle::Label(world, socket.GetGameObject(), "Star", StarGlyph, Centre, {0.0f, 0.0f},
+                                  glm::vec2(size), size * 1.25f, UiStyle::Gold);
     // A pale glint in the middle of the gold.
-    S::Label(world, star.GetGameObject(), "Glint", StarGlyph, Centre, {0.0f, 4.0f}, glm::vec2(size * 0.5f),
+    UiStyle::Label(world, star.GetGameObject(), "Glint", StarGlyph, Centre, {0.0f, 4.0f}, glm::vec2(size * 0.5f),
              size * 0.45f, glm::vec4(1.0f, 0.95f, 0.7f, 0.55f));
 }
 
 void BuildLevelComplete(Engine::World& world, GameObject& group, UIManager& ui) {
     // Lighter than the other pop-ups: the confetti flies in the bands above and below the card
     // and must read through the dimming.
-    S::Backdrop(world, group, glm::vec4(S::Dim.r, S::Dim.g, S::Dim.b, 0.45f));
-    S::Panel(world, group, "Card", Centre, {0.0f, -20.0f}, {880.0f, 1060.0f}, S::Card, 64.0f);
+    UiStyle::Backdrop(world, group, glm::vec4(UiStyle::Dim.r, UiStyle::Dim.g, UiStyle::Dim.b, 0.45f));
+    UiStyle::Panel(world, group, "Card", Centre, {0.0f, -20.0f}, {880.0f, 1060.0f}, UiStyle::Card, 64.0f);
 
     // The ribbon: a darker lip under a bright face, with a caption.
     GameObject& ribbon = world.CreateObject("TopRibbon", &group);
-    S::Place(ribbon, Centre, {0.0f, 520.0f}, {1000.0f, 190.0f});
+    UiStyle::Place(ribbon, Centre, {0.0f, 520.0f}, {1000.0f, 190.0f});
     auto& ribbonLip = ribbon.AddComponent<Engine::Image>();
-    ribbonLip.color = S::RibbonEdge;
-    ribbonLip.sprite = S::Rounded(40.0f);
+    ribbonLip.color = UiStyle::RibbonEdge;
+    ribbonLip.sprite = UiStyle::Rounded(40.0f);
     ribbonLip.isPointerTarget = false;
-    Engine::Image& ribbonFace = S::Panel(world, ribbon, "Face", Centre, {0.0f, 8.0f}, {1000.0f, 174.0f}, S::Ribbon, 40.0f);
-    S::Label(world, ribbonFace.GetGameObject(), "Caption", "Well done!", Centre, {0.0f, 0.0f}, {1000.0f, 174.0f}, 96.0f);
+    Engine::Image& ribbonFace = UiStyle::Panel(world, ribbon, "Face", Centre, {0.0f, 8.0f}, {1000.0f, 174.0f}, UiStyle::Ribbon, 40.0f);
+    UiStyle::Label(world, ribbonFace.GetGameObject(), "Caption", "Well done!", Centre, {0.0f, 0.0f}, {1000.0f, 174.0f}, 96.0f);
 
-    Engine::Text& title = S::Label(world, group, "LevelCompleteText", "Level Complete!", Centre, {0.0f, 330.0f},
-                                   {860.0f, 150.0f}, 100.0f, S::Ink);
+    Engine::Text& title = UiStyle::Label(world, group, "LevelCompleteText", "Level Complete!", Centre, {0.0f, 330.0f},
+                                   {860.0f, 150.0f}, 100.0f, UiStyle::Ink);
 
     GameObject& stars = world.CreateObject("Stars", &group);
-    S::Place(stars, Centre, {0.0f, 100.0f}, {760.0f, 280.0f});
+    UiStyle::Place(stars, Centre, {0.0f, 100.0f}, {760.0f, 280.0f});
     const glm::vec3 slots[] = {{-250.0f, -25.0f, 200.0f}, {0.0f, 20.0f, 250.0f}, {250.0f, -25.0f, 200.0f}};
     for (int i = 0; i < 3; ++i) StarSlot(world, stars, i, {slots[i].x, slots[i].y}, slots[i].z);
 
-    ui.levelCompleteCoinsText = &S::CoinCounter(world, group, "LevelCompleteCoinsText", Centre, {0.0f, -140.0f}, S::Ink);
-    Engine::Button& next = S::RaisedButton(world, group, "NextLevelButton", "Next", Centre, {0.0f, -360.0f},
-                                           {580.0f, 180.0f}, S::Go, S::GoEdge,
-                                           K::Call(ui, &UIManager::NextLevelButtonCallback));
+    ui.levelCompleteCoinsText = &UiStyle::CoinCounter(world, group, "LevelCompleteCoinsText", Centre, {0.0f, -140.0f}, UiStyle::Ink);
+    Engine::Button& next = UiStyle::RaisedButton(world, group, "NextLevelButton", "Next", Centre, {0.0f, -360.0f},
+                                           {580.0f, 180.0f}, UiStyle::Go, UiStyle::GoEdge,
+                                           ScreenKit::Call(ui, &UIManager::NextLevelButtonCallback));
 
     auto& animator = group.AddComponent<UISystems::UIAnimator>();
     animator.topRibbon = ribbon.GetComponent<Engine::RectTransform>();
@@ -112,23 +110,23 @@ void BuildLevelComplete(Engine::World& world, GameObject& group, UIManager& ui) 
 }
 
 void BuildGameOver(Engine::World& world, GameObject& group, UIManager& ui) {
-    S::Backdrop(world, group, S::Dim);
-    GameObject& card = S::Panel(world, group, "Card", Centre, {0.0f, 40.0f}, {860.0f, 780.0f}, S::Card, 64.0f).GetGameObject();
-    K::PopIn(card, 0.0f);
-    S::Label(world, card, "GameOverText", "Out of moves", Centre, {0.0f, 230.0f}, {800.0f, 150.0f}, 100.0f, S::Ink);
-    S::Label(world, card, "GameOverHint", "No tray or slot is left for those cups", Centre, {0.0f, 100.0f},
-             {800.0f, 90.0f}, 46.0f, glm::vec4(S::Ink.r, S::Ink.g, S::Ink.b, 0.7f));
-    K::ColourRow(world, card, {0.0f, -20.0f}, 96.0f, {64.0f, 80.0f});
-    S::RaisedButton(world, card, "RetryButton", "Retry", Centre, {0.0f, -220.0f}, {560.0f, 180.0f}, S::Again,
-                    S::AgainEdge, K::Call(ui, &UIManager::RetryButtonCallback));
+    UiStyle::Backdrop(world, group, UiStyle::Dim);
+    GameObject& card = UiStyle::Panel(world, group, "Card", Centre, {0.0f, 40.0f}, {860.0f, 780.0f}, UiStyle::Card, 64.0f).GetGameObject();
+    ScreenKit::PopIn(card, 0.0f);
+    UiStyle::Label(world, card, "GameOverText", "Out of moves", Centre, {0.0f, 230.0f}, {800.0f, 150.0f}, 100.0f, UiStyle::Ink);
+    UiStyle::Label(world, card, "GameOverHint", "No tray or slot is left for those cups", Centre, {0.0f, 100.0f},
+             {800.0f, 90.0f}, 46.0f, glm::vec4(UiStyle::Ink.r, UiStyle::Ink.g, UiStyle::Ink.b, 0.7f));
+    ScreenKit::ColourRow(world, card, {0.0f, -20.0f}, 96.0f, {64.0f, 80.0f});
+    UiStyle::RaisedButton(world, card, "RetryButton", "Retry", Centre, {0.0f, -220.0f}, {560.0f, 180.0f}, UiStyle::Again,
+                    UiStyle::AgainEdge, ScreenKit::Call(ui, &UIManager::RetryButtonCallback));
 }
 
 
 
 void BuildLoading(Engine::World& world, GameObject& group) {
-    S::Backdrop(world, group, S::Night);
-    K::ColourRow(world, group, {0.0f, 140.0f}, 112.0f, {80.0f, 100.0f});
-    S::Label(world, group, "LoadingText", "Loading...", Centre, {0.0f, -20.0f}, {800.0f, 160.0f}, 90.0f);
+    UiStyle::Backdrop(world, group, UiStyle::Night);
+    ScreenKit::ColourRow(world, group, {0.0f, 140.0f}, 112.0f, {80.0f, 100.0f});
+    UiStyle::Label(world, group, "LoadingText", "Loading...", Centre, {0.0f, -20.0f}, {800.0f, 160.0f}, 90.0f);
 }
 
 void SetShown(Engine::CanvasGroup* group, bool shown) {

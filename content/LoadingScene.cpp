@@ -22,7 +22,6 @@ namespace Sortwell {
 namespace {
 
 using Engine::GameObject;
-using S = UiStyle;
 
 constexpr glm::vec2 Centre{0.5f, 0.5f};
 constexpr int PlayColours = ColorCount - 1;
@@ -49,8 +48,8 @@ std::vector<Engine::Ref<Engine::Image>> BuildIcons(Engine::World& world, GameObj
         // Every other tile a little higher: a row of cups on the move.
         const float y = (i % 2 == 0) ? 0.0f : 26.0f;
         Engine::Image& rim =
-            S::Panel(world, parent, "Icon" + std::to_string(i), Centre, {x, y}, {92.0f, 120.0f}, glm::vec4(1.0f, 1.0f, 1.0f, 0.9f), 26.0f);
-        Engine::Image& fill = S::Panel(world, rim.GetGameObject(), "Colour", Centre, {0.0f, -6.0f}, {76.0f, 96.0f},
+            UiStyle::Panel(world, parent, "Icon" + std::to_string(i), Centre, {x, y}, {92.0f, 120.0f}, glm::vec4(1.0f, 1.0f, 1.0f, 0.9f), 26.0f);
+        Engine::Image& fill = UiStyle::Panel(world, rim.GetGameObject(), "Colour", Centre, {0.0f, -6.0f}, {76.0f, 96.0f},
                                        materials[static_cast<size_t>(i)]->color, 20.0f);
         icons.emplace_back(&rim);
         icons.emplace_back(&fill);
@@ -61,7 +60,7 @@ std::vector<Engine::Ref<Engine::Image>> BuildIcons(Engine::World& world, GameObj
 void BuildScreen(Engine::World& world) {
     GameObject& root = world.CreateObject("LoadingCanvas");
     auto& canvas = root.AddComponent<Engine::Canvas>();
-    canvas.referenceResolution = S::ReferenceResolution;
+    canvas.referenceResolution = UiStyle::ReferenceResolution;
     // The whole portrait layout stays on screen on any shape: scaled by the width on tall
     // phones, by the height on squarer screens (3:4 tablets, a wide window).
     canvas.scaleMode = Engine::Canvas::ScaleMode::Expand;
@@ -77,30 +76,30 @@ void BuildScreen(Engine::World& world) {
     loader.targetScene = GameScene::Name;
     loader.canvasScaler = &canvas;
 
-    Engine::Image& background = S::Backdrop(world, root, S::Night);
+    Engine::Image& background = UiStyle::Backdrop(world, root, UiStyle::Night);
     background.isPointerTarget = false;
     loader.backgroundImage = &background;
 
     GameObject& logo = world.CreateObject("Logo", &root);
-    S::Place(logo, Centre, {0.0f, 260.0f}, {900.0f, 200.0f});
+    UiStyle::Place(logo, Centre, {0.0f, 260.0f}, {900.0f, 200.0f});
     loader.iconImages = BuildIcons(world, logo);
 
     loader.textLoading =
-        &S::Label(world, root, "LoadingText", "Loading...", {0.5f, 0.28f}, {0.0f, -90.0f}, {800.0f, 110.0f}, 64.0f,
+        &UiStyle::Label(world, root, "LoadingText", "Loading...", {0.5f, 0.28f}, {0.0f, -90.0f}, {800.0f, 110.0f}, 64.0f,
                   glm::vec4(1.0f, 1.0f, 1.0f, 0.85f));
 
     // What goes at once when the game comes in: the name and the bar.
-    GameObject& loading = S::Filling(world, root, "Loading");
+    GameObject& loading = UiStyle::Filling(world, root, "Loading");
     loader.loadingObject = &loading;
-    S::Label(world, loading, "Title", "Sortwell", Centre, {0.0f, 520.0f}, {960.0f, 240.0f}, 180.0f);
+    UiStyle::Label(world, loading, "Title", "Sortwell", Centre, {0.0f, 520.0f}, {960.0f, 240.0f}, 180.0f);
 
-    Engine::Image& track = S::Panel(world, loading, "ProgressBar", {0.5f, 0.28f}, {0.0f, 0.0f}, {680.0f, 52.0f},
+    Engine::Image& track = UiStyle::Panel(world, loading, "ProgressBar", {0.5f, 0.28f}, {0.0f, 0.0f}, {680.0f, 52.0f},
                                     glm::vec4(0.05f, 0.08f, 0.20f, 0.6f), 26.0f);
     GameObject& barObject = track.GetGameObject();
-    GameObject& fill = S::Filling(world, barObject, "Fill", glm::vec4(6.0f));
+    GameObject& fill = UiStyle::Filling(world, barObject, "Fill", glm::vec4(6.0f));
     auto& fillImage = fill.AddComponent<Engine::Image>();
-    fillImage.color = S::Gold;
-    fillImage.sprite = S::Rounded(20.0f);
+    fillImage.color = UiStyle::Gold;
+    fillImage.sprite = UiStyle::Rounded(20.0f);
     fillImage.isPointerTarget = false;
     auto& slider = barObject.AddComponent<Engine::Slider>();
     slider.interactable = false;

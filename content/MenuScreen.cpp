@@ -28,12 +28,10 @@ namespace Sortwell {
 namespace {
 using Engine::GameObject;
 using UISystems::UIManager;
-using S = UiStyle;
-using K = ScreenKit;
-constexpr glm::vec2 TopLeft = K::TopLeft;
-constexpr glm::vec2 Centre = K::Centre;
-constexpr glm::vec2 Bottom = K::Bottom;
-constexpr float BarY = K::BarY;
+constexpr glm::vec2 TopLeft = ScreenKit::TopLeft;
+constexpr glm::vec2 Centre = ScreenKit::Centre;
+constexpr glm::vec2 Bottom = ScreenKit::Bottom;
+constexpr float BarY = ScreenKit::BarY;
 
 constexpr glm::vec4 Clear{1.0f, 1.0f, 1.0f, 0.0f};
 constexpr glm::vec4 TabBar{0.07f, 0.10f, 0.25f, 0.96f};
@@ -105,7 +103,7 @@ Engine::SpritePtr LockPicture() {
 Engine::Image& Picture(Engine::World& world, GameObject& parent, const std::string& name, Engine::SpritePtr sprite,
                        glm::vec2 position, glm::vec2 size, glm::vec4 color) {
     GameObject& object = world.CreateObject(name, &parent);
-    S::Place(object, Centre, position, size);
+    UiStyle::Place(object, Centre, position, size);
     auto& image = object.AddComponent<Engine::Image>();
     image.sprite = std::move(sprite);
     image.color = color;
@@ -123,35 +121,35 @@ constexpr int CupsShown = 5;
 Engine::Template LevelCupTemplate() {
     return Engine::Template("LevelCup", [](Engine::World& world, GameObject* parent) -> GameObject& {
         GameObject& cup = world.CreateObject("LevelCup", parent);
-        S::Place(cup, {0.5f, 1.0f}, {0.0f, 0.0f}, CupRow);
+        UiStyle::Place(cup, {0.5f, 1.0f}, {0.0f, 0.0f}, CupRow);
         const Engine::SpritePtr shape = CupPicture();
 
         // The current level: a warm halo round its cup and a pointer to the play button below.
         GameObject& outline = world.CreateObject("CurrentOutline", &cup);
-        S::Place(outline, Centre, {0.0f, 0.0f}, CupRow);
+        UiStyle::Place(outline, Centre, {0.0f, 0.0f}, CupRow);
         Picture(world, outline, "Halo", shape, {0.0f, 0.0f}, glm::vec2(CupIcon + 34.0f), Glow);
-        Engine::Image& tag = S::Panel(world, outline, "NextTag", Centre, {190.0f, 0.0f}, {150.0f, 64.0f}, Glow, 32.0f);
-        S::Label(world, tag.GetGameObject(), "Caption", "NEXT", Centre, {0.0f, 0.0f}, {150.0f, 64.0f}, 36.0f, S::Ink);
+        Engine::Image& tag = UiStyle::Panel(world, outline, "NextTag", Centre, {190.0f, 0.0f}, {150.0f, 64.0f}, Glow, 32.0f);
+        UiStyle::Label(world, tag.GetGameObject(), "Caption", "NEXT", Centre, {0.0f, 0.0f}, {150.0f, 64.0f}, 36.0f, UiStyle::Ink);
 
         Picture(world, cup, "Cup", shape, {0.0f, 0.0f}, glm::vec2(CupIcon), CurrentCup);
 
         GameObject& completed = world.CreateObject("CompletedSkin", &cup);
-        S::Place(completed, Centre, {0.0f, 0.0f}, CupRow);
+        UiStyle::Place(completed, Centre, {0.0f, 0.0f}, CupRow);
         Picture(world, completed, "Cup", shape, {0.0f, 0.0f}, glm::vec2(CupIcon), CompletedCup);
-        S::Label(world, completed, "Check", CheckGlyph, Centre, {0.0f, -8.0f}, {CupIcon, CupIcon}, 76.0f);
+        UiStyle::Label(world, completed, "Check", CheckGlyph, Centre, {0.0f, -8.0f}, {CupIcon, CupIcon}, 76.0f);
 
         GameObject& locked = world.CreateObject("LockedSkin", &cup);
-        S::Place(locked, Centre, {0.0f, 0.0f}, CupRow);
+        UiStyle::Place(locked, Centre, {0.0f, 0.0f}, CupRow);
         Picture(world, locked, "Cup", shape, {0.0f, 0.0f}, glm::vec2(CupIcon), LockedCup);
         // The badge hangs on the cup's top corner, clear of the number however many digits it has.
         Engine::Image& badge =
-            S::Panel(world, locked, "LockBadge", Centre, {CupIcon * 0.5f - 20.0f, CupIcon * 0.5f - 22.0f}, {56.0f, 56.0f},
-                     S::Night, 28.0f);
+            UiStyle::Panel(world, locked, "LockBadge", Centre, {CupIcon * 0.5f - 20.0f, CupIcon * 0.5f - 22.0f}, {56.0f, 56.0f},
+                     UiStyle::Night, 28.0f);
         Picture(world, badge.GetGameObject(), "Lock", LockPicture(), {0.0f, 1.0f}, {40.0f, 40.0f}, Faint);
 
         // Long level numbers shrink to stay on the cup's body.
         Engine::Text& number =
-            S::Label(world, cup, "LevelNumber", "", Centre, {0.0f, -12.0f}, {CupIcon * 0.78f, CupIcon * 0.5f}, 62.0f);
+            UiStyle::Label(world, cup, "LevelNumber", "", Centre, {0.0f, -12.0f}, {CupIcon * 0.78f, CupIcon * 0.5f}, 62.0f);
         auto& fit = number.GetGameObject().AddComponent<FittedLabel>();
         fit.label = &number;
         fit.maxFontSize = 62.0f;
@@ -168,29 +166,29 @@ Engine::Template LevelCupTemplate() {
 // --- pages ---
 
 GameObject& Page(Engine::World& world, GameObject& content, const std::string& name) {
-    return S::Filling(world, content, name);
+    return UiStyle::Filling(world, content, name);
 }
 
 UISystems::MenuLevel& BuildLevelsPage(Engine::World& world, GameObject& page, UIManager& ui) {
     GameObject& title = world.CreateObject("TitleBlock", &page);
-    S::Place(title, Centre, {0.0f, 660.0f}, {960.0f, 260.0f});
-    S::Label(world, title, "Title", "Sortwell", Centre, {0.0f, 30.0f}, {960.0f, 190.0f}, 150.0f);
-    K::ColourRow(world, title, {0.0f, -90.0f}, 92.0f, {62.0f, 78.0f});
-    K::PopIn(title, 0.0f);
+    UiStyle::Place(title, Centre, {0.0f, 660.0f}, {960.0f, 260.0f});
+    UiStyle::Label(world, title, "Title", "Sortwell", Centre, {0.0f, 30.0f}, {960.0f, 190.0f}, 150.0f);
+    ScreenKit::ColourRow(world, title, {0.0f, -90.0f}, 92.0f, {62.0f, 78.0f});
+    ScreenKit::PopIn(title, 0.0f);
 
     // The column of cups stands on a faint path, the way the levels lead on upwards.
     const float columnHeight = CupsShown * CupRow.y + (CupsShown - 1) * CupSpacing;
     const float columnTop = 470.0f;
-    S::Panel(world, page, "LevelPath", Centre, {0.0f, columnTop - columnHeight * 0.5f}, {18.0f, columnHeight - CupRow.y},
+    UiStyle::Panel(world, page, "LevelPath", Centre, {0.0f, columnTop - columnHeight * 0.5f}, {18.0f, columnHeight - CupRow.y},
              glm::vec4(1.0f, 1.0f, 1.0f, 0.16f), 9.0f);
     GameObject& column = world.CreateObject("LevelColumn", &page);
-    S::Place(column, Centre, {0.0f, columnTop - columnHeight * 0.5f}, {CupRow.x, columnHeight});
+    UiStyle::Place(column, Centre, {0.0f, columnTop - columnHeight * 0.5f}, {CupRow.x, columnHeight});
     auto& layout = column.AddComponent<Engine::VerticalLayoutGroup>();
     layout.spacing = CupSpacing;
     layout.childAlignment = Engine::Alignment::TopCenter;
 
-    K::PopIn(S::RaisedButton(world, page, "PlayButton", "Play", Centre, {0.0f, -575.0f}, {580.0f, 190.0f}, S::Go,
-                          S::GoEdge, K::Call(ui, &UIManager::CloseMenu))
+    ScreenKit::PopIn(UiStyle::RaisedButton(world, page, "PlayButton", "Play", Centre, {0.0f, -575.0f}, {580.0f, 190.0f}, UiStyle::Go,
+                          UiStyle::GoEdge, ScreenKit::Call(ui, &UIManager::CloseMenu))
               .GetGameObject(),
           0.0f);
 
@@ -221,29 +219,29 @@ GameObject& StarRow(Engine::World& world, GameObject& card, int count, std::vect
     constexpr float pitch = 210.0f;
     const float width = float(count) * pitch + 40.0f;
     GameObject& strip =
-        S::Panel(world, card, "StarRow" + std::to_string(count), Centre, {0.0f, 60.0f}, {width, 200.0f},
-                 glm::vec4(S::Ink.r, S::Ink.g, S::Ink.b, 0.10f), 100.0f)
+        UiStyle::Panel(world, card, "StarRow" + std::to_string(count), Centre, {0.0f, 60.0f}, {width, 200.0f},
+                 glm::vec4(UiStyle::Ink.r, UiStyle::Ink.g, UiStyle::Ink.b, 0.10f), 100.0f)
             .GetGameObject();
     if (count > 1)
-        S::Panel(world, strip, "Track", Centre, {0.0f, 0.0f}, {float(count - 1) * pitch, 16.0f},
-                 glm::vec4(S::Ink.r, S::Ink.g, S::Ink.b, 0.18f), 8.0f);
+        UiStyle::Panel(world, strip, "Track", Centre, {0.0f, 0.0f}, {float(count - 1) * pitch, 16.0f},
+                 glm::vec4(UiStyle::Ink.r, UiStyle::Ink.g, UiStyle::Ink.b, 0.18f), 8.0f);
     for (int i = 0; i < count; ++i) {
         const glm::vec2 at{(float(i) - float(count - 1) * 0.5f) * pitch, 0.0f};
         Engine::Image& socket =
-            S::Panel(world, strip, "Socket" + std::to_string(i), Centre, at, {150.0f, 150.0f}, S::Socket, 75.0f);
-        S::Label(world, socket.GetGameObject(), "Number", std::to_string(i + 1), Centre, {0.0f, 0.0f}, {150.0f, 150.0f},
-                 60.0f, S::Ink);
+            UiStyle::Panel(world, strip, "Socket" + std::to_string(i), Centre, at, {150.0f, 150.0f}, UiStyle::Socket, 75.0f);
+        UiStyle::Label(world, socket.GetGameObject(), "Number", std::to_string(i + 1), Centre, {0.0f, 0.0f}, {150.0f, 150.0f},
+                 60.0f, UiStyle::Ink);
         // A lit node is a gold star for a level done, or, for the level to play next, a gold ring
         // round its number: reaching a level is not finishing it.
         GameObject& lit = world.CreateObject("Node" + std::to_string(i), &strip);
-        S::Place(lit, Centre, at, {150.0f, 150.0f});
-        Engine::Image& done = S::Panel(world, lit, "Done", Centre, {0.0f, 0.0f}, {150.0f, 150.0f}, S::GoldEdge, 75.0f);
-        S::Panel(world, done.GetGameObject(), "Face", Centre, {0.0f, 4.0f}, {128.0f, 128.0f}, S::Gold, 64.0f);
-        S::Label(world, done.GetGameObject(), "Star", StarGlyph, Centre, {0.0f, 4.0f}, {128.0f, 128.0f}, 96.0f, S::White);
-        Engine::Image& current = S::Panel(world, lit, "Current", Centre, {0.0f, 0.0f}, {150.0f, 150.0f}, S::GoldEdge, 75.0f);
-        S::Panel(world, current.GetGameObject(), "Face", Centre, {0.0f, 0.0f}, {122.0f, 122.0f}, S::Card, 61.0f);
-        S::Label(world, current.GetGameObject(), "Number", std::to_string(i + 1), Centre, {0.0f, 0.0f}, {150.0f, 150.0f},
-                 60.0f, S::Ink);
+        UiStyle::Place(lit, Centre, at, {150.0f, 150.0f});
+        Engine::Image& done = UiStyle::Panel(world, lit, "Done", Centre, {0.0f, 0.0f}, {150.0f, 150.0f}, UiStyle::GoldEdge, 75.0f);
+        UiStyle::Panel(world, done.GetGameObject(), "Face", Centre, {0.0f, 4.0f}, {128.0f, 128.0f}, UiStyle::Gold, 64.0f);
+        UiStyle::Label(world, done.GetGameObject(), "Star", StarGlyph, Centre, {0.0f, 4.0f}, {128.0f, 128.0f}, 96.0f, UiStyle::White);
+        Engine::Image& current = UiStyle::Panel(world, lit, "Current", Centre, {0.0f, 0.0f}, {150.0f, 150.0f}, UiStyle::GoldEdge, 75.0f);
+        UiStyle::Panel(world, current.GetGameObject(), "Face", Centre, {0.0f, 0.0f}, {122.0f, 122.0f}, UiStyle::Card, 61.0f);
+        UiStyle::Label(world, current.GetGameObject(), "Number", std::to_string(i + 1), Centre, {0.0f, 0.0f}, {150.0f, 150.0f},
+                 60.0f, UiStyle::Ink);
         current.GetGameObject().SetActive(false);
         nodes.emplace_back(&lit);
     }
@@ -251,28 +249,28 @@ GameObject& StarRow(Engine::World& world, GameObject& card, int count, std::vect
 }
 
 void BuildProgressPage(Engine::World& world, GameObject& page, UIManager& ui) {
-    S::Label(world, page, "ProgressTitle", "Progress", Centre, {0.0f, 640.0f}, {960.0f, 170.0f}, 120.0f);
-    GameObject& card = S::Panel(world, page, "ProgressCard", Centre, {0.0f, 60.0f}, {900.0f, 820.0f}, S::Card, 64.0f)
+    UiStyle::Label(world, page, "ProgressTitle", "Progress", Centre, {0.0f, 640.0f}, {960.0f, 170.0f}, 120.0f);
+    GameObject& card = UiStyle::Panel(world, page, "ProgressCard", Centre, {0.0f, 60.0f}, {900.0f, 820.0f}, UiStyle::Card, 64.0f)
                            .GetGameObject();
-    K::PopIn(card, 0.0f);
+    ScreenKit::PopIn(card, 0.0f);
 
     const int level = UISystems::PlayerPrefsManager::GetLevel();
     const ChapterPlace place = ChapterOf(level);
-    S::Label(world, card, "ChapterText", "Chapter " + std::to_string(place.chapter + 1), Centre, {0.0f, 300.0f},
-             {820.0f, 120.0f}, 92.0f, S::Ink);
+    UiStyle::Label(world, card, "ChapterText", "Chapter " + std::to_string(place.chapter + 1), Centre, {0.0f, 300.0f},
+             {820.0f, 120.0f}, 92.0f, UiStyle::Ink);
 
     auto& progress = card.AddComponent<UISystems::ProgressUIManager>();
     progress.bgNots.emplace_back(&StarRow(world, card, 1, progress.progressNode1));
     progress.bgNots.emplace_back(&StarRow(world, card, 2, progress.progressNode2));
     progress.bgNots.emplace_back(&StarRow(world, card, 3, progress.progressNode3));
 
-    S::Label(world, card, "ChapterStageText",
+    UiStyle::Label(world, card, "ChapterStageText",
              "Level " + std::to_string(place.stage + 1) + " of " + std::to_string(place.size), Centre, {0.0f, -130.0f},
-             {820.0f, 90.0f}, 62.0f, S::Ink);
-    S::Label(world, card, "LevelsDoneText",
+             {820.0f, 90.0f}, 62.0f, UiStyle::Ink);
+    UiStyle::Label(world, card, "LevelsDoneText",
              std::to_string(std::max(level, 0)) + (level == 1 ? " level" : " levels") + " completed", Centre,
-             {0.0f, -250.0f}, {820.0f, 80.0f}, 50.0f, glm::vec4(S::Ink.r, S::Ink.g, S::Ink.b, 0.65f));
-    K::ColourRow(world, card, {0.0f, -340.0f}, 80.0f, {52.0f, 64.0f});
+             {0.0f, -250.0f}, {820.0f, 80.0f}, 50.0f, glm::vec4(UiStyle::Ink.r, UiStyle::Ink.g, UiStyle::Ink.b, 0.65f));
+    ScreenKit::ColourRow(world, card, {0.0f, -340.0f}, 80.0f, {52.0f, 64.0f});
 
     ui.progressNot = &progress;
     ui.InitProgressBarNot(place.size);
@@ -286,29 +284,29 @@ void BuildProgressPage(Engine::World& world, GameObject& page, UIManager& ui) {
 }
 
 void BuildShopPage(Engine::World& world, GameObject& page, UIManager& ui) {
-    S::Label(world, page, "ShopTitle", "Shop", Centre, {0.0f, 640.0f}, {960.0f, 170.0f}, 120.0f);
+    UiStyle::Label(world, page, "ShopTitle", "Shop", Centre, {0.0f, 640.0f}, {960.0f, 170.0f}, 120.0f);
     GameObject& card =
-        S::Panel(world, page, "ShopCard", Centre, {0.0f, 120.0f}, {900.0f, 700.0f}, S::Card, 64.0f).GetGameObject();
-    K::PopIn(card, 0.0f);
+        UiStyle::Panel(world, page, "ShopCard", Centre, {0.0f, 120.0f}, {900.0f, 700.0f}, UiStyle::Card, 64.0f).GetGameObject();
+    ScreenKit::PopIn(card, 0.0f);
 
     // A heap of three coins.
     const glm::vec3 coins[] = {{-90.0f, 110.0f, 170.0f}, {90.0f, 110.0f, 170.0f}, {0.0f, 170.0f, 210.0f}};
     for (int i = 0; i < 3; ++i) {
         const float size = coins[i].z;
-        Engine::Image& coin = S::Panel(world, card, "Coin" + std::to_string(i), Centre, {coins[i].x, coins[i].y},
-                                       glm::vec2(size), S::GoldEdge, size * 0.5f);
-        S::Panel(world, coin.GetGameObject(), "Face", Centre, {0.0f, 6.0f}, glm::vec2(size - 26.0f), S::Gold,
+        Engine::Image& coin = UiStyle::Panel(world, card, "Coin" + std::to_string(i), Centre, {coins[i].x, coins[i].y},
+                                       glm::vec2(size), UiStyle::GoldEdge, size * 0.5f);
+        UiStyle::Panel(world, coin.GetGameObject(), "Face", Centre, {0.0f, 6.0f}, glm::vec2(size - 26.0f), UiStyle::Gold,
                  (size - 26.0f) * 0.5f);
-        S::Label(world, coin.GetGameObject(), "Mark", "$", Centre, {0.0f, 6.0f}, glm::vec2(size - 26.0f), size * 0.5f,
-                 S::GoldEdge);
+        UiStyle::Label(world, coin.GetGameObject(), "Mark", "$", Centre, {0.0f, 6.0f}, glm::vec2(size - 26.0f), size * 0.5f,
+                 UiStyle::GoldEdge);
     }
-    S::Label(world, card, "ShopText", "Collect new items", Centre, {0.0f, -60.0f}, {820.0f, 100.0f}, 66.0f, S::Ink);
-    S::Label(world, card, "ShopHint", "and upgrade with your coins", Centre, {0.0f, -150.0f}, {820.0f, 80.0f}, 50.0f,
-             glm::vec4(S::Ink.r, S::Ink.g, S::Ink.b, 0.65f));
-    K::ColourRow(world, card, {0.0f, -260.0f}, 80.0f, {52.0f, 64.0f});
+    UiStyle::Label(world, card, "ShopText", "Collect new items", Centre, {0.0f, -60.0f}, {820.0f, 100.0f}, 66.0f, UiStyle::Ink);
+    UiStyle::Label(world, card, "ShopHint", "and upgrade with your coins", Centre, {0.0f, -150.0f}, {820.0f, 80.0f}, 50.0f,
+             glm::vec4(UiStyle::Ink.r, UiStyle::Ink.g, UiStyle::Ink.b, 0.65f));
+    ScreenKit::ColourRow(world, card, {0.0f, -260.0f}, 80.0f, {52.0f, 64.0f});
 
-    K::PopIn(S::RaisedButton(world, page, "MenuShopButton", "Open Shop", Centre, {0.0f, -480.0f}, {700.0f, 210.0f},
-                          S::Gold, S::GoldEdge, K::Call(ui, &UIManager::SetShop))
+    ScreenKit::PopIn(UiStyle::RaisedButton(world, page, "MenuShopButton", "Open Shop", Centre, {0.0f, -480.0f}, {700.0f, 210.0f},
+                          UiStyle::Gold, UiStyle::GoldEdge, ScreenKit::Call(ui, &UIManager::SetShop))
               .GetGameObject(),
           0.0f);
 }
@@ -318,11 +316,11 @@ void BuildShopPage(Engine::World& world, GameObject& page, UIManager& ui) {
 void TabIcon(Engine::World& world, GameObject& parent, int tab, glm::vec4 color) {
     const glm::vec2 at{0.0f, 22.0f};
     switch (tab) {
-    case 0: S::Label(world, parent, "Icon", StarGlyph, Centre, at, {100.0f, 100.0f}, 84.0f, color); break;
+    case 0: UiStyle::Label(world, parent, "Icon", StarGlyph, Centre, at, {100.0f, 100.0f}, 84.0f, color); break;
     case 1: Picture(world, parent, "Icon", CupPicture(), at, {96.0f, 96.0f}, color); break;
     default: {
-        Engine::Image& coin = S::Panel(world, parent, "Icon", Centre, at, {78.0f, 78.0f}, color, 39.0f);
-        S::Label(world, coin.GetGameObject(), "Mark", "$", Centre, {0.0f, 2.0f}, {78.0f, 78.0f}, 48.0f,
+        Engine::Image& coin = UiStyle::Panel(world, parent, "Icon", Centre, at, {78.0f, 78.0f}, color, 39.0f);
+        UiStyle::Label(world, coin.GetGameObject(), "Mark", "$", Centre, {0.0f, 2.0f}, {78.0f, 78.0f}, 48.0f,
                  glm::vec4(TabBar.r, TabBar.g, TabBar.b, 1.0f));
         break;
     }
@@ -332,7 +330,7 @@ void TabIcon(Engine::World& world, GameObject& parent, int tab, glm::vec4 color)
 UISystems::TabMenu::TabButton TabButton(Engine::World& world, GameObject& bar, int tab, const std::string& caption) {
     constexpr glm::vec2 size{340.0f, 190.0f};
     GameObject& object = world.CreateObject("TabButton" + std::to_string(tab), &bar);
-    S::Place(object, Centre, {(float(tab) - 1.0f) * 350.0f, 0.0f}, size);
+    UiStyle::Place(object, Centre, {(float(tab) - 1.0f) * 350.0f, 0.0f}, size);
     // An invisible face that takes the pointer across the whole tab.
     auto& face = object.AddComponent<Engine::Image>();
     face.color = Clear;
@@ -340,16 +338,16 @@ UISystems::TabMenu::TabButton TabButton(Engine::World& world, GameObject& bar, i
     button.targetGraphic = &face;
 
     GameObject& selected = world.CreateObject("Selected", &object);
-    S::Place(selected, Centre, {0.0f, 0.0f}, size);
-    S::Panel(world, selected, "Lip", Centre, {0.0f, -4.0f}, {310.0f, 168.0f}, S::ToolEdge, 40.0f);
-    S::Panel(world, selected, "Face", Centre, {0.0f, 4.0f}, {310.0f, 164.0f}, S::Tool, 40.0f);
-    TabIcon(world, selected, tab, S::White);
-    S::Label(world, selected, "Caption", caption, Centre, {0.0f, -48.0f}, {310.0f, 60.0f}, 44.0f);
+    UiStyle::Place(selected, Centre, {0.0f, 0.0f}, size);
+    UiStyle::Panel(world, selected, "Lip", Centre, {0.0f, -4.0f}, {310.0f, 168.0f}, UiStyle::ToolEdge, 40.0f);
+    UiStyle::Panel(world, selected, "Face", Centre, {0.0f, 4.0f}, {310.0f, 164.0f}, UiStyle::Tool, 40.0f);
+    TabIcon(world, selected, tab, UiStyle::White);
+    UiStyle::Label(world, selected, "Caption", caption, Centre, {0.0f, -48.0f}, {310.0f, 60.0f}, 44.0f);
 
     GameObject& unselected = world.CreateObject("Unselected", &object);
-    S::Place(unselected, Centre, {0.0f, 0.0f}, size);
+    UiStyle::Place(unselected, Centre, {0.0f, 0.0f}, size);
     TabIcon(world, unselected, tab, Faint);
-    S::Label(world, unselected, "Caption", caption, Centre, {0.0f, -48.0f}, {310.0f, 60.0f}, 44.0f, Faint);
+    UiStyle::Label(world, unselected, "Caption", caption, Centre, {0.0f, -48.0f}, {310.0f, 60.0f}, 44.0f, Faint);
 
     UISystems::TabMenu::TabButton entry;
     entry.button = &button;
@@ -362,11 +360,11 @@ UISystems::TabMenu::TabButton TabButton(Engine::World& world, GameObject& bar, i
 
 void MenuScreen::Build(Engine::World& world, GameObject& group, UIManager& ui) {
     // Opaque: the board behind would show through the cup column even at a slight transparency.
-    S::Backdrop(world, group, S::Night);
+    UiStyle::Backdrop(world, group, UiStyle::Night);
 
     // Three pages side by side on one panel that slides; the middle one is where the menu opens.
-    GameObject& pages = S::Filling(world, group, "TabPages");
-    GameObject& content = S::Filling(world, pages, "TabContent");
+    GameObject& pages = UiStyle::Filling(world, group, "TabPages");
+    GameObject& content = UiStyle::Filling(world, pages, "TabContent");
     GameObject& progressPage = Page(world, content, "ProgressPage");
     GameObject& levelsPage = Page(world, content, "LevelsPage");
     GameObject& shopPage = Page(world, content, "ShopPage");
@@ -377,13 +375,13 @@ void MenuScreen::Build(Engine::World& world, GameObject& group, UIManager& ui) {
     // The bar's colour runs the whole width of any screen; the tabs keep their places in the
     // middle.
     Engine::RectTransform* strip =
-        S::Panel(world, group, "TabBarStrip", Bottom, {0.0f, 110.0f}, {1080.0f, 220.0f}, TabBar, 0.0f)
+        UiStyle::Panel(world, group, "TabBarStrip", Bottom, {0.0f, 110.0f}, {1080.0f, 220.0f}, TabBar, 0.0f)
             .GetGameObject()
             .GetComponent<Engine::RectTransform>();
     strip->anchorMin = {0.0f, 0.0f};
     strip->anchorMax = {1.0f, 0.0f};
     strip->sizeDelta = {0.0f, 220.0f};
-    GameObject& bar = S::Panel(world, group, "TabBar", Bottom, {0.0f, 110.0f}, {1080.0f, 220.0f}, TabBar, 0.0f, true)
+    GameObject& bar = UiStyle::Panel(world, group, "TabBar", Bottom, {0.0f, 110.0f}, {1080.0f, 220.0f}, TabBar, 0.0f, true)
                           .GetGameObject();
     auto& tabMenu = pages.AddComponent<UISystems::TabMenu>();
     tabMenu.content = content.GetComponent<Engine::RectTransform>();
@@ -398,8 +396,8 @@ void MenuScreen::Build(Engine::World& world, GameObject& group, UIManager& ui) {
     menuLevel.tabMenu = &tabMenu;
 
     // Over every page: the settings gear and the balance.
-    K::GearButton(world, group, "MenuSettingsButton", K::Call(ui, &UIManager::SetSettingsOnMenu));
-    ui.menuCoinsText = &S::CoinCounter(world, group, "MenuCoinsText", TopLeft, {200.0f, BarY});
+    ScreenKit::GearButton(world, group, "MenuSettingsButton", ScreenKit::Call(ui, &UIManager::SetSettingsOnMenu));
+    ui.menuCoinsText = &UiStyle::CoinCounter(world, group, "MenuCoinsText", TopLeft, {200.0f, BarY});
 }
 
 } // namespace Sortwell

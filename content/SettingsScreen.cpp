@@ -29,11 +29,9 @@ namespace {
 using Engine::GameObject;
 using UISystems::UIManager;
 using UISystems::UIToggleSwitch;
-using S = UiStyle;
-using K = ScreenKit;
-constexpr glm::vec2 Top = K::Top;
-constexpr glm::vec2 TopLeft = K::TopLeft;
-constexpr glm::vec2 Centre = K::Centre;
+constexpr glm::vec2 Top = ScreenKit::Top;
+constexpr glm::vec2 TopLeft = ScreenKit::TopLeft;
+constexpr glm::vec2 Centre = ScreenKit::Centre;
 constexpr glm::vec2 Left{0.0f, 0.5f};
 constexpr glm::vec2 Right{1.0f, 0.5f};
 
@@ -110,21 +108,21 @@ Engine::Button& SwitchPicture(Engine::World& world, GameObject& holder, const st
                               UISystems::UIToggleGroup& group, Engine::Ref<UIToggleSwitch> target) {
     const float radius = SwitchSize.y * 0.5f;
     GameObject& object = world.CreateObject(name, &holder);
-    S::Place(object, Centre, {0.0f, 0.0f}, SwitchSize);
+    UiStyle::Place(object, Centre, {0.0f, 0.0f}, SwitchSize);
     // The darker lip under the track takes the pointer for the whole switch.
     auto& lip = object.AddComponent<Engine::Image>();
-    lip.color = isOn ? S::GoEdge : OffTrackEdge;
-    lip.sprite = S::Rounded(radius);
-    Engine::Image& track = S::Panel(world, object, "Track", Centre, {0.0f, 4.0f}, SwitchSize - glm::vec2(0.0f, 8.0f),
-                                    isOn ? S::Go : OffTrack, radius - 4.0f);
+    lip.color = isOn ? UiStyle::GoEdge : OffTrackEdge;
+    lip.sprite = UiStyle::Rounded(radius);
+    Engine::Image& track = UiStyle::Panel(world, object, "Track", Centre, {0.0f, 4.0f}, SwitchSize - glm::vec2(0.0f, 8.0f),
+                                    isOn ? UiStyle::Go : OffTrack, radius - 4.0f);
 
     const float knobSize = SwitchSize.y - 22.0f;
     const float knobX = (SwitchSize.x * 0.5f - radius) * (isOn ? 1.0f : -1.0f);
-    S::Panel(world, object, "KnobShadow", Centre, {knobX, -2.0f}, glm::vec2(knobSize), glm::vec4(0.0f, 0.0f, 0.0f, 0.18f),
+    UiStyle::Panel(world, object, "KnobShadow", Centre, {knobX, -2.0f}, glm::vec2(knobSize), glm::vec4(0.0f, 0.0f, 0.0f, 0.18f),
              knobSize * 0.5f);
-    S::Panel(world, object, "Knob", Centre, {knobX, 4.0f}, glm::vec2(knobSize), S::White, knobSize * 0.5f);
-    S::Label(world, object, "State", isOn ? "ON" : "OFF", Centre, {-knobX * 0.95f, 4.0f}, {120.0f, SwitchSize.y}, 44.0f,
-             isOn ? S::White : S::Ink);
+    UiStyle::Panel(world, object, "Knob", Centre, {knobX, 4.0f}, glm::vec2(knobSize), UiStyle::White, knobSize * 0.5f);
+    UiStyle::Label(world, object, "State", isOn ? "ON" : "OFF", Centre, {-knobX * 0.95f, 4.0f}, {120.0f, SwitchSize.y}, 44.0f,
+             isOn ? UiStyle::White : UiStyle::Ink);
 
     auto& toggle = object.AddComponent<UISystems::UIToggle>();
     toggle.group = &group;
@@ -141,16 +139,16 @@ Engine::Button& SwitchPicture(Engine::World& world, GameObject& holder, const st
 // A row of the panel: badge with icon, caption, and the switch at the right end.
 UIToggleSwitch& SwitchRow(Engine::World& world, GameObject& card, const RowLook& look, float y) {
     const std::string key = look.key;
-    GameObject& row = S::Panel(world, card, key + "Row", Top, {0.0f, y}, {RowWidth, 132.0f}, RowTint, 40.0f).GetGameObject();
-    Engine::Image& badge = S::Panel(world, row, key + "Badge", Left, {78.0f, 0.0f}, glm::vec2(96.0f), look.badge, 48.0f);
-    Engine::Image& icon = S::Panel(world, badge.GetGameObject(), "Icon", Centre, {0.0f, 0.0f}, glm::vec2(72.0f), S::White, 0.0f);
+    GameObject& row = UiStyle::Panel(world, card, key + "Row", Top, {0.0f, y}, {RowWidth, 132.0f}, RowTint, 40.0f).GetGameObject();
+    Engine::Image& badge = UiStyle::Panel(world, row, key + "Badge", Left, {78.0f, 0.0f}, glm::vec2(96.0f), look.badge, 48.0f);
+    Engine::Image& icon = UiStyle::Panel(world, badge.GetGameObject(), "Icon", Centre, {0.0f, 0.0f}, glm::vec2(72.0f), UiStyle::White, 0.0f);
     icon.sprite = Icon(key + "Icon", look.icon);
     Engine::Text& caption =
-        S::Label(world, row, key + "Caption", look.caption, Left, {350.0f, 0.0f}, {380.0f, 120.0f}, 62.0f, S::Ink);
+        UiStyle::Label(world, row, key + "Caption", look.caption, Left, {350.0f, 0.0f}, {380.0f, 120.0f}, 62.0f, UiStyle::Ink);
     caption.alignment = Engine::Alignment::MiddleLeft;
 
     GameObject& holder = world.CreateObject(key + "Switch", &row);
-    S::Place(holder, Right, {-28.0f - SwitchSize.x * 0.5f, 0.0f}, SwitchSize);
+    UiStyle::Place(holder, Right, {-28.0f - SwitchSize.x * 0.5f, 0.0f}, SwitchSize);
     auto& group = holder.AddComponent<UISystems::UIToggleGroup>();
     auto& toggleSwitch = holder.AddComponent<UIToggleSwitch>();
     // Both pictures are built showing; the first to come up stays and the other steps aside
@@ -166,25 +164,25 @@ UIToggleSwitch& SwitchRow(Engine::World& world, GameObject& card, const RowLook&
 Engine::InputField& NumberField(Engine::World& world, GameObject& card, const std::string& name,
                                 const std::string& caption, const std::string& unit, float y, int characterLimit) {
     GameObject& row = world.CreateObject(name + "Row", &card);
-    S::Place(row, Top, {0.0f, y}, {RowWidth, 120.0f});
-    Engine::Text& label = S::Label(world, row, name + "Caption", caption, Left, {210.0f, 0.0f}, {400.0f, 110.0f}, 56.0f, S::Ink);
+    UiStyle::Place(row, Top, {0.0f, y}, {RowWidth, 120.0f});
+    Engine::Text& label = UiStyle::Label(world, row, name + "Caption", caption, Left, {210.0f, 0.0f}, {400.0f, 110.0f}, 56.0f, UiStyle::Ink);
     label.alignment = Engine::Alignment::MiddleLeft;
 
     const glm::vec2 wellSize{290.0f, 108.0f};
     // The wells line up under the switches, with room on their right for a unit.
     const float wellX = RowWidth * 0.5f - 120.0f - wellSize.x * 0.5f;
-    GameObject& rim = S::Panel(world, row, name + "Rim", Centre, {wellX, 0.0f}, wellSize, S::ToolEdge, 30.0f).GetGameObject();
+    GameObject& rim = UiStyle::Panel(world, row, name + "Rim", Centre, {wellX, 0.0f}, wellSize, UiStyle::ToolEdge, 30.0f).GetGameObject();
     GameObject& well = world.CreateObject(name, &rim);
-    S::Place(well, Centre, {0.0f, 0.0f}, wellSize - glm::vec2(10.0f));
+    UiStyle::Place(well, Centre, {0.0f, 0.0f}, wellSize - glm::vec2(10.0f));
     auto& face = well.AddComponent<Engine::Image>();
-    face.color = S::White;
-    face.sprite = S::Rounded(26.0f);
-    Engine::Text& text = S::Label(world, well, "Text", "", Centre, {0.0f, 0.0f}, wellSize - glm::vec2(24.0f, 10.0f), 60.0f, S::Ink);
-    Engine::Text& hint = S::Label(world, well, "Hint", "0", Centre, {0.0f, 0.0f}, wellSize - glm::vec2(24.0f, 10.0f), 60.0f,
-                                  glm::vec4(S::Ink.r, S::Ink.g, S::Ink.b, 0.55f));
+    face.color = UiStyle::White;
+    face.sprite = UiStyle::Rounded(26.0f);
+    Engine::Text& text = UiStyle::Label(world, well, "Text", "", Centre, {0.0f, 0.0f}, wellSize - glm::vec2(24.0f, 10.0f), 60.0f, UiStyle::Ink);
+    Engine::Text& hint = UiStyle::Label(world, well, "Hint", "0", Centre, {0.0f, 0.0f}, wellSize - glm::vec2(24.0f, 10.0f), 60.0f,
+                                  glm::vec4(UiStyle::Ink.r, UiStyle::Ink.g, UiStyle::Ink.b, 0.55f));
     if (!unit.empty()) {
         Engine::Text& unitLabel =
-            S::Label(world, row, name + "Unit", unit, Right, {-60.0f, 0.0f}, {110.0f, 110.0f}, 50.0f, Muted);
+            UiStyle::Label(world, row, name + "Unit", unit, Right, {-60.0f, 0.0f}, {110.0f, 110.0f}, 50.0f, Muted);
         unitLabel.alignment = Engine::Alignment::MiddleCenter;
     }
 
@@ -199,12 +197,12 @@ Engine::InputField& NumberField(Engine::World& world, GameObject& card, const st
 // Testers reveal the test object with a quick run of taps on the panel's title. The title is a
 // button that does nothing else, so the run is only taps; nothing tells a player it is there.
 void TesterTrigger(Engine::World& world, GameObject& card) {
-    Engine::Image& hit = S::Panel(world, card, "SettingsTitleButton", Top, {0.0f, -120.0f}, {700.0f, 140.0f},
+    Engine::Image& hit = UiStyle::Panel(world, card, "SettingsTitleButton", Top, {0.0f, -120.0f}, {700.0f, 140.0f},
                                   glm::vec4(0.0f), 0.0f, true);
     auto& button = hit.GetGameObject().AddComponent<Engine::Button>();
     Engine::Image& plate =
-        S::Panel(world, card, "TestObject", TopLeft, {140.0f, -56.0f}, {210.0f, 64.0f}, S::Ribbon, 32.0f);
-    S::Label(world, plate.GetGameObject(), "TestObjectText", "Test build", Centre, {0.0f, 0.0f}, {210.0f, 64.0f},
+        UiStyle::Panel(world, card, "TestObject", TopLeft, {140.0f, -56.0f}, {210.0f, 64.0f}, UiStyle::Ribbon, 32.0f);
+    UiStyle::Label(world, plate.GetGameObject(), "TestObjectText", "Test build", Centre, {0.0f, 0.0f}, {210.0f, 64.0f},
              34.0f);
     auto& trigger = card.AddComponent<UISystems::SecretClickTrigger>();
     trigger.btnActive = &button;
@@ -214,18 +212,18 @@ void TesterTrigger(Engine::World& world, GameObject& card) {
 } // namespace
 
 void SettingsScreen::Build(Engine::World& world, GameObject& group, UIManager& ui) {
-    S::Backdrop(world, group, S::Dim);
-    GameObject& card = S::Panel(world, group, "Panel", Centre, {0.0f, 0.0f}, CardSize, S::Card, 64.0f).GetGameObject();
-    K::PopIn(card, 0.0f);
-    S::Label(world, card, "SettingsTitle", "Settings", Top, {0.0f, -120.0f}, {700.0f, 140.0f}, 100.0f, S::Ink);
+    UiStyle::Backdrop(world, group, UiStyle::Dim);
+    GameObject& card = UiStyle::Panel(world, group, "Panel", Centre, {0.0f, 0.0f}, CardSize, UiStyle::Card, 64.0f).GetGameObject();
+    ScreenKit::PopIn(card, 0.0f);
+    UiStyle::Label(world, card, "SettingsTitle", "Settings", Top, {0.0f, -120.0f}, {700.0f, 140.0f}, 100.0f, UiStyle::Ink);
     TesterTrigger(world, card);
-    K::ColourRow(world, card, {0.0f, CardSize.y * 0.5f - 212.0f}, 58.0f, {30.0f, 30.0f});
+    ScreenKit::ColourRow(world, card, {0.0f, CardSize.y * 0.5f - 212.0f}, 58.0f, {30.0f, 30.0f});
 
     const RowLook rows[] = {
-        {"Music", "Music", S::Ribbon, &MusicIcon},
-        {"Sound", "Sound", S::Again, &SoundIcon},
-        {"Vibration", "Vibration", S::Tool, &VibrationIcon},
-        {"Symbols", "Symbols", S::Ink, &SymbolsIcon},
+        {"Music", "Music", UiStyle::Ribbon, &MusicIcon},
+        {"Sound", "Sound", UiStyle::Again, &SoundIcon},
+        {"Vibration", "Vibration", UiStyle::Tool, &VibrationIcon},
+        {"Symbols", "Symbols", UiStyle::Ink, &SymbolsIcon},
     };
     UIToggleSwitch& music = SwitchRow(world, card, rows[0], -320.0f);
     UIToggleSwitch& sound = SwitchRow(world, card, rows[1], -472.0f);
@@ -233,8 +231,8 @@ void SettingsScreen::Build(Engine::World& world, GameObject& group, UIManager& u
     UIToggleSwitch& symbols = SwitchRow(world, card, rows[3], -776.0f);
 
     // The light vibration's tuning: what the phone does for the taps players feel most often.
-    S::Panel(world, card, "Divider", Top, {0.0f, -894.0f}, {RowWidth, 6.0f}, RowTint, 3.0f);
-    S::Label(world, card, "LightVibrationTitle", "Light vibration", Top, {0.0f, -962.0f}, {RowWidth, 90.0f}, 58.0f, Muted);
+    UiStyle::Panel(world, card, "Divider", Top, {0.0f, -894.0f}, {RowWidth, 6.0f}, RowTint, 3.0f);
+    UiStyle::Label(world, card, "LightVibrationTitle", "Light vibration", Top, {0.0f, -962.0f}, {RowWidth, 90.0f}, 58.0f, Muted);
     // A 32-bit number with its sign fits in 11 characters; the duration shown may be 64-bit.
     Engine::InputField& amplitude = NumberField(world, card, "AmplitudeInput", "Strength", "", -1072.0f, 11);
     Engine::InputField& duration = NumberField(world, card, "DurationInput", "Length", "ms", -1204.0f, 20);
@@ -248,12 +246,12 @@ void SettingsScreen::Build(Engine::World& world, GameObject& group, UIManager& u
     setting._inputDuration = &duration;
 
     Engine::Ref<UISystems::UISetting> panel = &setting;
-    S::RaisedButton(world, card, "SaveVibrationButton", "Save", Top, {0.0f, -1342.0f}, {380.0f, 130.0f}, S::Go,
-                    S::GoEdge, [panel] {
+    UiStyle::RaisedButton(world, card, "SaveVibrationButton", "Save", Top, {0.0f, -1342.0f}, {380.0f, 130.0f}, UiStyle::Go,
+                    UiStyle::GoEdge, [panel] {
                         if (UISystems::UISetting* target = panel.Get()) target->SaveVibration();
                     });
-    S::RaisedButton(world, card, "CloseSettingsButton", "Close", {0.5f, 0.0f}, {0.0f, 110.0f}, {460.0f, 150.0f},
-                    S::Tool, S::ToolEdge, K::Call(ui, &UIManager::CloseSettings));
+    UiStyle::RaisedButton(world, card, "CloseSettingsButton", "Close", {0.5f, 0.0f}, {0.0f, 110.0f}, {460.0f, 150.0f},
+                    UiStyle::Tool, UiStyle::ToolEdge, ScreenKit::Call(ui, &UIManager::CloseSettings));
 }
 
 } // namespace Sortwell

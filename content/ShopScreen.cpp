@@ -37,7 +37,6 @@ namespace {
 using Engine::GameObject;
 using UISystems::TYPELEVEL;
 using UISystems::UIManager;
-using S = UiStyle;
 
 constexpr glm::vec2 Centre = ScreenKit::Centre;
 constexpr glm::vec2 TopLeft = ScreenKit::TopLeft;
@@ -309,8 +308,8 @@ Engine::SpritePtr FrameSprite(bool owned) {
     if (sprite) return sprite;
     Painter p(IconPixels);
     if (owned) {
-        p.Fill(RoundRect(0.02f, 0.05f, 0.98f, 0.99f, 0.16f), S::GoldEdge);
-        p.Fill(RoundRect(0.02f, 0.01f, 0.98f, 0.94f, 0.16f), S::Card);
+        p.Fill(RoundRect(0.02f, 0.05f, 0.98f, 0.99f, 0.16f), UiStyle::GoldEdge);
+        p.Fill(RoundRect(0.02f, 0.01f, 0.98f, 0.94f, 0.16f), UiStyle::Card);
         p.Fill(RoundRect(0.08f, 0.06f, 0.92f, 0.5f, 0.12f), glm::vec4(1.0f, 0.93f, 0.7f, 0.55f));
     } else {
         const glm::vec4 slate = Palette::Cover()->color, lid = Palette::CoverLid()->color;
@@ -330,7 +329,7 @@ Engine::SpritePtr ContourSprite() {
     static Engine::SpritePtr sprite;
     if (sprite) return sprite;
     Painter p(IconPixels);
-    p.Fill(Minus(RoundRect(0.0f, 0.0f, 1.0f, 1.0f, 0.18f), RoundRect(0.05f, 0.05f, 0.95f, 0.95f, 0.14f)), S::White);
+    p.Fill(Minus(RoundRect(0.0f, 0.0f, 1.0f, 1.0f, 0.18f), RoundRect(0.05f, 0.05f, 0.95f, 0.95f, 0.14f)), UiStyle::White);
     sprite = p.ToSprite("ItemContour");
     return sprite;
 }
@@ -340,7 +339,7 @@ Engine::SpritePtr ContourSprite() {
 Engine::Image& Picture(Engine::World& world, GameObject& parent, const std::string& name, Engine::SpritePtr sprite,
                        glm::vec2 position, glm::vec2 size) {
     GameObject& object = world.CreateObject(name, &parent);
-    S::Place(object, Centre, position, size);
+    UiStyle::Place(object, Centre, position, size);
     auto& image = object.AddComponent<Engine::Image>();
     image.sprite = std::move(sprite);
     image.isPointerTarget = false;
@@ -349,8 +348,8 @@ Engine::Image& Picture(Engine::World& world, GameObject& parent, const std::stri
 
 // A round button in the top-right corner that closes what it sits on.
 Engine::Button& CloseButton(Engine::World& world, GameObject& parent, const std::string& name, std::function<void()> action) {
-    Engine::Button& button = S::RaisedButton(world, parent, name, CloseGlyph, TopRight, {-100.0f, BarY},
-                                             glm::vec2(130.0f), S::Ribbon, S::RibbonEdge, std::move(action));
+    Engine::Button& button = UiStyle::RaisedButton(world, parent, name, CloseGlyph, TopRight, {-100.0f, BarY},
+                                             glm::vec2(130.0f), UiStyle::Ribbon, UiStyle::RibbonEdge, std::move(action));
     if (auto* caption = button.GetGameObject().GetComponentInChildren<Engine::Text>()) caption->fontSize = 70.0f;
     return button;
 }
@@ -358,12 +357,12 @@ Engine::Button& CloseButton(Engine::World& world, GameObject& parent, const std:
 // A coin with a price beside it, centred on a point of a button face.
 Engine::Text& PriceTag(Engine::World& world, GameObject& parent, glm::vec2 position, float height, glm::vec4 ink) {
     GameObject& tag = world.CreateObject("PriceTag", &parent);
-    S::Place(tag, Centre, position, {height * 2.6f, height});
+    UiStyle::Place(tag, Centre, position, {height * 2.6f, height});
     const float coin = height * 0.78f;
-    Engine::Image& rim = S::Panel(world, tag, "Coin", {0.0f, 0.5f}, {coin * 0.5f, 0.0f}, glm::vec2(coin), S::GoldEdge, coin * 0.5f);
-    S::Panel(world, rim.GetGameObject(), "Face", Centre, {0.0f, 2.0f}, glm::vec2(coin * 0.72f), S::Gold, coin * 0.36f);
-    S::Label(world, rim.GetGameObject(), "Mark", "$", Centre, {0.0f, 1.0f}, glm::vec2(coin * 0.72f), coin * 0.5f, S::GoldEdge);
-    Engine::Text& price = S::Label(world, tag, "Price", "", {0.0f, 0.5f}, {coin + height * 1.15f, 0.0f},
+    Engine::Image& rim = UiStyle::Panel(world, tag, "Coin", {0.0f, 0.5f}, {coin * 0.5f, 0.0f}, glm::vec2(coin), UiStyle::GoldEdge, coin * 0.5f);
+    UiStyle::Panel(world, rim.GetGameObject(), "Face", Centre, {0.0f, 2.0f}, glm::vec2(coin * 0.72f), UiStyle::Gold, coin * 0.36f);
+    UiStyle::Label(world, rim.GetGameObject(), "Mark", "$", Centre, {0.0f, 1.0f}, glm::vec2(coin * 0.72f), coin * 0.5f, UiStyle::GoldEdge);
+    Engine::Text& price = UiStyle::Label(world, tag, "Price", "", {0.0f, 0.5f}, {coin + height * 1.15f, 0.0f},
                                    {height * 2.2f, height}, height * 0.74f, ink);
     price.isBold = true;
     price.alignment = Engine::Alignment::MiddleLeft;
@@ -380,33 +379,33 @@ struct UpgradeKind {
 };
 
 void BuildUpgradePanel(Engine::World& world, GameObject& panel, UIManager& ui, GameObject& itemShop) {
-    GameObject& upgrades = S::Filling(world, panel, "UpgradePanel");
+    GameObject& upgrades = UiStyle::Filling(world, panel, "UpgradePanel");
     auto& shopCtr = upgrades.AddComponent<UISystems::ShopCtr>();
 
     CloseButton(world, upgrades, "CloseShopButton", ScreenKit::Call(ui, &UIManager::CloseShop));
-    S::Label(world, upgrades, "UpgradeTitle", "Upgrades", Centre, {0.0f, 640.0f}, {900.0f, 150.0f}, 110.0f).isBold = true;
+    UiStyle::Label(world, upgrades, "UpgradeTitle", "Upgrades", Centre, {0.0f, 640.0f}, {900.0f, 150.0f}, 110.0f).isBold = true;
 
-    Engine::Image& card = S::Panel(world, upgrades, "Card", Centre, {0.0f, 40.0f}, {940.0f, 940.0f}, S::Card, 60.0f);
+    Engine::Image& card = UiStyle::Panel(world, upgrades, "Card", Centre, {0.0f, 40.0f}, {940.0f, 940.0f}, UiStyle::Card, 60.0f);
     const UpgradeKind kinds[] = {
         {"UpgradeEnergyButton", "Energy", "\u26A1", TYPELEVEL::LEVELEnergy, 10.0f, Colour(TypeColor::Yellow)},
         {"UpgradeHpButton", "Health", "\u2665", TYPELEVEL::LEVELHp, 25.9f, Colour(TypeColor::Red)},
         {"UpgradeDmgButton", "Power", "\u2694", TYPELEVEL::LEVELDmg, 15.5f, Colour(TypeColor::Purple)},
         {"UpgradeIncomeButton", "Income", "$", TYPELEVEL::LEVELIncome, 40.0f, Colour(TypeColor::Green)},
     };
-    const glm::vec4 faint{S::Ink.r, S::Ink.g, S::Ink.b, 0.6f};
+    const glm::vec4 faint{UiStyle::Ink.r, UiStyle::Ink.g, UiStyle::Ink.b, 0.6f};
     for (int i = 0; i < 4; ++i) {
         const UpgradeKind& kind = kinds[i];
         const float y = 330.0f - static_cast<float>(i) * 215.0f;
         GameObject& row = world.CreateObject(std::string(kind.title) + "Upgrade", &card.GetGameObject());
-        S::Place(row, Centre, {0.0f, y}, {860.0f, 190.0f});
-        S::Panel(world, row, "Band", Centre, {0.0f, 0.0f}, {860.0f, 190.0f}, glm::vec4(S::Ink.r, S::Ink.g, S::Ink.b, 0.05f), 40.0f);
-        Engine::Image& badge = S::Panel(world, row, "Badge", {0.0f, 0.5f}, {100.0f, 0.0f}, glm::vec2(140.0f), Darker(kind.colour, 0.85f), 70.0f);
-        S::Panel(world, badge.GetGameObject(), "Face", Centre, {0.0f, 5.0f}, glm::vec2(124.0f), kind.colour, 62.0f);
-        S::Label(world, badge.GetGameObject(), "Glyph", kind.glyph, Centre, {0.0f, 4.0f}, glm::vec2(124.0f), 84.0f);
-        Engine::Text& title = S::Label(world, row, "Title", kind.title, {0.0f, 0.5f}, {340.0f, 26.0f}, {300.0f, 80.0f}, 62.0f, S::Ink);
+        UiStyle::Place(row, Centre, {0.0f, y}, {860.0f, 190.0f});
+        UiStyle::Panel(world, row, "Band", Centre, {0.0f, 0.0f}, {860.0f, 190.0f}, glm::vec4(UiStyle::Ink.r, UiStyle::Ink.g, UiStyle::Ink.b, 0.05f), 40.0f);
+        Engine::Image& badge = UiStyle::Panel(world, row, "Badge", {0.0f, 0.5f}, {100.0f, 0.0f}, glm::vec2(140.0f), Darker(kind.colour, 0.85f), 70.0f);
+        UiStyle::Panel(world, badge.GetGameObject(), "Face", Centre, {0.0f, 5.0f}, glm::vec2(124.0f), kind.colour, 62.0f);
+        UiStyle::Label(world, badge.GetGameObject(), "Glyph", kind.glyph, Centre, {0.0f, 4.0f}, glm::vec2(124.0f), 84.0f);
+        Engine::Text& title = UiStyle::Label(world, row, "Title", kind.title, {0.0f, 0.5f}, {340.0f, 26.0f}, {300.0f, 80.0f}, 62.0f, UiStyle::Ink);
         title.alignment = Engine::Alignment::MiddleLeft;
         title.isBold = true;
-        Engine::Text& level = S::Label(world, row, "Level", "Lv 1", {0.0f, 0.5f}, {340.0f, -42.0f}, {300.0f, 64.0f}, 48.0f, faint);
+        Engine::Text& level = UiStyle::Label(world, row, "Level", "Lv 1", {0.0f, 0.5f}, {340.0f, -42.0f}, {300.0f, 64.0f}, 48.0f, faint);
         level.alignment = Engine::Alignment::MiddleLeft;
 
         auto& upgrade = row.AddComponent<UISystems::UIShopBtn>();
@@ -414,19 +413,19 @@ void BuildUpgradePanel(Engine::World& world, GameObject& panel, UIManager& ui, G
         upgrade._price = kind.price;
         upgrade._textLevel = &level;
         Engine::Ref<UISystems::UIShopBtn> target = &upgrade;
-        Engine::Button& buy = S::RaisedButton(world, row, kind.buttonName, "", {1.0f, 0.5f}, {-165.0f, 0.0f},
-                                              {290.0f, 140.0f}, S::Gold, S::GoldEdge, [target] {
+        Engine::Button& buy = UiStyle::RaisedButton(world, row, kind.buttonName, "", {1.0f, 0.5f}, {-165.0f, 0.0f},
+                                              {290.0f, 140.0f}, UiStyle::Gold, UiStyle::GoldEdge, [target] {
                                                   if (UISystems::UIShopBtn* button = target.Get()) button->Buy();
                                               });
         GameObject& face = *buy.GetGameObject().FindChild("Face");
-        upgrade._textPrice = &PriceTag(world, face, {0.0f, 0.0f}, 80.0f, S::Ink);
+        upgrade._textPrice = &PriceTag(world, face, {0.0f, 0.0f}, 80.0f, UiStyle::Ink);
         shopCtr.uIShopBtns.push_back(&upgrade);
     }
 
     // Into the item shop, and back to the upgrades whenever the panel is next opened.
     Engine::Ref<GameObject> upgradesRef = &upgrades, itemShopRef = &itemShop;
-    S::RaisedButton(world, upgrades, "ItemShopButton", "Collection", Centre, {0.0f, -600.0f}, {700.0f, 170.0f},
-                    S::Ribbon, S::RibbonEdge, [upgradesRef, itemShopRef] {
+    UiStyle::RaisedButton(world, upgrades, "ItemShopButton", "Collection", Centre, {0.0f, -600.0f}, {700.0f, 170.0f},
+                    UiStyle::Ribbon, UiStyle::RibbonEdge, [upgradesRef, itemShopRef] {
                         if (GameObject* shop = itemShopRef.Get()) shop->SetActive(true);
                         if (GameObject* panelPage = upgradesRef.Get()) panelPage->SetActive(false);
                     });
@@ -451,14 +450,14 @@ void BuildItemShop(Engine::World& world, GameObject& itemShop, UIManager& ui, Ga
         if (GameObject* page = itemShopRef.Get()) page->SetActive(false);
         if (GameObject* page = upgradesRef.Get()) page->SetActive(true);
     });
-    S::Label(world, itemShop, "ItemShopTitle", "Collection", Centre, {0.0f, 700.0f}, {900.0f, 140.0f}, 100.0f).isBold = true;
+    UiStyle::Label(world, itemShop, "ItemShopTitle", "Collection", Centre, {0.0f, 700.0f}, {900.0f, 140.0f}, 100.0f).isBold = true;
 
     // The stage where the chosen item stands, large.
-    Engine::Image& stage = S::Panel(world, itemShop, "Stage", Centre, {0.0f, 380.0f}, {560.0f, 440.0f},
+    Engine::Image& stage = UiStyle::Panel(world, itemShop, "Stage", Centre, {0.0f, 380.0f}, {560.0f, 440.0f},
                                     glm::vec4(1.0f, 1.0f, 1.0f, 0.12f), 70.0f);
-    S::Panel(world, stage.GetGameObject(), "Spot", Centre, {0.0f, -150.0f}, {380.0f, 70.0f}, glm::vec4(1.0f, 1.0f, 1.0f, 0.14f), 35.0f);
+    UiStyle::Panel(world, stage.GetGameObject(), "Spot", Centre, {0.0f, -150.0f}, {380.0f, 70.0f}, glm::vec4(1.0f, 1.0f, 1.0f, 0.14f), 35.0f);
     GameObject& previews = world.CreateObject("RotatingItemParent", &stage.GetGameObject());
-    S::Place(previews, Centre, {0.0f, 10.0f}, {400.0f, 400.0f});
+    UiStyle::Place(previews, Centre, {0.0f, 10.0f}, {400.0f, 400.0f});
     shop.rotatingItemParent = &previews;
     const auto& previewSprites = Items().previews;
     for (int i = 0; i < ItemCount; ++i) {
@@ -469,13 +468,13 @@ void BuildItemShop(Engine::World& world, GameObject& itemShop, UIManager& ui, Ga
 
     // The grid: four to a row.
     GameObject& grid = world.CreateObject("ItemGrid", &itemShop);
-    S::Place(grid, Centre, {0.0f, -230.0f}, {960.0f, 700.0f});
+    UiStyle::Place(grid, Centre, {0.0f, -230.0f}, {960.0f, 700.0f});
     shop.buttonsParent = &grid;
     constexpr float Cell = 212.0f, Pitch = 236.0f;
     for (int i = 0; i < ItemCount; ++i) {
         const int column = i % 4, line = i / 4;
         GameObject& item = world.CreateObject("ItemButton" + std::to_string(i), &grid);
-        S::Place(item, Centre, {(static_cast<float>(column) - 1.5f) * Pitch, (1.0f - static_cast<float>(line)) * Pitch},
+        UiStyle::Place(item, Centre, {(static_cast<float>(column) - 1.5f) * Pitch, (1.0f - static_cast<float>(line)) * Pitch},
                  glm::vec2(Cell));
         auto& frame = item.AddComponent<Engine::Image>();
         frame.sprite = FrameSprite(false);
@@ -492,23 +491,23 @@ void BuildItemShop(Engine::World& world, GameObject& itemShop, UIManager& ui, Ga
     }
 
     // The two offers under the grid.
-    Engine::Button& unlock = S::RaisedButton(world, itemShop, "UnlockRandomButton", "", Centre, {-215.0f, -720.0f},
-                                             {500.0f, 200.0f}, S::Go, S::GoEdge, [shopRef] {
+    Engine::Button& unlock = UiStyle::RaisedButton(world, itemShop, "UnlockRandomButton", "", Centre, {-215.0f, -720.0f},
+                                             {500.0f, 200.0f}, UiStyle::Go, UiStyle::GoEdge, [shopRef] {
                                                  if (UISystems::ShopManager* manager = shopRef.Get()) manager->UnlockItem();
                                              });
     GameObject& unlockFace = *unlock.GetGameObject().FindChild("Face");
-    S::Label(world, unlockFace, "Caption", "Random", Centre, {0.0f, 40.0f}, {480.0f, 80.0f}, 64.0f).isBold = true;
+    UiStyle::Label(world, unlockFace, "Caption", "Random", Centre, {0.0f, 40.0f}, {480.0f, 80.0f}, 64.0f).isBold = true;
     shop.unlockRandomButton = &unlock;
-    shop.unlockRandomPriceText = &PriceTag(world, unlockFace, {0.0f, -42.0f}, 66.0f, S::White);
+    shop.unlockRandomPriceText = &PriceTag(world, unlockFace, {0.0f, -42.0f}, 66.0f, UiStyle::White);
 
-    Engine::Button& reward = S::RaisedButton(world, itemShop, "RewardVideoButton", "", Centre, {265.0f, -720.0f},
-                                             {380.0f, 200.0f}, S::Tool, S::ToolEdge, [shopRef] {
+    Engine::Button& reward = UiStyle::RaisedButton(world, itemShop, "RewardVideoButton", "", Centre, {265.0f, -720.0f},
+                                             {380.0f, 200.0f}, UiStyle::Tool, UiStyle::ToolEdge, [shopRef] {
                                                  if (UISystems::ShopManager* manager = shopRef.Get())
                                                      manager->RewardVideoButtonCallback();
                                              });
     GameObject& rewardFace = *reward.GetGameObject().FindChild("Face");
-    S::Label(world, rewardFace, "Play", PlayGlyph, Centre, {0.0f, 42.0f}, {200.0f, 80.0f}, 60.0f);
-    Engine::Text& amount = S::Label(world, rewardFace, "Amount", "", Centre, {0.0f, -42.0f}, {360.0f, 80.0f}, 66.0f);
+    UiStyle::Label(world, rewardFace, "Play", PlayGlyph, Centre, {0.0f, 42.0f}, {200.0f, 80.0f}, 60.0f);
+    Engine::Text& amount = UiStyle::Label(world, rewardFace, "Amount", "", Centre, {0.0f, -42.0f}, {360.0f, 80.0f}, 66.0f);
     amount.isBold = true;
     shop.rewardVideoAmountText = &amount;
 
@@ -534,11 +533,11 @@ void BuildItemShop(Engine::World& world, GameObject& itemShop, UIManager& ui, Ga
 } // namespace
 
 void ShopScreen::Build(Engine::World& world, Engine::GameObject& canvas, UIManager& ui) {
-    GameObject& panel = S::Filling(world, canvas, "ShopPanel");
-    S::Backdrop(world, panel, S::Night);
+    GameObject& panel = UiStyle::Filling(world, canvas, "ShopPanel");
+    UiStyle::Backdrop(world, panel, UiStyle::Night);
     ScreenKit::ColourRow(world, panel, {0.0f, -905.0f}, 70.0f, {48.0f, 14.0f});
 
-    GameObject& itemShop = S::Filling(world, panel, "ItemShop");
+    GameObject& itemShop = UiStyle::Filling(world, panel, "ItemShop");
     BuildUpgradePanel(world, panel, ui, itemShop);
     // The upgrades come first; the item shop is a page opened from them.
     itemShop.SetSiblingIndex(panel.ChildCount() - 1);
@@ -546,7 +545,7 @@ void ShopScreen::Build(Engine::World& world, Engine::GameObject& canvas, UIManag
     itemShop.SetActive(false);
 
     // One balance for both pages, over them.
-    ui.shopCoinsText = &S::CoinCounter(world, panel, "ShopCoinsText", TopLeft, {200.0f, BarY});
+    ui.shopCoinsText = &UiStyle::CoinCounter(world, panel, "ShopCoinsText", TopLeft, {200.0f, BarY});
     ui.shopManager = &panel;
     panel.SetActive(false);
 }

@@ -32,12 +32,10 @@ namespace Sortwell {
 namespace {
 using Engine::GameObject;
 using UISystems::UIManager;
-using S = UiStyle;
-using K = ScreenKit;
 using PixelFinder = std::function<std::optional<glm::vec2>(Engine::World&)>;
-constexpr glm::vec2 Centre = K::Centre;
-constexpr glm::vec2 Top = K::Top;
-constexpr glm::vec2 Bottom = K::Bottom;
+constexpr glm::vec2 Centre = ScreenKit::Centre;
+constexpr glm::vec2 Top = ScreenKit::Top;
+constexpr glm::vec2 Bottom = ScreenKit::Bottom;
 
 // --- pictures, drawn once from distance functions ---
 
@@ -50,7 +48,7 @@ struct Layer {
 // centre (x right, y down, in sprite pixels): the fill inside, an ink outline around it.
 Engine::SpritePtr Paint(const std::string& name, int width, int height, float outline,
                         const std::function<Layer(glm::vec2)>& shape) {
-    const glm::vec3 ink{S::Ink.r, S::Ink.g, S::Ink.b};
+    const glm::vec3 ink{UiStyle::Ink.r, UiStyle::Ink.g, UiStyle::Ink.b};
     return PictureKit::PaintLater(name, width, height, 1, [ink, outline, shape](glm::vec2 p) {
         const Layer layer = shape(p);
         const float inner = PictureKit::Coverage(layer.distance + outline); // the fill, inside the outline
@@ -67,7 +65,7 @@ constexpr glm::vec2 Fingertip{52.0f, 4.0f};
 Engine::SpritePtr HandSprite() {
     static const Engine::SpritePtr sprite = Paint("TutorialHand", HandWidth, HandHeight, 6.0f, [](glm::vec2 p) {
         const glm::vec3 skin{1.0f, 0.93f, 0.84f};
-        const glm::vec3 sleeve{S::Tool.r, S::Tool.g, S::Tool.b};
+        const glm::vec3 sleeve{UiStyle::Tool.r, UiStyle::Tool.g, UiStyle::Tool.b};
         const float finger = PictureKit::Capsule(p, {52.0f, 20.0f}, {52.0f, 92.0f}, 15.0f);
         const float palm = PictureKit::Box(p, {68.0f, 118.0f}, {38.0f, 30.0f}, 20.0f);
         // The curled fingers show as knuckles along the top of the fist.
@@ -162,7 +160,7 @@ std::optional<glm::vec2> SlotRow(Engine::World& world) {
 // Pivot at the fingertip: the hand's tip touches the target, the hand hangs below it.
 void HandMark(Engine::World& world, GameObject& step, int index, PixelFinder target, glm::vec2 builtAt) {
     GameObject& hand = world.CreateObject("TutorialHand" + std::to_string(index), &step);
-    auto& rect = S::Place(hand, Centre, builtAt, {HandWidth * 1.5f, HandHeight * 1.5f});
+    auto& rect = UiStyle::Place(hand, Centre, builtAt, {HandWidth * 1.5f, HandHeight * 1.5f});
     rect.pivot = {Fingertip.x / HandWidth, 1.0f - Fingertip.y / HandHeight};
     auto& image = hand.AddComponent<Engine::Image>();
     image.sprite = HandSprite();
@@ -176,11 +174,11 @@ void HandMark(Engine::World& world, GameObject& step, int index, PixelFinder tar
 
 void FrameMark(Engine::World& world, GameObject& step, int index, PixelFinder target, glm::vec2 size, glm::vec2 builtAt) {
     GameObject& frame = world.CreateObject("TutorialFrame" + std::to_string(index), &step);
-    S::Place(frame, Centre, builtAt, size);
+    UiStyle::Place(frame, Centre, builtAt, size);
     auto& image = frame.AddComponent<Engine::Image>();
     image.sprite = FrameSprite();
     image.type = Engine::ImageType::Sliced;
-    image.color = S::Gold;
+    image.color = UiStyle::Gold;
     image.isPointerTarget = false;
     auto& pointer = frame.AddComponent<TutorialPointer>();
     pointer.target = std::move(target);
@@ -195,15 +193,15 @@ void Bubble(Engine::World& world, GameObject& step, int index, bool isAtTop, con
     const std::string n = std::to_string(index);
     const glm::vec2 anchor = isAtTop ? Top : Bottom;
     const glm::vec2 at{0.0f, isAtTop ? -430.0f : 190.0f};
-    GameObject& card = S::Panel(world, step, "TutorialBubble" + n, anchor, at, {980.0f, 360.0f}, S::Card, 56.0f).GetGameObject();
-    S::Label(world, card, "TutorialTitle" + n, title, Centre, {0.0f, 110.0f}, {900.0f, 90.0f}, 70.0f, S::Ribbon);
-    S::Label(world, card, "TutorialText" + n, body, Centre, {0.0f, -8.0f}, {900.0f, 170.0f}, 50.0f, S::Ink);
-    S::Label(world, card, "TutorialHint" + n, "Tap to continue", Centre, {0.0f, -132.0f}, {900.0f, 60.0f}, 38.0f,
-             glm::vec4(S::Ink.r, S::Ink.g, S::Ink.b, 0.55f));
+    GameObject& card = UiStyle::Panel(world, step, "TutorialBubble" + n, anchor, at, {980.0f, 360.0f}, UiStyle::Card, 56.0f).GetGameObject();
+    UiStyle::Label(world, card, "TutorialTitle" + n, title, Centre, {0.0f, 110.0f}, {900.0f, 90.0f}, 70.0f, UiStyle::Ribbon);
+    UiStyle::Label(world, card, "TutorialText" + n, body, Centre, {0.0f, -8.0f}, {900.0f, 170.0f}, 50.0f, UiStyle::Ink);
+    UiStyle::Label(world, card, "TutorialHint" + n, "Tap to continue", Centre, {0.0f, -132.0f}, {900.0f, 60.0f}, 38.0f,
+             glm::vec4(UiStyle::Ink.r, UiStyle::Ink.g, UiStyle::Ink.b, 0.55f));
 }
 
 GameObject& Step(Engine::World& world, GameObject& group, int index) {
-    GameObject& step = S::Filling(world, group, "TutorialStep" + std::to_string(index));
+    GameObject& step = UiStyle::Filling(world, group, "TutorialStep" + std::to_string(index));
     // Shown one at a time by the tutorial manager.
     step.SetActive(false);
     return step;
@@ -214,9 +212,9 @@ GameObject& Step(Engine::World& world, GameObject& group, int index) {
 void TutorialScreen::Build(Engine::World& world, GameObject& group, UIManager& ui) {
     // The whole screen is the dismiss control: the first press after the hint shows closes it.
     // The steps drawn over it leave the pointer to it.
-    GameObject& close = S::Filling(world, group, "CloseTutorialButton");
+    GameObject& close = UiStyle::Filling(world, group, "CloseTutorialButton");
     close.AddComponent<Engine::Image>().color = glm::vec4(0.0f, 0.0f, 0.0f, 0.35f);
-    close.AddComponent<Engine::Button>().onClick.Add(K::Call(ui, &UIManager::CloseMenu));
+    close.AddComponent<Engine::Button>().onClick.Add(ScreenKit::Call(ui, &UIManager::CloseMenu));
 
     auto& tutorial = group.AddComponent<UISystems::TutorialManager>();
 

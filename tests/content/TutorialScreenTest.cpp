@@ -117,7 +117,11 @@ TEST_P(TutorialStepTest, TheStepOfTheLevelPointsAtWhatItExplains) {
 
 INSTANTIATE_TEST_SUITE_P(Tutorial, TutorialStepTest,
                          ::testing::Values(StepCase{0, 0, FreeBeltArrow}, StepCase{1, 1, FrontTray},
-                                           StepCase{5, 2, SlotRow}, StepCase{10, 3, CoveredBeltArrow}));
+                                           StepCase{5, 2, SlotRow}, StepCase{10, 3, CoveredBeltArrow}),
+                         [](const ::testing::TestParamInfo<StepCase>& info) {
+                             return "Level" + std::to_string(info.param.savedLevel + 1) + "Step" +
+                                    std::to_string(info.param.step);
+                         });
 
 TEST_F(TutorialScreenTest, TheMarksFollowTheBoardOnATallScreen) {
     Start(0, 1080, 2400);

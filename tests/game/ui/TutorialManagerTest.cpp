@@ -116,7 +116,11 @@ INSTANTIATE_TEST_SUITE_P(Tutorial, TutorialForLevelTest,
                                            LevelCase{1, false, GameState::TUTORIAL, {1}},
                                            LevelCase{10, false, GameState::TUTORIAL, {3}},
                                            LevelCase{3, false, GameState::GAME, {}},
-                                           LevelCase{0, true, GameState::MENU, {}}));
+                                           LevelCase{0, true, GameState::MENU, {}}),
+                         [](const ::testing::TestParamInfo<LevelCase>& info) {
+                             return "Counter" + std::to_string(info.param.savedCounter) +
+                                    (info.param.isMenuShowing ? "BehindTheMenu" : "InPlay");
+                         });
 
 TEST_F(TutorialManagerTest, ShowingAStepHidesEveryOther) {
     BuildInterface(false);
