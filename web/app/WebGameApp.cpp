@@ -115,6 +115,8 @@ void WebGameApp::CreateRenderers() {
         Engine::Log::Error("renderer: " + error + "; drawing without it");
         return true;
     });
+    // Every program is built and drawn once now, so no frame in play waits on the compiler.
+    for (const auto& renderer : renderers) renderer->WarmUp();
 }
 
 bool WebGameApp::Frame(double step) {
