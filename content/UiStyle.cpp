@@ -102,10 +102,11 @@ Engine::Button& UiStyle::RaisedButton(Engine::World& world, Engine::GameObject& 
     faceImage.color = face;
     faceImage.sprite = Rounded(radius);
     faceImage.isPointerTarget = false;
-    // A soft highlight across the top half of the face.
+    // A soft highlight across the top half of the face. It lies under the top of the caption,
+    // so it stays faint enough that a white caption keeps 3:1 on it.
     Engine::GameObject& shine = Filling(world, faceObject, "Shine", {size.x * 0.06f, size.y * 0.52f, size.x * 0.06f, size.y * 0.08f});
     auto& shineImage = shine.AddComponent<Engine::Image>();
-    shineImage.color = {1.0f, 1.0f, 1.0f, 0.18f};
+    shineImage.color = {1.0f, 1.0f, 1.0f, 0.10f};
     shineImage.sprite = Rounded(std::max(4.0f, radius * 0.5f));
     shineImage.isPointerTarget = false;
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <utility>
 #include <cctype>
 #include <cmath>
@@ -72,18 +73,27 @@ protected:
             if (!label || !order[t]->IsDescendantOf(screen) || !order[t]->IsActiveInHierarchy() ||
                 !IsReadable(label->PlainText()))
                 continue;
-            const glm::vec2 middle = order[t]->GetComponent<Engine::RectTransform>()->ScreenCenter();
-            glm::vec3 behind = Palette::Floor()->color;
-            for (size_t i = 0; i < t; ++i) {
-                if (!order[i]->IsDescendantOf(screen) || !order[i]->IsActiveInHierarchy()) continue;
-                const auto* image = order[i]->GetComponent<Engine::Image>();
-                const auto* imageRect = order[i]->GetComponent<Engine::RectTransform>();
-                if (image && imageRect && imageRect->ScreenRect().Contains(middle)) behind = Over(ShownColour(*image), behind);
+            // The glyphs reach about a third of an em above and below the middle, and what is
+            // drawn there (a button's shine across its upper half) may differ from the middle.
+            const Engine::UiPlacement placement = order[t]->GetComponent<Engine::RectTransform>()->Placement();
+            const glm::vec2 middle = placement.ScreenRect().Center();
+            const glm::vec2 reach{0.0f, 0.3f * label->fontSize * std::abs(placement.unitScale.y)};
+            std::vector<glm::vec3> behinds;
+            for (const glm::vec2 point : {middle, middle + reach, middle - reach}) {
+                glm::vec3 behind = Palette::Floor()->color;
+                for (size_t i = 0; i < t; ++i) {
+                    if (!order[i]->IsDescendantOf(screen) || !order[i]->IsActiveInHierarchy()) continue;
+                    const auto* image = order[i]->GetComponent<Engine::Image>();
+                    const auto* imageRect = order[i]->GetComponent<Engine::RectTransform>();
+                    if (image && imageRect && imageRect->ScreenRect().Contains(point)) behind = Over(ShownColour(*image), behind);
+                }
+                behinds.push_back(behind);
             }
             const float needed = label->fontSize >= 24.0f ? 3.0f : 4.5f;
             for (const Engine::TextRun& run : label->Runs()) {
                 ++checked;
-                const float ratio = Contrast(Over(run.color, behind), behind);
+                float ratio = std::numeric_limits<float>::max();
+                for (const glm::vec3& behind : behinds) ratio = std::min(ratio, Contrast(Over(run.color, behind), behind));
                 if (ratio < needed)
                     failures << "  " << order[t]->Parent()->name << "/" << order[t]->name << " \"" << run.text << "\" "
                              << ratio << ":1 (needs " << needed << ")\n";
