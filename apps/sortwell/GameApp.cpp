@@ -1,6 +1,5 @@
 #include "GameApp.h"
 
-#include <GLES3/gl3.h>
 #include <SDL.h>
 
 #include <algorithm>
@@ -97,18 +96,12 @@ bool GameApp::LoadScenes() {
 
 void GameApp::CreateRenderers() {
 #ifdef SORTWELL_HAS_SCENE_RENDERER
-    renderers.push_back(std::make_unique<Engine::Backend::GlSceneRenderer>());
+    renderers.Add(std::make_unique<Engine::Backend::GlSceneRenderer>());
 #endif
 #ifdef SORTWELL_HAS_UI_RENDERER
-    renderers.push_back(std::make_unique<Engine::Backend::GlUiRenderer>());
+    renderers.Add(std::make_unique<Engine::Backend::GlUiRenderer>());
 #endif
-    std::erase_if(renderers, [](const std::unique_ptr<Engine::Backend::FrameRenderer>& renderer) {
-        std::string error;
-        if (renderer->Initialize(error)) return false;
-        Engine::Log::Error("renderer: " + error + "; drawing without it");
-        return true;
-    });
-    for (const auto& renderer : renderers) renderer->WarmUp();
+    renderers.Start();
 }
 
 void GameApp::PushPress(const GameOptions::Press& press) {
@@ -185,18 +178,7 @@ void GameApp::PushDuePresses(double now) {
 }
 
 void GameApp::Draw() {
-    const glm::ivec2 size = platform.DrawableSize();
-    glViewport(0, 0, size.x, size.y);
-    glClearColor(0.16f, 0.18f, 0.24f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    // A pass that hides the whole frame (the menu's opaque sky) spares the passes below it.
-    size_t first = 0;
-    for (size_t i = renderers.size(); i-- > 0;)
-        if (renderers[i]->CoversWholeFrame(world, size.x, size.y)) {
-            first = i;
-            break;
-        }
-    for (size_t i = first; i < renderers.size(); ++i) renderers[i]->Draw(world, size.x, size.y);
+    renderers.Draw(world, platform.DrawableSize());
 }
 
 bool GameApp::TakeDueScreenshots(double now) {

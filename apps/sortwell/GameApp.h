@@ -5,7 +5,7 @@
 
 #include "FrameStats.h"
 #include "GameOptions.h"
-#include "engine/backend/Frame.h"
+#include "engine/backend/gl/GlFramePasses.h"
 #include "engine/backend/sdl/SdlPlatform.h"
 #include "engine/core/Event.h"
 #include "engine/core/World.h"
@@ -43,7 +43,7 @@ private:
     // (window, devices), then the world they served.
     Engine::World world;
     Engine::Backend::SdlPlatform platform{world};
-    std::vector<std::unique_ptr<Engine::Backend::FrameRenderer>> renderers;
+    Engine::Backend::GlFramePasses renderers;
     FrameStats stats;
     double firstFrameMs = 0;
     size_t nextPress = 0;

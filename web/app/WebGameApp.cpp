@@ -1,6 +1,5 @@
 #include "WebGameApp.h"
 
-#include <GLES3/gl3.h>
 #include <emscripten.h>
 
 #include <algorithm>
@@ -104,19 +103,12 @@ bool WebGameApp::LoadScenes() {
 }
 
 void WebGameApp::CreateRenderers() {
-    renderers.push_back(std::make_unique<Engine::Backend::GlSceneRenderer>());
+    renderers.Add(std::make_unique<Engine::Backend::GlSceneRenderer>());
     Engine::Backend::GlUiRenderer::Options ui;
     ui.fontPath = FontPath;
     ui.boldFontPath = BoldFontPath;
-    renderers.push_back(std::make_unique<Engine::Backend::GlUiRenderer>(ui));
-    std::erase_if(renderers, [](const std::unique_ptr<Engine::Backend::FrameRenderer>& renderer) {
-        std::string error;
-        if (renderer->Initialize(error)) return false;
-        Engine::Log::Error("renderer: " + error + "; drawing without it");
-        return true;
-    });
-    // Every program is built and drawn once now, so no frame in play waits on the compiler.
-    for (const auto& renderer : renderers) renderer->WarmUp();
+    renderers.Add(std::make_unique<Engine::Backend::GlUiRenderer>(ui));
+    renderers.Start();
 }
 
 bool WebGameApp::Frame(double step) {
@@ -138,18 +130,7 @@ bool WebGameApp::Frame(double step) {
 }
 
 void WebGameApp::Draw() {
-    const glm::ivec2 size = platform.DrawableSize();
-    glViewport(0, 0, size.x, size.y);
-    glClearColor(0.16f, 0.18f, 0.24f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    // A pass that hides the whole frame (the menu's opaque sky) spares the passes below it.
-    size_t first = 0;
-    for (size_t i = renderers.size(); i-- > 0;)
-        if (renderers[i]->CoversWholeFrame(world, size.x, size.y)) {
-            first = i;
-            break;
-        }
-    for (size_t i = first; i < renderers.size(); ++i) renderers[i]->Draw(world, size.x, size.y);
+    renderers.Draw(world, platform.DrawableSize());
 }
 
 std::optional<int> WebGameApp::NextBelt(const BoardModel& board) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/backend/Frame.h"
+#include "engine/backend/gl/GlFramePasses.h"
 #include "engine/backend/web/WebPlatform.h"
 #include "engine/core/World.h"
 #include "game/autoplay/BoardModel.h"
@@ -43,7 +43,7 @@ private:
     // then the world they served.
     Engine::World world;
     Engine::Backend::WebPlatform platform{world};
-    std::vector<std::unique_ptr<Engine::Backend::FrameRenderer>> renderers;
+    Engine::Backend::GlFramePasses renderers;
     int frames = 0;
     double previousFrameStart = -1.0;
     // Milliseconds of work of each frame (step and draw) and between frame starts.
