@@ -70,19 +70,7 @@ void GlKeptPicture::WarmUp(GLuint target) {
     Keep(target, 1, 1);
     Forget();
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_CULL_FACE);
-    glDepthMask(GL_FALSE);
-    shader.Use();
-    glUniform1i(textureUniform, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture.Get());
-    glBindVertexArray(emptyArray.Get());
-    const glm::vec4 nowhere(0.0f);
-    glUniform4fv(rectsUniform, 1, glm::value_ptr(nowhere));
-    glDrawArrays(GL_TRIANGLES, 0, 6);
-    glDepthMask(GL_TRUE);
+    DrawRects({glm::vec4(0.0f)});
 }
 
 void GlKeptPicture::FindPlainTiles(int width, int height) {
@@ -170,6 +158,11 @@ void GlKeptPicture::PutBack(GLuint target) {
         rectCorners.emplace_back(glm::vec2(static_cast<float>(r.x), static_cast<float>(r.y)) / size,
                                      glm::vec2(static_cast<float>(r.x + r.width), static_cast<float>(r.y + r.height)) / size);
     if (rectCorners.empty()) return;
+    DrawRects(rectCorners);
+}
+
+// Draws the kept picture over each rectangle (corners as fractions of the picture).
+void GlKeptPicture::DrawRects(const std::vector<glm::vec4>& corners) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
@@ -179,9 +172,9 @@ void GlKeptPicture::PutBack(GLuint target) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture.Get());
     glBindVertexArray(emptyArray.Get());
-    for (size_t first = 0; first < rectCorners.size(); first += PictureRectsPerCall) {
-        const auto count = static_cast<GLsizei>(std::min<size_t>(PictureRectsPerCall, rectCorners.size() - first));
-        glUniform4fv(rectsUniform, count, glm::value_ptr(rectCorners[first]));
+    for (size_t first = 0; first < corners.size(); first += PictureRectsPerCall) {
+        const auto count = static_cast<GLsizei>(std::min<size_t>(PictureRectsPerCall, corners.size() - first));
+        glUniform4fv(rectsUniform, count, glm::value_ptr(corners[first]));
         glDrawArrays(GL_TRIANGLES, 0, count * 6);
     }
     glDepthMask(GL_TRUE);

@@ -39,6 +39,7 @@ private:
     // Finds the colour most of the picture's tiles are filled with and the rectangles that hold
     // everything else.
     void FindPlainTiles(int width, int height);
+    void DrawRects(const std::vector<glm::vec4>& corners);
 
     GlShader shader;
     GLint rectsUniform = -1;
