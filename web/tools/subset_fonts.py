@@ -4,6 +4,7 @@ other character that appears in the game's source texts. The full faces are abou
 the subsets are a small part of that."""
 import argparse
 import pathlib
+import re
 import subprocess
 import sys
 
@@ -14,9 +15,12 @@ def text_characters(folders):
         for path in pathlib.Path(folder).rglob("*"):
             if path.suffix not in (".cpp", ".h", ".json"):
                 continue
-            for ch in path.read_text(encoding="utf-8", errors="ignore"):
-                if ord(ch) > 0xFF:
-                    found.add(ord(ch))
+            text = path.read_text(encoding="utf-8", errors="ignore")
+            codes = [ord(ch) for ch in text]
+            # Characters written as C++ escapes (the settings gear is "\u2699") are shown too.
+            for short, long in re.findall(r"\\u([0-9A-Fa-f]{4})|\\U([0-9A-Fa-f]{8})", text):
+                codes.append(int(short or long, 16))
+            found.update(code for code in codes if code > 0xFF)
     return found
 
 
