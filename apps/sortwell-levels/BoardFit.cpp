@@ -68,9 +68,9 @@ void CheckScreen(const BoardFit::Screen& screen, HeadlessGame& game, std::vector
             continue;
         }
         const glm::vec2 size = report.pressAreas[b]->Size() / unit;
-        // An area drawn back off a lower belt's arrow leaves that arrow's pixels to its own belt.
-        const bool isGivingWay = b < report.pressAreasGiveWay.size() && report.pressAreasGiveWay[b];
-        if (!isGivingWay && (size.x < BoardFit::MinPressArea || size.y < BoardFit::MinPressArea))
+        // Also where the area was drawn back off a lower belt's arrow: a press area a fingertip
+        // cannot hit is the level's fault, and the mend is to move the belts apart.
+        if (size.x < BoardFit::MinPressArea || size.y < BoardFit::MinPressArea)
             problems.push_back(belt + "'s press area is " + Units(size.x) + " x " + Units(size.y) + " units, under " +
                                Units(BoardFit::MinPressArea) + at);
         const ConveyorBelt* live = manager && b < manager->conveyorBelts.size() ? manager->conveyorBelts[b].Get() : nullptr;
@@ -97,7 +97,7 @@ void CheckScreen(const BoardFit::Screen& screen, HeadlessGame& game, std::vector
 } // namespace
 
 const std::vector<BoardFit::Screen>& BoardFit::Screens() {
-    static const std::vector<Screen> screens{{"3:4", 768, 1024}, {"9:16", 1080, 1920}, {"9:21", 1080, 2520}};
+    static const std::vector<Screen> screens{{"3:4", 768, 1024}, {"9:16", 1080, 1920}, {"9:21", 1080, 2520}, {"1:1", 1000, 1000}};
     return screens;
 }
 

@@ -7,9 +7,10 @@
 
 namespace Sortwell::Levels {
 
-// How a level sits on the screens it must fit (3:4, 9:16 and 9:21), measured in the running
-// game scene: every piece of the board on screen and clear of the heads-up display, every
-// press area a fingertip wide, and a press on each free belt's arrow reaching that belt.
+// How a level sits on the screens it must fit (3:4, 9:16, 9:21 and a square window), measured
+// in the running game scene: every piece of the board on screen and clear of the heads-up
+// display, every press area a fingertip wide, and a press on each free belt's arrow reaching
+// that belt.
 class BoardFit {
 public:
     struct Screen {

@@ -22,8 +22,9 @@ const CommandText Texts[] = {
     {"check", "FILE [--json]",
      "Every rule the game enforces when it loads the file, and the designer's rules: colours that\n"
      "balance their trays, no empty belt, belts and tray lines within their places, covers over cups,\n"
-     "tutorial levels that hold what their step points at, and each level played on 3:4, 9:16 and\n"
-     "9:21 screens (everything on screen and clear of the display, press areas a fingertip wide,\n"
+     "tutorial levels that hold what their step points at, and each level played on 3:4, 9:16,\n"
+     "9:21 and square screens (everything on screen and clear of the display, press areas a\n"
+     "fingertip wide even where a higher belt's area draws back off a lower arrow,\n"
      "every free arrow reachable). One line per problem: FILE: levels[i]...: message.\n"
      "Exit status: 0 clean, 1 problems found, 2 bad options."},
     {"solve", "FILE --level N [--json] [--limit BOARDS]",

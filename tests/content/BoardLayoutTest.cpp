@@ -228,12 +228,11 @@ TEST_P(ShippedLayout, TheDisplayKeepsOffTheBoardAndPressAreasAreFingerSized) {
         EXPECT_GE(std::max(heightFill, widthFill), 0.8f) << "height " << heightFill << ", width " << widthFill;
     }
     EXPECT_LE(widestCup, LevelFraming::MaxCupWidth * 1.15f);
-    // A belt laid over another gives up the fingertip round its arrow where that would reach
-    // over the lower belt's arrow, whose pixels are the lower belt's own.
+    // Also a belt laid over another, whose area draws back off the lower belt's arrow: the
+    // level must keep the two arrows far enough apart that both keep a fingertip.
     for (size_t b = 0; b < report.pressAreas.size(); ++b) {
         ASSERT_TRUE(report.pressAreas[b].has_value()) << "belt " << b;
         const glm::vec2 size = report.pressAreas[b]->Size() / unit;
-        if (report.pressAreasGiveWay[b]) continue;
         EXPECT_GE(size.x, 96.0f) << "belt " << b;
         EXPECT_GE(size.y, 96.0f) << "belt " << b;
     }
