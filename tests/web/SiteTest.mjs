@@ -1,6 +1,7 @@
 // The site in a phone browser: level 1 played by touch to the level-complete screen, the saved
-// level across a reload, game time held while the page is hidden, a start with no network, and
-// storage that refuses to keep anything (last: it empties the site's storage). Run by CTest (label `web`) on the built site; see README.md, "In a browser".
+// level across a reload, game time held while the page is hidden, a start with no network, the
+// board drawn again after the drawing context is lost and restored, and storage that refuses to
+// keep anything (last: it empties the site's storage). Run by CTest (label `web`) on the built site; see README.md, "In a browser".
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import path from "node:path";
@@ -162,6 +163,82 @@ test("after the first visit the game starts with no network, and the manifest in
   assert.equal(manifest.display, "fullscreen");
   assert.equal(manifest.orientation, "portrait");
   assert.deepEqual(manifest.icons, [["192x192", "192x192"], ["512x512", "512x512"]]);
+});
+
+// Share of pixels that differ between two pictures of the same size by more than a little.
+function changedShare(a, b) {
+  let changed = 0;
+  for (let i = 0; i < a.rgba.length; i += 4) {
+    const d = Math.max(Math.abs(a.rgba[i] - b.rgba[i]), Math.abs(a.rgba[i + 1] - b.rgba[i + 1]), Math.abs(a.rgba[i + 2] - b.rgba[i + 2]));
+    if (d > 24) changed += 1;
+  }
+  return changed / (a.width * a.height);
+}
+
+test("a lost drawing context comes back: the board draws again, and the game goes on where it was", async () => {
+  const lossPage = await phone.context.newPage();
+  const lines = [];
+  lossPage.on("console", (message) => lines.push(message.text()));
+  lossPage.on("pageerror", (error) => messages.push("page error: " + error.message));
+  // Straight into level 4 (three belts, cups of three colours), as a player who left it there.
+  await lossPage.addInitScript(() => {
+    if (!sessionStorage.getItem("started")) {
+      sessionStorage.setItem("started", "1");
+      localStorage.setItem("sortwell:values", "LEVEL\t3\n");
+    }
+  });
+  await lossPage.goto(server.url);
+  await waitForFirstFrame(lossPage);
+  const atRest = (s) => s.state === "GAME" && s.quiet && s.next;
+  // A hint that comes up goes at a touch anywhere.
+  const untilAtRest = async (test, what) => {
+    const end = Date.now() + 30000;
+    for (;;) {
+      const s = await probe(lossPage);
+      if (atRest(s) && test(s)) return s;
+      assert.ok(Date.now() < end, `timed out waiting for ${what}; last answer ${JSON.stringify(s)}`);
+      if (s.state === "TUTORIAL" && s.quiet) await lossPage.touchscreen.tap(PhoneViewport.width / 2, PhoneViewport.height * 0.3);
+      await lossPage.waitForTimeout(150);
+    }
+  };
+  const state = await untilAtRest(() => true, "level 4 to be ready");
+  assert.equal(state.level, 3);
+  // One press first, so the board is one the game could only have by playing.
+  const at = toCss(state, state.next.x, state.next.y);
+  await lossPage.touchscreen.tap(at.x, at.y);
+  const before = await untilAtRest((s) => s.board !== state.board, "the press to settle");
+  await lossPage.waitForTimeout(300);
+  const pictureBefore = readPng(await lossPage.screenshot());
+
+  await lossPage.evaluate(() => {
+    window.contextLoss = document.getElementById("canvas").getContext("webgl2").getExtension("WEBGL_lose_context");
+    window.contextLoss.loseContext();
+  });
+  const lost = await waitForState(lossPage, (s) => s.contextLost, 5000, "the context to be lost");
+  await lossPage.waitForTimeout(800);
+  const stillLost = await probe(lossPage);
+  assert.equal(stillLost.gameTime, lost.gameTime, "no game time passes without a context");
+  assert.equal(stillLost.frames, lost.frames, "nothing is drawn without a context");
+
+  await lossPage.evaluate(() => window.contextLoss.restoreContext());
+  const back = await waitForState(lossPage, (s) => !s.contextLost && s.frames > lost.frames + 20, 15000, "frames with the context back");
+  assert.equal(back.contextRestores, 1);
+  assert.equal(back.state, "GAME");
+  assert.equal(back.level, before.level);
+  assert.equal(back.board, before.board, "the board is the one left when the context went");
+  assert.ok(back.gameTime - lost.gameTime < 1.5, "the time without a context is not made up for at once");
+  const pictureAfter = readPng(await lossPage.screenshot());
+  const lostShare = changedShare(pictureBefore, pictureAfter);
+  assert.ok(lostShare < 0.01, `the board draws as it did before the loss (${(lostShare * 100).toFixed(2)} % of pixels differ)`);
+  const seen = cupColours(pictureAfter, pictureBefore);
+  assert.ok(seen.red > 200 && seen.blue > 200, `cups of both colours are drawn: ${JSON.stringify(seen)}`);
+
+  // And it plays on: the next press moves cups again.
+  const next = toCss(back, back.next.x, back.next.y);
+  await lossPage.touchscreen.tap(next.x, next.y);
+  await waitForState(lossPage, (s) => s.board !== back.board, 15000, "a press after the context came back");
+  assert.ok(lines.some((line) => line.includes("the drawing context is back")), JSON.stringify(lines));
+  await lossPage.close();
 });
 
 test("storage that refuses every write: one line, and the game plays on in memory", async () => {

@@ -84,6 +84,9 @@ bool WebGameApp::Start() {
     Engine::Random::InitState(std::random_device{}());
     if (!LoadScenes()) return false;
     CreateRenderers();
+    // Everything the passes made went with a lost context; they are made again, programs,
+    // meshes, pictures and glyph atlas, and fill their caches anew as they draw.
+    platform.SetContextHandlers([this] { renderers = {}; }, [this] { CreateRenderers(); });
     platform.Run([this](double step) { return Frame(step); });
     return true;
 }
@@ -173,11 +176,14 @@ std::string WebGameApp::Probe() {
         {"pixelRatio", platform.DevicePixelRatio()},
         {"hidden", platform.IsHidden()},
         {"hiddenCount", platform.HiddenCount()},
+        {"contextLost", platform.IsContextLost()},
+        {"contextRestores", platform.ContextRestoreCount()},
     };
     const SortwellGameManager* manager = SortwellGameManager::instance.Get();
     const Engine::Camera* camera = Engine::Camera::Main(self.world);
     const bool isQuiet = manager && Autoplayer::IsBoardQuiet(*manager);
     line["quiet"] = isQuiet;
+    line["board"] = manager ? BoardModel::FromBoard(*manager).Describe() : std::string();
     line["next"] = nullptr;
     if (isQuiet && camera) {
         const std::optional<int> belt = self.NextBelt(BoardModel::FromBoard(*manager));

@@ -22,8 +22,9 @@ public:
     // reason shown on the page, when the game cannot run here.
     bool Start();
 
-    // One line of JSON: game time, screen, saved level, whether the board is at rest, the next
-    // belt a winning line of presses takes and where its arrow is on screen, frame figures.
+    // One line of JSON: game time, screen, saved level, whether the board is at rest and what
+    // stands on it, the next belt a winning line of presses takes and where its arrow is on
+    // screen, whether the GL context is lost (and how often it came back), frame figures.
     std::string Probe();
     // Forgets the frame figures gathered so far.
     void ResetFrameStats();

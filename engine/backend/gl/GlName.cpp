@@ -16,6 +16,10 @@ GlName GlName::Make(Kind kind) {
 
 void GlName::Reset() {
     if (name == 0) return;
+    if (_isContextLost) {
+        name = 0;
+        return;
+    }
     switch (kind) {
     case Kind::Buffer: glDeleteBuffers(1, &name); break;
     case Kind::VertexArray: glDeleteVertexArrays(1, &name); break;

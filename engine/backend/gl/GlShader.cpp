@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/backend/gl/GlName.h"
+
 namespace Engine::Backend {
 
 namespace {
@@ -48,7 +50,8 @@ GLuint Compile(GLenum stage, const char* source, const std::string& name, std::s
 GlShader::~GlShader() { Release(); }
 
 void GlShader::Release() {
-    if (program != 0) glDeleteProgram(program);
+    // A lost context took its programs with it (see GlName).
+    if (program != 0 && !GlName::IsContextLost()) glDeleteProgram(program);
     program = 0;
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/backend/gl/GlName.h"
 #include "engine/backend/web/WebAudioDevice.h"
 #include "engine/backend/web/WebHaptics.h"
 #include "engine/backend/web/WebStore.h"
@@ -22,6 +23,16 @@ namespace {
 
 constexpr double NominalFrame = 1.0 / 60.0;
 
+// A restored context has lost the extensions enabled on it; the GL layer enables them once per
+// context, so it is told to do so again.
+EM_JS(void, SortwellEnableExtensionsAgain, (int handle), {
+    const context = GL.contexts[handle];
+    if (context) {
+        context.initExtensionsDone = false;
+        GL.initExtensions(context);
+    }
+});
+
 } // namespace
 
 WebPlatform::WebPlatform(World& world) : world(world), input(world) {}
@@ -31,6 +42,8 @@ WebPlatform::~WebPlatform() {
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
     emscripten_set_orientationchange_callback(nullptr, EM_FALSE, nullptr);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
+    emscripten_set_webglcontextlost_callback(options.canvas.c_str(), nullptr, EM_FALSE, nullptr);
+    emscripten_set_webglcontextrestored_callback(options.canvas.c_str(), nullptr, EM_FALSE, nullptr);
     world.Service<StoreService>().Store().Flush();
     world.Service<AudioSystem>().SetDevice(nullptr);
     if (context) emscripten_webgl_destroy_context(context);
@@ -58,6 +71,7 @@ bool WebPlatform::Open(const Options& newOptions, std::string& error) {
     }
     emscripten_webgl_make_context_current(context);
     emscripten_set_webglcontextlost_callback(options.canvas.c_str(), this, EM_FALSE, &WebPlatform::OnContextLost);
+    emscripten_set_webglcontextrestored_callback(options.canvas.c_str(), this, EM_FALSE, &WebPlatform::OnContextRestored);
 
     input.Attach(options.canvas);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &WebPlatform::OnResize);
@@ -87,7 +101,7 @@ void WebPlatform::InstallAudio() {
     if (auto device = WebAudioDevice::Open(error)) {
         Log::Info("audio: " + std::to_string(device->OutputRate()) + " Hz, 2 channels through Web Audio");
         audio = device.get();
-        if (isHidden) audio->SetPaused(true);
+        if (isHidden || _isContextLost) audio->SetPaused(true);
         world.Service<AudioSystem>().SetDevice(std::move(device));
         return;
     }
@@ -100,10 +114,16 @@ void WebPlatform::Run(std::function<bool(double)> newFrame) {
     emscripten_request_animation_frame_loop(&WebPlatform::OnAnimationFrame, this);
 }
 
+void WebPlatform::SetContextHandlers(std::function<void()> lost, std::function<void()> restored) {
+    contextLost = std::move(lost);
+    contextRestored = std::move(restored);
+}
+
 EM_BOOL WebPlatform::OnAnimationFrame(double time, void* userData) {
     auto& self = *static_cast<WebPlatform*>(userData);
-    if (self.isHidden) {
-        // Some browsers still send a frame or two after hiding; they do not count.
+    if (self.isHidden || self._isContextLost) {
+        // Some browsers still send a frame or two after hiding; they do not count. Nor do the
+        // frames without a context to draw in.
         self.previousTime = -1.0;
         return EM_TRUE;
     }
@@ -139,8 +159,12 @@ void WebPlatform::SetHidden(bool hidden) {
         // A phone may end a hidden page's process without another word.
         world.Service<StoreService>().Store().Flush();
     }
+    UpdatePause();
+}
+
+void WebPlatform::UpdatePause() {
     previousTime = -1.0;
-    if (audio) audio->SetPaused(hidden);
+    if (audio) audio->SetPaused(isHidden || _isContextLost);
 }
 
 EM_BOOL WebPlatform::OnResize(int, const EmscriptenUiEvent*, void* userData) {
@@ -158,8 +182,30 @@ EM_BOOL WebPlatform::OnVisibility(int, const EmscriptenVisibilityChangeEvent* ev
     return EM_FALSE;
 }
 
-EM_BOOL WebPlatform::OnContextLost(int, const void*, void*) {
-    Log::Error("browser: the GPU took the drawing context back; reload the page to draw again");
+EM_BOOL WebPlatform::OnContextLost(int, const void*, void* userData) {
+    auto& self = *static_cast<WebPlatform*>(userData);
+    Log::Info("browser: the GPU took the drawing context back; the game waits until it is restored");
+    if (!self._isContextLost) {
+        self._isContextLost = true;
+        GlName::SetContextLost(true);
+        if (self.contextLost) self.contextLost();
+        self.UpdatePause();
+    }
+    // Without this the browser never gives the context back.
+    return EM_TRUE;
+}
+
+EM_BOOL WebPlatform::OnContextRestored(int, const void*, void* userData) {
+    auto& self = *static_cast<WebPlatform*>(userData);
+    if (!self._isContextLost) return EM_FALSE;
+    emscripten_webgl_make_context_current(self.context);
+    SortwellEnableExtensionsAgain(self.context);
+    GlName::SetContextLost(false);
+    self._isContextLost = false;
+    ++self.contextRestores;
+    if (self.contextRestored) self.contextRestored();
+    self.UpdatePause();
+    Log::Info("browser: the drawing context is back; everything drawn is made again");
     return EM_FALSE;
 }
 
