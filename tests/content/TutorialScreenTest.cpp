@@ -1,10 +1,19 @@
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "ContentTestKit.h"
+#include "content/BoardLayoutReport.h"
+#include "content/ShippedLevels.h"
+#include "content/TutorialCard.h"
+#include "content/TutorialPointer.h"
+#include "game/level/LevelLoader.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/store/StoreService.h"
 #include "engine/ui/RectTransform.h"
@@ -88,7 +97,7 @@ struct StepCase {
 class TutorialStepTest : public TutorialScreenTest, public ::testing::WithParamInterface<StepCase> {};
 
 // Each tutorial level shows its own step, framing what it is about with the hand's tip just
-// under it; the steps leave the pointer to the full-screen close control.
+// off it; the steps leave the pointer to the full-screen close control.
 TEST_P(TutorialStepTest, TheStepOfTheLevelPointsAtWhatItExplains) {
     const StepCase& c = GetParam();
     const std::string n = std::to_string(c.step);
@@ -105,10 +114,12 @@ TEST_P(TutorialStepTest, TheStepOfTheLevelPointsAtWhatItExplains) {
 
     const glm::vec2 target = c.target(MainCamera(), Manager());
     EXPECT_LT(glm::distance(CentreOf("TutorialFrame" + n), target), 4.0f);
+    // The fingertip stands just off the target, straight below it or beside it.
     const glm::vec2 tip = PivotOf("TutorialHand" + n);
-    EXPECT_NEAR(tip.x, target.x, 4.0f);
-    EXPECT_LT(tip.y, target.y) << "the hand points up from below";
-    EXPECT_GT(tip.y, target.y - 120.0f);
+    const glm::vec2 away = glm::abs(tip - target);
+    EXPECT_LT(std::min(away.x, away.y), 4.0f);
+    EXPECT_GT(std::max(away.x, away.y), 20.0f);
+    EXPECT_LT(std::max(away.x, away.y), 120.0f);
 
     // A tap on the hand itself closes the tutorial like any other.
     Tap(CentreOf("TutorialHand" + n));
@@ -122,6 +133,90 @@ INSTANTIATE_TEST_SUITE_P(Tutorial, TutorialStepTest,
                              return "Level" + std::to_string(info.param.savedLevel + 1) + "Step" +
                                     std::to_string(info.param.step);
                          });
+
+// The shipped tutorial levels at every screen shape from a square window to a 9:21 phone: the
+// hand stays wholly on screen over its whole beat, still pointing at its target, and the card
+// lies on screen hiding no tray, belt, cup, arrow or waiting slot, nor the step's own marks.
+struct TutorialLevel {
+    int index;
+    int step;
+};
+struct Screen {
+    int width, height;
+};
+
+std::shared_ptr<const LevelsDatabase> Shipped() {
+    static const std::shared_ptr<const LevelsDatabase> database = [] {
+        const LoadResult result = LevelLoader::LoadFromFile(ShippedLevels::DefaultPath());
+        return result.ok ? std::make_shared<const LevelsDatabase>(result.database) : nullptr;
+    }();
+    return database;
+}
+
+std::string Describe(const Engine::UiRect& r) {
+    return "[" + std::to_string(int(r.min.x)) + ", " + std::to_string(int(r.min.y)) + ", " + std::to_string(int(r.max.x)) +
+           ", " + std::to_string(int(r.max.y)) + "]";
+}
+
+bool Overlaps(const Engine::UiRect& a, const Engine::UiRect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+
+bool IsOnScreen(const Engine::UiRect& r, const Screen& screen) {
+    constexpr float Slack = 0.5f;
+    return r.min.x >= -Slack && r.min.y >= -Slack && r.max.x <= float(screen.width) + Slack &&
+           r.max.y <= float(screen.height) + Slack;
+}
+
+class TutorialFitTest : public TutorialScreenTest, public ::testing::WithParamInterface<std::tuple<TutorialLevel, Screen>> {};
+
+TEST_P(TutorialFitTest, TheHandStaysOnScreenAndTheCardHidesNothingOfTheStep) {
+    const auto [level, screen] = GetParam();
+    ASSERT_TRUE(Shipped());
+    world->Service<Engine::StoreService>();
+    UISystems::PlayerPrefsManager::SetInt("LEVEL", level.index);
+    Load(Shipped(), screen.width, screen.height);
+    ASSERT_EQ(UIManager::gameState, GameState::TUTORIAL);
+    const std::string n = std::to_string(level.step);
+
+    const auto* hand = Named("TutorialHand" + n).GetComponent<TutorialPointer>();
+    const auto* frame = Named("TutorialFrame" + n).GetComponent<TutorialPointer>();
+    ASSERT_TRUE(hand && frame);
+    const std::optional<Engine::UiRect> handSweep = hand->Sweep();
+    ASSERT_TRUE(handSweep.has_value());
+    EXPECT_TRUE(IsOnScreen(*handSweep, screen)) << "the hand reaches " << Describe(*handSweep);
+    // Its fingertip still touches what the step is about: the frame's middle.
+    const auto* handRect = Named("TutorialHand" + n).GetComponent<Engine::RectTransform>();
+    const Engine::UiRect shown = handRect->ScreenRect();
+    const glm::vec2 tip = shown.min + shown.Size() * handRect->pivot;
+    const float unit = handRect->GetCanvas()->ScaleFactor();
+    EXPECT_LT(glm::distance(tip, CentreOf("TutorialFrame" + n)), 90.0f * unit);
+
+    const Engine::UiRect card = Named("TutorialBubble" + n).GetComponent<Engine::RectTransform>()->ScreenRect();
+    EXPECT_TRUE(IsOnScreen(card, screen)) << "the card at " << Describe(card);
+    std::vector<std::pair<std::string, Engine::UiRect>> hidden;
+    const BoardLayoutReport report = BoardLayoutReport::Measure(*world);
+    for (const Engine::UiRect& piece : report.BoardRects()) hidden.emplace_back("a board piece", piece);
+    for (const auto& slot : Manager().waitingSlots)
+        if (auto rect = BoardLayoutReport::DrawnBounds(slot->GetGameObject(), MainCamera()))
+            hidden.emplace_back("a waiting slot", *rect);
+    hidden.emplace_back("the hand", *handSweep);
+    if (auto sweep = frame->Sweep()) hidden.emplace_back("the frame", *sweep);
+    for (const auto& [what, rect] : hidden)
+        EXPECT_FALSE(Overlaps(card, rect)) << "the card " << Describe(card) << " lies over " << what << " " << Describe(rect);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryShape, TutorialFitTest,
+    ::testing::Combine(::testing::Values(TutorialLevel{0, 0}, TutorialLevel{1, 1}, TutorialLevel{5, 2}, TutorialLevel{10, 3}),
+                       ::testing::Values(Screen{768, 1024}, Screen{720, 720}, Screen{1000, 1000}, Screen{540, 960},
+                                         Screen{1080, 1920}, Screen{1080, 2400}, Screen{1080, 2520}, Screen{1440, 3200})),
+    [](const auto& info) {
+        const TutorialLevel level = std::get<0>(info.param);
+        const Screen screen = std::get<1>(info.param);
+        return "Level" + std::to_string(level.index + 1) + "_" + std::to_string(screen.width) + "x" +
+               std::to_string(screen.height);
+    });
 
 TEST_F(TutorialScreenTest, TheMarksFollowTheBoardOnATallScreen) {
     Start(0, 1080, 2400);
