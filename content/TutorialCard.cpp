@@ -83,7 +83,7 @@ void TutorialCard::Place() {
         obstacle.min = obstacle.min / scale - glm::vec2(Gap);
         obstacle.max = obstacle.max / scale + glm::vec2(Gap);
     }
-    const glm::vec2 home(span.x * 0.5f, isHomeAtTop ? span.y - homeDistance : homeDistance);
+    const glm::vec2 home(span.x * 0.5f, IsHomeAtTop ? span.y - homeDistance : homeDistance);
     constexpr float Step = 24.0f;
 
     // The widest card that overlaps nothing, nearest its home; failing that, the card and spot

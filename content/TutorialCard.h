@@ -40,9 +40,9 @@ public:
     Engine::Ref<Engine::RectTransform> hint;
     std::vector<Engine::Ref<TutorialPointer>> marks;
     // The card's middle when that spot is free, in reference units from the top of the screen
-    // (when `isHomeAtTop`) or from its bottom.
+    // (when `IsHomeAtTop`) or from its bottom.
     float homeDistance = 430.0f;
-    bool isHomeAtTop = true;
+    bool IsHomeAtTop = true;
 
     // Places the card now.
     void Place();

@@ -265,7 +265,7 @@ void Bubble(Engine::World& world, GameObject& step, int index, bool isAtTop, con
     placement.body = bodyText.GetComponent<Engine::RectTransform>();
     placement.hint = hintText.GetComponent<Engine::RectTransform>();
     for (TutorialPointer* mark : marks) placement.marks.emplace_back(mark);
-    placement.isHomeAtTop = isAtTop;
+    placement.IsHomeAtTop = isAtTop;
     placement.homeDistance = isAtTop ? 430.0f : 190.0f;
 }
 
