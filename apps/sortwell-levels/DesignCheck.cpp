@@ -1,8 +1,12 @@
 #include "DesignCheck.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string_view>
+
+#include <glm/glm.hpp>
 
 #include "BeltCovers.h"
 #include "BoardFit.h"
@@ -49,6 +53,25 @@ void CheckCapacities(const LevelData& level, std::size_t index, const CapacityTa
                                                      Count(static_cast<std::size_t>(places), "place") + " of a " +
                                                      std::string(ToString(belt.type)) + " belt"});
         }
+    }
+}
+
+// A belt tilted about x or z: the game builds and plays it, but the cover rule, the solver and
+// the tools read every belt as lying flat, so what they say of it may not be what the game does.
+void CheckTilts(const LevelData& level, std::size_t index, std::vector<DesignCheck::Problem>& problems) {
+    constexpr float LargestTiltDegrees = 0.01f;
+    for (std::size_t b = 0; b < level.conveyorBelts.size(); ++b) {
+        const glm::vec3 angles = level.conveyorBelts[b].rotation;
+        // Turned about z, then x, then y: only the first two lift the belt's up off the board's.
+        const float up = std::cos(glm::radians(angles.x)) * std::cos(glm::radians(angles.z));
+        const float tilt = glm::degrees(std::acos(std::clamp(up, -1.0f, 1.0f)));
+        if (tilt <= LargestTiltDegrees) continue;
+        char text[160];
+        std::snprintf(text, sizeof text, "rotation [%g, %g, %g] tilts the belt %.1f degrees off the board", angles.x,
+                      angles.y, angles.z, tilt);
+        problems.push_back({LevelPath(index) + ".conveyorBelts[" + std::to_string(b) + "].rotation",
+                            std::string(text) + "; turn belts about y only ([0, r, 0]): covers are worked out for "
+                                                "belts lying flat"});
     }
 }
 
@@ -158,6 +181,7 @@ std::vector<DesignCheck::Problem> DesignCheck::CheckDatabase(const LevelsDatabas
         if (level.trayLines.empty()) problems.push_back({LevelPath(l) + ".trayLines", "no tray lines: the level is won at once"});
         if (level.conveyorBelts.empty()) problems.push_back({LevelPath(l) + ".conveyorBelts", "no belts"});
         CheckCapacities(level, l, capacities, problems);
+        CheckTilts(level, l, problems);
         const std::string levelPrefix = marker + LevelPath(l) + ": ";
         for (; nextBalance < balance.size() && balance[nextBalance].starts_with(levelPrefix); ++nextBalance)
             problems.push_back({LevelPath(l), balance[nextBalance].substr(levelPrefix.size())});

@@ -22,9 +22,9 @@ const CommandText Texts[] = {
     {"check", "FILE [--json]",
      "Every rule the game enforces when it loads the file, and the designer's rules: colours that\n"
      "balance their trays, no empty belt, belts and tray lines within their places, covers over cups,\n"
-     "tutorial levels that hold what their step points at, and each level played on 3:4, 9:16,\n"
-     "9:21 and square screens (everything on screen and clear of the display, press areas a\n"
-     "fingertip wide even where a higher belt's area draws back off a lower arrow,\n"
+     "belts turned about y only, tutorial levels that hold what their step points at, and each level\n"
+     "played on 3:4, 9:16, 9:21 and square screens (everything on screen and clear of the display,\n"
+     "press areas a fingertip wide, also where a higher belt's area draws back off a lower arrow,\n"
      "every free arrow reachable). One line per problem: FILE: levels[i]...: message.\n"
      "Exit status: 0 clean, 1 problems found, 2 bad options."},
     {"solve", "FILE --level N [--json] [--limit BOARDS]",
@@ -113,11 +113,12 @@ void Declare(const std::string& command, CommandLine& line, LevelsCommandLine& i
     } else if (command == "render") {
         line.Value("--level", "N", "the level's index in the file", level);
         line.Value("--out", "PICTURE.png", "where the picture goes", out);
-        line.Value("--screen", "WxH", "the screen in pixels (default 1080x1920), 16 to 8192 each", [&into](const std::string& v) {
-            if (!OptionValue::Size(v, 16, 8192, into.screenWidth, into.screenHeight))
-                return std::string("expected WIDTHxHEIGHT in pixels, each 16 to 8192");
-            return std::string();
-        });
+        // The same sides as the game's window and the runner take; a driver that cannot draw
+        // that large off screen says so when the picture is made.
+        line.Value("--screen", "WxH",
+                   "the screen in pixels (default 1080x1920), " + std::to_string(OptionValue::SmallestScreenSide) + " to " +
+                       std::to_string(OptionValue::LargestScreenSide) + " each",
+                   [&into](const std::string& v) { return OptionValue::ScreenSize(v, "pixels", into.screenWidth, into.screenHeight); });
     } else if (command == "generate") {
         line.Value("--seed", "S", "the search's seed, 0 to 4294967295: the same seed gives the same level",
                    [&into](const std::string& v) {

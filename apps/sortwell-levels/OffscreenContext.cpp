@@ -1,5 +1,8 @@
 #include "OffscreenContext.h"
 
+#include <algorithm>
+#include <string>
+
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES3/gl3.h>
@@ -84,6 +87,19 @@ bool OffscreenContext::Open(int width, int height, std::string& error) {
         platformName = "default";
     }
 
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &largest);
+    GLint viewport[2] = {0, 0};
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+    const GLint widest = std::min<GLint>(largest, viewport[0]);
+    const GLint tallest = std::min<GLint>(largest, viewport[1]);
+    if (width > widest || height > tallest) {
+        error = "this GL driver draws at most " + std::to_string(widest) + "x" + std::to_string(tallest) +
+                " pixels off screen, less than " + std::to_string(width) + "x" + std::to_string(height);
+        return false;
+    }
+    while (glGetError() != GL_NO_ERROR) {
+    }
     glGenRenderbuffers(1, &colour);
     glBindRenderbuffer(GL_RENDERBUFFER, colour);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
@@ -94,6 +110,10 @@ bool OffscreenContext::Open(int width, int height, std::string& error) {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+    if (glGetError() == GL_OUT_OF_MEMORY) {
+        error = "no memory for a " + std::to_string(width) + "x" + std::to_string(height) + " off-screen picture";
+        return false;
+    }
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
         error = "the off-screen framebuffer is not complete";
         return false;

@@ -63,6 +63,13 @@ TEST(CheckCommand, NamesEveryProblemOfABrokenFile) {
                           Cups("Red", 2) + "]}");
     levels[5] = Level("{\"trays\":[]}", Belt("ConveyorBelt1", "[0,0,-6.5]", Cups("Red", 3)));
     levels[6] = Level("{\"trays\":[" + Tray("Slot3", "Red") + "]}", Belt("ConveyorBelt1", "[0,0,-6.5]", Cups("Red", 9)));
+    // Tilted a little about x and z, which the game plays but the cover rule cannot judge; and
+    // a half turn written as two, which lies flat.
+    const std::string redTray = "{\"trays\":[" + Tray("Slot3", "Red") + "]}";
+    levels[8] = Level(redTray, "{\"type\":\"ConveyorBelt1\",\"position\":[0,0.8,-6.5],\"rotation\":[4,0,6],\"cups\":[" +
+                                   Cups("Red", 3) + "]}");
+    levels[9] = Level(redTray, "{\"type\":\"ConveyorBelt1\",\"position\":[0,0,-3],\"rotation\":[180,0,180],\"cups\":[" +
+                                   Cups("Red", 3) + "]}");
     std::string file = "{\"levels\":[";
     for (std::size_t i = 0; i < levels.size(); ++i) file += (i ? "," : "") + levels[i];
     file += "]}";
@@ -79,10 +86,13 @@ TEST(CheckCommand, NamesEveryProblemOfABrokenFile) {
              name + "levels[5].trayLines[0]: a tray line with no trays",
              name + "levels[6].conveyorBelts[0].cups: 9 cups, more than the 8 places of a ConveyorBelt1 belt",
              name + "levels[10]: the tutorial step on covered belts points at one, and there is none",
+             name + "levels[8].conveyorBelts[0].rotation: rotation [4, 0, 6] tilts the belt 7.2 degrees off the board; "
+                    "turn belts about y only",
          }) {
         EXPECT_NE(output.text.find(expected), std::string::npos) << "missing: " << expected << "\n" << output.text;
     }
-    EXPECT_EQ(output.text.find("levels[7]"), std::string::npos) << "a clean level was blamed\n" << output.text;
+    for (const char* clean : {"levels[7]", "levels[9]"})
+        EXPECT_EQ(output.text.find(clean), std::string::npos) << "a clean level was blamed\n" << output.text;
 
     const Output json = RunLevels({"check", path.string(), "--json"});
     EXPECT_EQ(json.status, 1);
@@ -188,6 +198,8 @@ TEST(CheckCommand, BadOptionsAreRefusedWithTheirReason) {
         {{"check", "levels.json", "--level", "2"}, "unknown option --level"},
         {{"render", "levels.json", "--level", "1"}, "--out"},
         {{"render", "levels.json", "--level", "1", "--out", "a.png", "--screen", "10x"}, "WIDTHxHEIGHT"},
+        // The same sides as the game's window and the runner.
+        {{"render", "levels.json", "--level", "1", "--out", "a.png", "--screen", "32x32"}, "each 64 to 16384"},
         {{"generate", "--seed", "1"}, "--band"},
     };
     for (const auto& c : cases) {
