@@ -24,55 +24,6 @@ namespace Sortwell {
 
 namespace {
 
-constexpr float Pitch = 0.6f;     // between cup places
-constexpr float HalfWidth = 0.4f; // of the belt strip, either side of the places
-constexpr float Inset = 0.1f;     // the cover keeps this far inside the footprint's outer edge
-
-std::vector<glm::vec2> Straight(int count) {
-    std::vector<glm::vec2> places;
-    for (int i = 0; i < count; ++i) places.push_back({0.0f, Pitch * float(i)});
-    return places;
-}
-
-BeltTemplates::Shape MakeStraight(std::string name, int count) {
-    const float end = Pitch * float(count - 1) + HalfWidth;
-    return {std::move(name),
-            Straight(count),
-            {{-HalfWidth, HalfWidth, -HalfWidth, end}},
-            {{-HalfWidth + Inset, HalfWidth - Inset, -HalfWidth + Inset, end - Inset}}};
-}
-
-BeltTemplates::Shape MakeL() {
-    // Five places up the left arm, then five to the right along the top.
-    std::vector<glm::vec2> places = Straight(5);
-    for (int k = 1; k <= 5; ++k) places.push_back({Pitch * float(k), Pitch * 4.0f});
-    const float top = Pitch * 4.0f;
-    const float right = Pitch * 5.0f + HalfWidth;
-    return {"L",
-            std::move(places),
-            {{-HalfWidth, HalfWidth, -HalfWidth, top + HalfWidth}, {HalfWidth, right, top - HalfWidth, top + HalfWidth}},
-            {{-HalfWidth + Inset, HalfWidth - Inset, -HalfWidth + Inset, top + HalfWidth - Inset},
-             {HalfWidth - Inset, right - Inset, top - HalfWidth + Inset, top + HalfWidth - Inset}}};
-}
-
-BeltTemplates::Shape MakeU() {
-    // Up the left arm, two across the top, and back down the right arm towards the camera.
-    std::vector<glm::vec2> places = Straight(5);
-    const float top = Pitch * 4.0f;
-    const float rightX = Pitch * 3.0f;
-    places.push_back({Pitch, top});
-    places.push_back({Pitch * 2.0f, top});
-    for (int k = 0; k < 5; ++k) places.push_back({rightX, top - Pitch * float(k)});
-    return {"U",
-            std::move(places),
-            {{-HalfWidth, HalfWidth, -HalfWidth, top + HalfWidth},
-             {HalfWidth, rightX - HalfWidth, top - HalfWidth, top + HalfWidth},
-             {rightX - HalfWidth, rightX + HalfWidth, -HalfWidth, top + HalfWidth}},
-            {{-HalfWidth + Inset, HalfWidth - Inset, -HalfWidth + Inset, top + HalfWidth - Inset},
-             {HalfWidth - Inset, rightX - HalfWidth + Inset, top - HalfWidth + Inset, top + HalfWidth - Inset},
-             {rightX - HalfWidth + Inset, rightX + HalfWidth - Inset, -HalfWidth + Inset, top + HalfWidth - Inset}}};
-}
-
 glm::vec3 CentreOf(const BeltTemplates::Strip& s, float y) { return {(s.minX + s.maxX) * 0.5f, y, (s.minZ + s.maxZ) * 0.5f}; }
 glm::vec2 SizeOf(const BeltTemplates::Strip& s) { return {s.maxX - s.minX, s.maxZ - s.minZ}; }
 
@@ -226,13 +177,6 @@ Engine::GameObject& BuildBelt(Engine::World& world, Engine::GameObject* parent, 
 }
 
 } // namespace
-
-const BeltTemplates::Shape& BeltTemplates::ShapeOf(TypeConveyorBelt type) {
-    static const std::array<Shape, ConveyorBeltKindCount> shapes{MakeStraight("Straight", 8), MakeStraight("Long", 12),
-                                                                 MakeL(), MakeU()};
-    const auto index = static_cast<size_t>(type);
-    return shapes[index < shapes.size() ? index : 0];
-}
 
 Engine::Template BeltTemplates::For(TypeConveyorBelt type) {
     return Engine::Template(std::string(ToString(type)), [type](Engine::World& world, Engine::GameObject* parent) -> Engine::GameObject& {

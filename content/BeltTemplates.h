@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Template.h"
+#include "game/level/BeltFootprint.h"
 #include "game/level/LevelTypes.h"
 
 namespace Sortwell {
@@ -26,31 +27,18 @@ namespace Sortwell {
 // so a belt lying over another never swallows a press meant for something else.
 class BeltTemplates {
 public:
-    // A rectangle of the footprint in the belt's x-z plane.
-    struct Strip {
-        float minX, maxX, minZ, maxZ;
-    };
-    struct Shape {
-        std::string name;
-        std::vector<glm::vec2> places; // (x, z) of each cup place, front first
-        std::vector<Strip> body;       // what a belt lying over another puts into its cover
-        std::vector<Strip> cover;      // where a belt above must reach to cover this one
-    };
+    // The shapes and sizes are the level data's own (BeltFootprint); the templates build on them.
+    using Strip = BeltFootprint::Strip;
+    using Shape = BeltFootprint::Shape;
+    static constexpr float SurfaceHeight = BeltFootprint::SurfaceHeight;
+    static constexpr float BodyDepth = BeltFootprint::BodyDepth;
+    // A shrinking belt scales its cover volume towards its own surface, never below it.
+    static constexpr float CoverBottom = BeltFootprint::CoverBottom;
+    static constexpr float CoverTop = BeltFootprint::CoverTop;
+    static inline const glm::vec3 ArrowCentre = BeltFootprint::ArrowCentre;
+    static inline const glm::vec3 ArrowSize = BeltFootprint::ArrowSize;
 
-    // The cups stand on the belt object's own height; the body hangs below it.
-    static constexpr float SurfaceHeight = 0.0f;
-    static constexpr float BodyDepth = 0.2f;
-    // The cover volume of a belt spans these heights above the belt object: a belt whose body
-    // reaches into it lies over this one. It starts above the surface, and a shrinking belt
-    // scales it towards its own surface, never below: so neither a belt at the same height nor
-    // one below can ever reach it, even while it vanishes.
-    static constexpr float CoverBottom = 0.1f;
-    static constexpr float CoverTop = 4.0f;
-    // The arrow's collider: centre and size in the belt's coordinates.
-    static inline const glm::vec3 ArrowCentre{0.0f, 0.25f, -0.8f};
-    static inline const glm::vec3 ArrowSize{0.8f, 0.5f, 0.6f};
-
-    static const Shape& ShapeOf(TypeConveyorBelt type);
+    static const Shape& ShapeOf(TypeConveyorBelt type) { return BeltFootprint::Of(type); }
     static Engine::Template For(TypeConveyorBelt type);
     // One per TypeConveyorBelt value, indexed by the value.
     static std::vector<Engine::Template> All();

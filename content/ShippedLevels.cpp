@@ -4,6 +4,7 @@
 
 #include "content/BeltTemplates.h"
 #include "content/BoardGeometry.h"
+#include "game/level/BeltFootprint.h"
 
 namespace Sortwell {
 
@@ -28,17 +29,10 @@ BoardLimits ShippedLevels::Limits() {
     limits.maxTrayLines = 3;
     // Three layers of ten belts side by side fill the belt area.
     limits.maxBelts = 30;
-    for (int kind = 0; kind < ConveyorBeltKindCount; ++kind) {
-        std::vector<BoardBox>& shape = limits.beltShapes[static_cast<size_t>(kind)];
-        for (const BeltTemplates::Strip& strip : BeltTemplates::ShapeOf(static_cast<TypeConveyorBelt>(kind)).body)
-            shape.push_back({{strip.minX, BeltTemplates::SurfaceHeight - BeltTemplates::BodyDepth, strip.minZ},
-                             {strip.maxX, BeltTemplates::SurfaceHeight, strip.maxZ}});
-        // The arrow comes last: the refusal names it.
-        shape.push_back({BeltTemplates::ArrowCentre - 0.5f * BeltTemplates::ArrowSize,
-                         BeltTemplates::ArrowCentre + 0.5f * BeltTemplates::ArrowSize});
-    }
-    // As wide as the three tray lines stand, from the waiting slots down; three layers high.
-    limits.beltArea = {{-5.0f, -0.2f, -11.0f}, {5.0f, 2.2f, -0.5f}};
+    // Each kind's footprint with its arrow last (the refusal names it), and the area belts keep to.
+    for (int kind = 0; kind < ConveyorBeltKindCount; ++kind)
+        limits.beltShapes[static_cast<size_t>(kind)] = BeltFootprint::Boxes(static_cast<TypeConveyorBelt>(kind));
+    limits.beltArea = BeltFootprint::Area();
     return limits;
 }
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <utility>
 
+#include "game/level/BeltFootprint.h"
+
 namespace Sortwell {
 
 namespace {
@@ -55,17 +57,17 @@ constexpr int PlacementTries = 60;
 
 // Body strips in the belt's own coordinates (x range, z range), front cup place at the origin.
 std::vector<Area> LocalBody(TypeConveyorBelt type) {
-    switch (type) {
-    case TypeConveyorBelt::ConveyorBelt1: return {{-0.4f, 0.4f, -0.4f, 4.6f}};
-    case TypeConveyorBelt::ConveyorBelt2: return {{-0.4f, 0.4f, -0.4f, 7.0f}};
-    case TypeConveyorBelt::ConveyorBelt3: return {{-0.4f, 0.4f, -0.4f, 2.8f}, {0.4f, 3.4f, 2.0f, 2.8f}};
-    case TypeConveyorBelt::ConveyorBelt4:
-        return {{-0.4f, 0.4f, -0.4f, 2.8f}, {0.4f, 1.4f, 2.0f, 2.8f}, {1.4f, 2.2f, -0.4f, 2.8f}};
-    }
-    return {};
+    std::vector<Area> body;
+    for (const BeltFootprint::Strip& strip : BeltFootprint::Of(type).body)
+        body.push_back({strip.minX, strip.maxX, strip.minZ, strip.maxZ});
+    return body;
 }
 
-constexpr Area LocalArrow{-0.4f, 0.4f, -1.1f, -0.5f};
+Area LocalArrow() {
+    const glm::vec3 min = BeltFootprint::ArrowCentre - 0.5f * BeltFootprint::ArrowSize;
+    const glm::vec3 max = BeltFootprint::ArrowCentre + 0.5f * BeltFootprint::ArrowSize;
+    return {min.x, max.x, min.z, max.z};
+}
 
 // Turning by r about y takes a local (x, z) to (x cos r + z sin r, -x sin r + z cos r).
 std::pair<float, float> Turn(float x, float z, int quarterTurns) {
@@ -229,15 +231,7 @@ std::vector<TypeColor> MakeCupOrder(Stream& random, const std::vector<TrayLineDa
 
 } // namespace
 
-int LevelGenerator::CupPlaces(TypeConveyorBelt type) {
-    switch (type) {
-    case TypeConveyorBelt::ConveyorBelt1: return 8;
-    case TypeConveyorBelt::ConveyorBelt2: return 12;
-    case TypeConveyorBelt::ConveyorBelt3: return 10;
-    case TypeConveyorBelt::ConveyorBelt4: return 12;
-    }
-    return 0;
-}
+int LevelGenerator::CupPlaces(TypeConveyorBelt type) { return static_cast<int>(BeltFootprint::Of(type).places.size()); }
 
 std::vector<Area> LevelGenerator::BodyOf(TypeConveyorBelt type, float x, float z, int quarterTurns) {
     std::vector<Area> body;
@@ -245,9 +239,12 @@ std::vector<Area> LevelGenerator::BodyOf(TypeConveyorBelt type, float x, float z
     return body;
 }
 
-Area LevelGenerator::ArrowOf(float x, float z, int quarterTurns) { return Place(LocalArrow, x, z, quarterTurns); }
+Area LevelGenerator::ArrowOf(float x, float z, int quarterTurns) { return Place(LocalArrow(), x, z, quarterTurns); }
 
-Area LevelGenerator::BeltArea() { return {-4.2f, 4.2f, -11.0f, -0.5f}; }
+Area LevelGenerator::BeltArea() {
+    const BoardBox area = BeltFootprint::Area();
+    return {area.min.x, area.max.x, area.min.z, area.max.z};
+}
 
 LevelData LevelGenerator::Generate(std::uint64_t seed, const Options& options) {
     Stream random(seed);

@@ -8,7 +8,7 @@ namespace Sortwell {
 
 // Makes random levels that a designer could have written: every colour's cups match the places
 // of that colour's trays, every belt holds at least one cup and no more than its kind has places,
-// every belt body and arrow lies inside the belt area of the board (x -4.2..4.2, z -11..-0.5),
+// every belt body and arrow lies inside the belt area of the board (BeltFootprint::Area),
 // and belts are stacked on layers (y = 0, 0.8, 1.6) so that some cover others. Arrows stay
 // pressable: no belt's body lies over, or on a higher layer just in front of, another belt's
 // arrow. Whether a level can be won is left to chance; soak runs and property tests want both.
@@ -27,7 +27,7 @@ public:
         float hideChance = 0.15f;       // per cup behind the front, and per tray
     };
 
-    // Room a belt kind gives to cups, as its template has places (8, 12, 10, 12).
+    // Room a belt kind gives to cups: its footprint's places (8, 12, 10, 12).
     static int CupPlaces(TypeConveyorBelt type);
 
     // One rectangle of the board plane, world units.

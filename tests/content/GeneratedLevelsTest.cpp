@@ -5,7 +5,6 @@
 #include <string>
 
 #include "ContentTestKit.h"
-#include "content/BeltTemplates.h"
 #include "content/ShippedLevels.h"
 #include "game/autoplay/ArrowLocator.h"
 #include "game/autoplay/LevelGenerator.h"
@@ -18,25 +17,25 @@ namespace {
 
 constexpr int SeedCount = 300;
 
-TEST(LevelGeneratorTest, ShapesMatchTheBeltTemplates) {
-    // The generator keeps its own copy of the belt shapes (the game layer cannot see the
-    // templates); a template that changes without it would put generated belts off the board.
-    for (int k = 0; k < ConveyorBeltKindCount; ++k) {
-        const auto type = static_cast<TypeConveyorBelt>(k);
-        const BeltTemplates::Shape& shape = BeltTemplates::ShapeOf(type);
-        EXPECT_EQ(LevelGenerator::CupPlaces(type), static_cast<int>(shape.places.size())) << shape.name;
-        const auto body = LevelGenerator::BodyOf(type, 0.0f, 0.0f, 0);
-        ASSERT_EQ(body.size(), shape.body.size()) << shape.name;
-        for (size_t i = 0; i < body.size(); ++i) {
-            EXPECT_FLOAT_EQ(body[i].minX, shape.body[i].minX) << shape.name << " strip " << i;
-            EXPECT_FLOAT_EQ(body[i].maxX, shape.body[i].maxX) << shape.name << " strip " << i;
-            EXPECT_FLOAT_EQ(body[i].minZ, shape.body[i].minZ) << shape.name << " strip " << i;
-            EXPECT_FLOAT_EQ(body[i].maxZ, shape.body[i].maxZ) << shape.name << " strip " << i;
-        }
-    }
-    const auto arrow = LevelGenerator::ArrowOf(0.0f, 0.0f, 0);
-    EXPECT_FLOAT_EQ(arrow.minZ, BeltTemplates::ArrowCentre.z - BeltTemplates::ArrowSize.z / 2);
-    EXPECT_FLOAT_EQ(arrow.maxX, BeltTemplates::ArrowSize.x / 2);
+// The generator places belts by the footprints the templates are built from, over the whole
+// belt area the load check allows: some generated belts reach out to its sides.
+TEST(LevelGeneratorTest, BeltsUseTheWholeBeltArea) {
+    const BoardBox area = ShippedLevels::Limits().beltArea;
+    const auto generatorArea = LevelGenerator::BeltArea();
+    EXPECT_FLOAT_EQ(generatorArea.minX, area.min.x);
+    EXPECT_FLOAT_EQ(generatorArea.maxX, area.max.x);
+    EXPECT_FLOAT_EQ(generatorArea.minZ, area.min.z);
+    EXPECT_FLOAT_EQ(generatorArea.maxZ, area.max.z);
+    float left = 0.0f, right = 0.0f;
+    for (const LevelData& level : LevelGenerator::GenerateDatabase(1, SeedCount, {}).levels)
+        for (const ConveyorBeltData& belt : level.conveyorBelts)
+            for (const auto& strip :
+                 LevelGenerator::BodyOf(belt.type, belt.position.x, belt.position.z, static_cast<int>(belt.rotation.y / 90.0f))) {
+                left = std::min(left, strip.minX);
+                right = std::max(right, strip.maxX);
+            }
+    EXPECT_LT(left, area.min.x + 0.5f);
+    EXPECT_GT(right, area.max.x - 0.5f);
 }
 
 TEST(LevelGeneratorTest, LevelsAreBalancedFitTheirBeltsAndStayInTheBeltArea) {
