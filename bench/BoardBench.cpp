@@ -265,7 +265,7 @@ void BM_SolveStressBoard(benchmark::State& state) {
         benchmark::DoNotOptimize(result.presses.data());
     }
     state.counters["nodes"] = static_cast<double>(result.nodes);
-    state.counters["solved"] = result.isSolved ? 1.0 : 0.0;
+    state.counters["solved"] = result.IsSolved ? 1.0 : 0.0;
 }
 BENCHMARK(BM_SolveStressBoard)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 

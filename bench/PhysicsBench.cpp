@@ -77,7 +77,7 @@ void BM_TriggerStep1000Colliders20Volumes(benchmark::State& state) {
     auto objects = BuildCrowd(world);
     for (int i = 0; i < 20; ++i) {
         auto* box = objects[static_cast<size_t>(i) * 50]->GetComponent<Engine::BoxCollider>();
-        box->isTrigger = true;
+        box->IsTrigger = true;
         box->size = {4.0f, 4.0f, 20.0f};
     }
     world.Step(1.0f / 60.0f);
@@ -98,7 +98,7 @@ void BM_TearDown1000VolumesWith8000Contacts(benchmark::State& state) {
             auto& belt = world->CreateObject("belt", &board);
             belt.SetPosition({(i % 40) * 3.0f, (i / 40) * 3.0f, 0.0f});
             auto& volume = belt.AddComponent<Engine::BoxCollider>();
-            volume.isTrigger = true;
+            volume.IsTrigger = true;
             volume.size = {2.0f, 2.0f, 2.0f};
             for (int c = 0; c < 8; ++c) {
                 auto& cup = world->CreateObject("cup", &belt);

@@ -7,11 +7,11 @@ namespace Sortwell {
 
 bool BeltCoverLook::IsCovered() const {
     const ConveyorBelt* watched = belt.Get();
-    return watched && !watched->isActiveStart;
+    return watched && !watched->IsActiveStart;
 }
 
 void BeltCoverLook::Show(bool covered) {
-    isShownCovered = covered;
+    _isShownCovered = covered;
     if (Engine::MeshRenderer* renderer = arrow.Get())
         renderer->SetMaterials(covered ? std::vector<Engine::MaterialPtr>{Palette::BeltArrowCovered(), Palette::BeltDirectionCovered()}
                                        : std::vector<Engine::MaterialPtr>{Palette::BeltArrow(), Palette::BeltDirection()});

@@ -16,19 +16,19 @@ public:
     Engine::Ref<ConveyorBelt> belt;
     Engine::Ref<Engine::MeshRenderer> arrow;
 
-    bool IsShownCovered() const { return isShownCovered; }
+    bool IsShownCovered() const { return _isShownCovered; }
 
 protected:
     void Start() override { Show(IsCovered()); }
     void Update() override {
-        if (IsCovered() != isShownCovered) Show(!isShownCovered);
+        if (IsCovered() != _isShownCovered) Show(!_isShownCovered);
     }
 
 private:
     bool IsCovered() const;
     void Show(bool covered);
 
-    bool isShownCovered = false;
+    bool _isShownCovered = false;
 };
 
 } // namespace Sortwell

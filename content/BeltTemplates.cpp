@@ -129,7 +129,7 @@ Engine::GameObject& BuildBelt(Engine::World& world, Engine::GameObject* parent, 
         object.SetLocalPosition(CentreOf(strip, BeltTemplates::SurfaceHeight - BeltTemplates::BodyDepth * 0.5f));
         auto& collider = object.AddComponent<Engine::BoxCollider>();
         collider.size = {size.x, BeltTemplates::BodyDepth, size.y};
-        collider.isRaycastTarget = false;
+        collider.IsRaycastTarget = false;
         auto& renderer = object.AddComponent<Engine::MeshRenderer>();
         renderer.mesh = StripMesh({size.x, BeltTemplates::BodyDepth, size.y});
         renderer.SetMaterials({Palette::BeltBody(), Palette::BeltRail()});
@@ -144,8 +144,8 @@ Engine::GameObject& BuildBelt(Engine::World& world, Engine::GameObject* parent, 
         const glm::vec2 size = SizeOf(strip);
         volume.center = CentreOf(strip, BeltTemplates::CoverBottom + coverHeight * 0.5f);
         volume.size = {size.x, coverHeight, size.y};
-        volume.isTrigger = true;
-        volume.isRaycastTarget = false;
+        volume.IsTrigger = true;
+        volume.IsRaycastTarget = false;
     }
 
     Engine::GameObject& direction = world.CreateObject("Direction", &root);

@@ -32,10 +32,10 @@ public:
         for (int corner = 0; corner < 8; ++corner) {
             const glm::vec3 local{(corner & 1) ? max.x : min.x, (corner & 2) ? max.y : min.y, (corner & 4) ? max.z : min.z};
             const glm::vec3 pixel = camera.WorldToPixel(glm::vec3(toWorld * glm::vec4(local, 1.0f)));
-            if (pixel.z <= 0.0f) isBehind = true;
-            rect.min = isEmpty ? glm::vec2(pixel) : glm::min(rect.min, glm::vec2(pixel));
-            rect.max = isEmpty ? glm::vec2(pixel) : glm::max(rect.max, glm::vec2(pixel));
-            isEmpty = false;
+            if (pixel.z <= 0.0f) IsBehind = true;
+            rect.min = IsEmpty ? glm::vec2(pixel) : glm::min(rect.min, glm::vec2(pixel));
+            rect.max = IsEmpty ? glm::vec2(pixel) : glm::max(rect.max, glm::vec2(pixel));
+            IsEmpty = false;
         }
     }
     // Every vertex as drawn, so a rounded or bevelled piece is measured to its outline and not
@@ -44,21 +44,21 @@ public:
         const glm::mat4& toWorld = object.LocalToWorld();
         for (const glm::vec3& local : points) {
             const glm::vec3 pixel = camera.WorldToPixel(glm::vec3(toWorld * glm::vec4(local, 1.0f)));
-            if (pixel.z <= 0.0f) isBehind = true;
-            rect.min = isEmpty ? glm::vec2(pixel) : glm::min(rect.min, glm::vec2(pixel));
-            rect.max = isEmpty ? glm::vec2(pixel) : glm::max(rect.max, glm::vec2(pixel));
-            isEmpty = false;
+            if (pixel.z <= 0.0f) IsBehind = true;
+            rect.min = IsEmpty ? glm::vec2(pixel) : glm::min(rect.min, glm::vec2(pixel));
+            rect.max = IsEmpty ? glm::vec2(pixel) : glm::max(rect.max, glm::vec2(pixel));
+            IsEmpty = false;
         }
     }
     std::optional<Rect> Result() const {
-        if (isEmpty || isBehind) return std::nullopt;
+        if (IsEmpty || IsBehind) return std::nullopt;
         return rect;
     }
 
 private:
     Rect rect;
-    bool isEmpty = true;
-    bool isBehind = false;
+    bool IsEmpty = true;
+    bool IsBehind = false;
 };
 
 void AddDrawn(const Engine::GameObject& object, const Engine::Camera& camera, ScreenBox& box, bool isRoot) {
@@ -131,7 +131,7 @@ std::optional<Rect> BoardLayoutReport::DrawnBounds(const Engine::GameObject& obj
 
 std::optional<Rect> BoardLayoutReport::PressArea(const Engine::GameObject& belt, const Engine::Camera& camera) {
     for (const Engine::BoxCollider* collider : belt.GetComponentsInChildren<Engine::BoxCollider>()) {
-        if (!collider->IsEnabled() || !collider->isRaycastTarget || collider->GetGameObject().tag != "Arrow") continue;
+        if (!collider->IsEnabled() || !collider->IsRaycastTarget || collider->GetGameObject().tag != "Arrow") continue;
         ScreenBox box;
         box.AddLocalBox(collider->GetGameObject(), collider->center - collider->size * 0.5f,
                         collider->center + collider->size * 0.5f, camera);

@@ -99,12 +99,12 @@ void ColourSymbol::Start() {
         mark.SetActive(false);
         marks.emplace_back(&mark);
     }
-    Show(UISystems::UISetting::isSymbolsShown);
+    Show(UISystems::UISetting::IsSymbolsShown);
 }
 
 void ColourSymbol::Update() {
-    if (UISystems::UISetting::isSymbolsShown != isShown) Show(!isShown);
-    if (isShown) KeepUpright();
+    if (UISystems::UISetting::IsSymbolsShown != _isShown) Show(!_isShown);
+    if (_isShown) KeepUpright();
 }
 
 // A cup turns with its belt and a tray with its line, but a mark must read the same way up
@@ -122,7 +122,7 @@ void ColourSymbol::KeepUpright() {
 }
 
 void ColourSymbol::Show(bool shown) {
-    isShown = shown;
+    _isShown = shown;
     for (const Engine::Ref<Engine::GameObject>& mark : marks)
         if (Engine::GameObject* object = mark.Get()) object->SetActive(shown);
     if (shown) KeepUpright();

@@ -31,7 +31,7 @@ public:
     // yellow a six-pointed star.
     static Engine::MeshPtr ShapeOf(TypeColor color);
 
-    bool IsShown() const { return isShown; }
+    bool IsShown() const { return _isShown; }
 
 protected:
     void Start() override;
@@ -42,7 +42,7 @@ private:
     void KeepUpright();
 
     std::vector<Engine::Ref<Engine::GameObject>> marks;
-    bool isShown = false;
+    bool _isShown = false;
 };
 
 } // namespace Sortwell

@@ -199,7 +199,7 @@ std::vector<Engine::Ref<Engine::ParticleEffect>> BuildConfetti(Engine::World& wo
         Engine::ParticleEffect& effect = BuildBurst(world, name, glm::vec3(0.0f, 2.0f, 0.0f), look);
         auto& anchor = effect.GetGameObject().AddComponent<ScreenBandAnchor>();
         anchor.panel = card;
-        anchor.isAbove = isAbove;
+        anchor.IsAbove = isAbove;
         anchor.across = across;
         // The ribbon across the card's top rises a tenth of the card over it.
         anchor.overhang = 0.12f;

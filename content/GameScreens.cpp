@@ -54,7 +54,7 @@ void BuildGame(Engine::World& world, GameObject& group, UIManager& ui) {
     auto& fillImage = fill.AddComponent<Engine::Image>();
     fillImage.color = UiStyle::Gold;
     fillImage.sprite = UiStyle::Rounded(13.0f);
-    fillImage.isPointerTarget = false;
+    fillImage.IsPointerTarget = false;
     auto& slider = barObject.AddComponent<Engine::Slider>();
     slider.interactable = false;
     slider.fillRect = fill.GetComponent<Engine::RectTransform>();
@@ -85,7 +85,7 @@ void BuildLevelComplete(Engine::World& world, GameObject& group, UIManager& ui) 
     auto& ribbonLip = ribbon.AddComponent<Engine::Image>();
     ribbonLip.color = UiStyle::RibbonEdge;
     ribbonLip.sprite = UiStyle::Rounded(40.0f);
-    ribbonLip.isPointerTarget = false;
+    ribbonLip.IsPointerTarget = false;
     Engine::Image& ribbonFace = UiStyle::Panel(world, ribbon, "Face", Centre, {0.0f, 8.0f}, {1000.0f, 174.0f}, UiStyle::Ribbon, 40.0f);
     UiStyle::Label(world, ribbonFace.GetGameObject(), "Caption", "Well done!", Centre, {0.0f, 0.0f}, {1000.0f, 174.0f}, 96.0f);
 
@@ -182,7 +182,7 @@ void GameScreens::Build(Engine::World& world, UIManager& ui) {
     // At the first start of a run the manager has not chosen the first screen yet: everything
     // starts hidden and the chosen screen fades in, instead of the menu fading out over the
     // first level on a first launch.
-    if (UIManager::isInitialized)
+    if (UIManager::IsInitialized)
         ShowStateAtOnce(ui, UIManager::gameState);
     else
         for (Engine::CanvasGroup* group : {&menu, &game, &levelComplete, &gameOver, &settings, &tutorial, &loading})

@@ -389,7 +389,7 @@ void LevelFraming::Fit() {
     auto* camera = GetGameObject().GetComponent<Engine::Camera>();
     const SortwellGameManager* manager = SortwellGameManager::instance.Get();
     if (!camera || !manager || world.ScreenWidth() <= 0 || world.ScreenHeight() <= 0) return;
-    if (!isFitted) TrimRails(*manager);
+    if (!IsFitted) TrimRails(*manager);
     const std::vector<glm::vec3> points = BoardPoints(*manager);
     const glm::vec2 screen(float(world.ScreenWidth()), float(world.ScreenHeight()));
     const float fieldOfView = SortwellGameManager::FittedFieldOfView(world.ScreenWidth(), world.ScreenHeight());
@@ -402,7 +402,7 @@ void LevelFraming::Fit() {
     FitPressAreas(*manager, *camera);
     camera->fieldOfView = shownFieldOfView;
     fittedScreen = {world.ScreenWidth(), world.ScreenHeight()};
-    isFitted = true;
+    IsFitted = true;
 }
 
 bool LevelFraming::IsGivingWay(const Engine::GameObject& arrow) const {
@@ -412,7 +412,7 @@ bool LevelFraming::IsGivingWay(const Engine::GameObject& arrow) const {
 
 void LevelFraming::Update() {
     const Engine::World& world = GetWorld();
-    if (isFitted && fittedScreen == glm::ivec2(world.ScreenWidth(), world.ScreenHeight())) return;
+    if (IsFitted && fittedScreen == glm::ivec2(world.ScreenWidth(), world.ScreenHeight())) return;
     Fit();
 }
 

@@ -56,7 +56,7 @@ private:
 
     std::vector<Engine::Ref<Engine::GameObject>> givingWay;
     glm::ivec2 fittedScreen{0};
-    bool isFitted = false;
+    bool IsFitted = false;
 };
 
 } // namespace Sortwell

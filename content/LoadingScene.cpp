@@ -77,7 +77,7 @@ void BuildScreen(Engine::World& world) {
     loader.canvasScaler = &canvas;
 
     Engine::Image& background = UiStyle::Backdrop(world, root, UiStyle::Night);
-    background.isPointerTarget = false;
+    background.IsPointerTarget = false;
     loader.backgroundImage = &background;
 
     GameObject& logo = world.CreateObject("Logo", &root);
@@ -100,7 +100,7 @@ void BuildScreen(Engine::World& world) {
     auto& fillImage = fill.AddComponent<Engine::Image>();
     fillImage.color = UiStyle::Gold;
     fillImage.sprite = UiStyle::Rounded(20.0f);
-    fillImage.isPointerTarget = false;
+    fillImage.IsPointerTarget = false;
     auto& slider = barObject.AddComponent<Engine::Slider>();
     slider.interactable = false;
     slider.fillRect = fill.GetComponent<Engine::RectTransform>();

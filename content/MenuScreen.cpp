@@ -107,7 +107,7 @@ Engine::Image& Picture(Engine::World& world, GameObject& parent, const std::stri
     auto& image = object.AddComponent<Engine::Image>();
     image.sprite = std::move(sprite);
     image.color = color;
-    image.isPointerTarget = false;
+    image.IsPointerTarget = false;
     return image;
 }
 

@@ -18,7 +18,7 @@ void ScreenBandAnchor::Place() {
     const float width = float(world.ScreenWidth());
     const float screenHeight = float(world.ScreenHeight());
     const float top = area.max.y + overhang * area.Size().y;
-    const float y = isAbove ? (top + screenHeight) * 0.5f : area.min.y * 0.5f;
+    const float y = IsAbove ? (top + screenHeight) * 0.5f : area.min.y * 0.5f;
     const Engine::Ray ray = camera->PixelToRay({across * width, y});
     if (std::abs(ray.direction.y) < 1e-4f) return;
     const float distance = (height - ray.origin.y) / ray.direction.y;

@@ -12,7 +12,7 @@ namespace Sortwell {
 class ScreenBandAnchor : public Engine::Component {
 public:
     Engine::Ref<Engine::RectTransform> panel;
-    bool isAbove = true;
+    bool IsAbove = true;
     float across = 0.1f;   // across the screen, 0 the left edge, 1 the right
     float overhang = 0.0f; // how far things on the panel's top edge rise over it, in panel heights
     float height = 2.0f;   // the world height of the point

@@ -342,7 +342,7 @@ Engine::Image& Picture(Engine::World& world, GameObject& parent, const std::stri
     UiStyle::Place(object, Centre, position, size);
     auto& image = object.AddComponent<Engine::Image>();
     image.sprite = std::move(sprite);
-    image.isPointerTarget = false;
+    image.IsPointerTarget = false;
     return image;
 }
 
@@ -364,7 +364,7 @@ Engine::Text& PriceTag(Engine::World& world, GameObject& parent, glm::vec2 posit
     UiStyle::Label(world, rim.GetGameObject(), "Mark", "$", Centre, {0.0f, 1.0f}, glm::vec2(coin * 0.72f), coin * 0.5f, UiStyle::GoldEdge);
     Engine::Text& price = UiStyle::Label(world, tag, "Price", "", {0.0f, 0.5f}, {coin + height * 1.15f, 0.0f},
                                    {height * 2.2f, height}, height * 0.74f, ink);
-    price.isBold = true;
+    price.IsBold = true;
     price.alignment = Engine::Alignment::MiddleLeft;
     return price;
 }
@@ -383,7 +383,7 @@ void BuildUpgradePanel(Engine::World& world, GameObject& panel, UIManager& ui, G
     auto& shopCtr = upgrades.AddComponent<UISystems::ShopCtr>();
 
     CloseButton(world, upgrades, "CloseShopButton", ScreenKit::Call(ui, &UIManager::CloseShop));
-    UiStyle::Label(world, upgrades, "UpgradeTitle", "Upgrades", Centre, {0.0f, 640.0f}, {900.0f, 150.0f}, 110.0f).isBold = true;
+    UiStyle::Label(world, upgrades, "UpgradeTitle", "Upgrades", Centre, {0.0f, 640.0f}, {900.0f, 150.0f}, 110.0f).IsBold = true;
 
     Engine::Image& card = UiStyle::Panel(world, upgrades, "Card", Centre, {0.0f, 40.0f}, {940.0f, 940.0f}, UiStyle::Card, 60.0f);
     const UpgradeKind kinds[] = {
@@ -404,7 +404,7 @@ void BuildUpgradePanel(Engine::World& world, GameObject& panel, UIManager& ui, G
         UiStyle::Label(world, badge.GetGameObject(), "Glyph", kind.glyph, Centre, {0.0f, 4.0f}, glm::vec2(124.0f), 84.0f);
         Engine::Text& title = UiStyle::Label(world, row, "Title", kind.title, {0.0f, 0.5f}, {340.0f, 26.0f}, {300.0f, 80.0f}, 62.0f, UiStyle::Ink);
         title.alignment = Engine::Alignment::MiddleLeft;
-        title.isBold = true;
+        title.IsBold = true;
         Engine::Text& level = UiStyle::Label(world, row, "Level", "Lv 1", {0.0f, 0.5f}, {340.0f, -42.0f}, {300.0f, 64.0f}, 48.0f, faint);
         level.alignment = Engine::Alignment::MiddleLeft;
 
@@ -450,7 +450,7 @@ void BuildItemShop(Engine::World& world, GameObject& itemShop, UIManager& ui, Ga
         if (GameObject* page = itemShopRef.Get()) page->SetActive(false);
         if (GameObject* page = upgradesRef.Get()) page->SetActive(true);
     });
-    UiStyle::Label(world, itemShop, "ItemShopTitle", "Collection", Centre, {0.0f, 700.0f}, {900.0f, 140.0f}, 100.0f).isBold = true;
+    UiStyle::Label(world, itemShop, "ItemShopTitle", "Collection", Centre, {0.0f, 700.0f}, {900.0f, 140.0f}, 100.0f).IsBold = true;
 
     // The stage where the chosen item stands, large.
     Engine::Image& stage = UiStyle::Panel(world, itemShop, "Stage", Centre, {0.0f, 380.0f}, {560.0f, 440.0f},
@@ -496,7 +496,7 @@ void BuildItemShop(Engine::World& world, GameObject& itemShop, UIManager& ui, Ga
                                                  if (UISystems::ShopManager* manager = shopRef.Get()) manager->UnlockItem();
                                              });
     GameObject& unlockFace = *unlock.GetGameObject().FindChild("Face");
-    UiStyle::Label(world, unlockFace, "Caption", "Random", Centre, {0.0f, 40.0f}, {480.0f, 80.0f}, 64.0f).isBold = true;
+    UiStyle::Label(world, unlockFace, "Caption", "Random", Centre, {0.0f, 40.0f}, {480.0f, 80.0f}, 64.0f).IsBold = true;
     shop.unlockRandomButton = &unlock;
     shop.unlockRandomPriceText = &PriceTag(world, unlockFace, {0.0f, -42.0f}, 66.0f, UiStyle::White);
 
@@ -508,7 +508,7 @@ void BuildItemShop(Engine::World& world, GameObject& itemShop, UIManager& ui, Ga
     GameObject& rewardFace = *reward.GetGameObject().FindChild("Face");
     UiStyle::Label(world, rewardFace, "Play", PlayGlyph, Centre, {0.0f, 42.0f}, {200.0f, 80.0f}, 60.0f);
     Engine::Text& amount = UiStyle::Label(world, rewardFace, "Amount", "", Centre, {0.0f, -42.0f}, {360.0f, 80.0f}, 66.0f);
-    amount.isBold = true;
+    amount.IsBold = true;
     shop.rewardVideoAmountText = &amount;
 
     // Sounds of the roulette: a short tick per step and a bright chord for the win.

@@ -208,7 +208,7 @@ Engine::Template TrayTemplates::For(TypeTray trayType) {
         Engine::GameObject& effect = world.CreateObject("CloseEffect", &root);
         effect.SetLocalPosition({0.0f, LidHeight, 0.0f});
         auto& particles = effect.AddComponent<Engine::ParticleEffect>();
-        particles.isPlayingOnEnable = true;
+        particles.IsPlayingOnEnable = true;
         // Big enough to read as sparkles over a closing tray, some forty pixels on a phone.
         particles.burstCount = 36;
         particles.lifetime = 0.8f;

@@ -170,7 +170,7 @@ std::optional<glm::vec2> BeltArrow(Engine::World& world, bool isCovered) {
     if (!board || !camera) return std::nullopt;
     for (const auto& beltRef : board->conveyorBelts) {
         const ConveyorBelt* belt = beltRef.Get();
-        if (!belt || belt->cupsOnBelt.empty() || belt->isActiveStart == isCovered) continue;
+        if (!belt || belt->cupsOnBelt.empty() || belt->IsActiveStart == isCovered) continue;
         if (auto pixel = ArrowLocator::ArrowPixel(*belt, *camera)) return pixel;
         // A covered belt's arrow may be out of reach of rays; its front place still shows it.
         return PixelOf(world, belt->GetGameObject().Position());
@@ -220,7 +220,7 @@ TutorialPointer& HandMark(Engine::World& world, GameObject& step, int index, Pix
     rect.pivot = upward.pivot;
     auto& image = hand.AddComponent<Engine::Image>();
     image.sprite = upward.sprite;
-    image.isPointerTarget = false;
+    image.IsPointerTarget = false;
     auto& pointer = hand.AddComponent<TutorialPointer>();
     pointer.target = std::move(target);
     for (Pointing way : {Pointing::Up, Pointing::Left, Pointing::Right, Pointing::Down}) pointer.poses.push_back(HandPose(way));
@@ -236,7 +236,7 @@ TutorialPointer& FrameMark(Engine::World& world, GameObject& step, int index, Pi
     image.sprite = FrameSprite();
     image.type = Engine::ImageType::Sliced;
     image.color = UiStyle::Gold;
-    image.isPointerTarget = false;
+    image.IsPointerTarget = false;
     auto& pointer = frame.AddComponent<TutorialPointer>();
     pointer.target = std::move(target);
     pointer.swell = 0.08f;

@@ -60,7 +60,7 @@ Engine::Image& UiStyle::Panel(Engine::World& world, Engine::GameObject& parent, 
     auto& image = object.AddComponent<Engine::Image>();
     image.color = color;
     if (radius > 0.0f) image.sprite = Rounded(radius);
-    image.isPointerTarget = takesPointer;
+    image.IsPointerTarget = takesPointer;
     return image;
 }
 
@@ -81,7 +81,7 @@ Engine::Text& UiStyle::Label(Engine::World& world, Engine::GameObject& parent, c
     label.fontSize = fontSize;
     label.alignment = Engine::Alignment::MiddleCenter;
     label.color = color;
-    label.isPointerTarget = false;
+    label.IsPointerTarget = false;
     return label;
 }
 
@@ -101,14 +101,14 @@ Engine::Button& UiStyle::RaisedButton(Engine::World& world, Engine::GameObject& 
     auto& faceImage = faceObject.AddComponent<Engine::Image>();
     faceImage.color = face;
     faceImage.sprite = Rounded(radius);
-    faceImage.isPointerTarget = false;
+    faceImage.IsPointerTarget = false;
     // A soft highlight across the top half of the face. It lies under the top of the caption,
     // so it stays faint enough that a white caption keeps 3:1 on it.
     Engine::GameObject& shine = Filling(world, faceObject, "Shine", {size.x * 0.06f, size.y * 0.52f, size.x * 0.06f, size.y * 0.08f});
     auto& shineImage = shine.AddComponent<Engine::Image>();
     shineImage.color = {1.0f, 1.0f, 1.0f, 0.10f};
     shineImage.sprite = Rounded(std::max(4.0f, radius * 0.5f));
-    shineImage.isPointerTarget = false;
+    shineImage.IsPointerTarget = false;
 
     auto& button = object.AddComponent<Engine::Button>();
     button.targetGraphic = &faceImage;

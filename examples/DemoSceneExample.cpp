@@ -100,8 +100,8 @@ void BuildDemo(World& world) {
     sweeper.AddComponent<PhysicsBody>();
     auto& volume = sweeper.AddComponent<BoxCollider>();
     volume.size = {1.0f, 2.0f, 12.0f};
-    volume.isTrigger = true;
-    volume.isRaycastTarget = false;
+    volume.IsTrigger = true;
+    volume.IsRaycastTarget = false;
     sweeper.AddComponent<Sweeper>();
 
     world.CreateObject("Spawner").AddComponent<Spawner>();

@@ -78,14 +78,14 @@ int main() {
     std::printf("Loading 'Title' in the background, held back\n");
     scenes.simulatedLoadSeconds = 0.5f;
     auto op = scenes.LoadSceneAsync("Title");
-    op->isActivationAllowed = false;
+    op->IsActivationAllowed = false;
     for (int frame = 1; frame <= 60; ++frame) {
         world.Step(Frame);
         if (frame % 15 == 0) std::printf("  after %d frames: progress %.2f, done %s\n", frame, op->Progress(),
                                          op->IsDone() ? "yes" : "no");
     }
     std::printf("Allowing activation\n");
-    op->isActivationAllowed = true;
+    op->IsActivationAllowed = true;
     world.Step(Frame);
     std::printf("  progress %.2f, done %s, active '%s'\n", op->Progress(), op->IsDone() ? "yes" : "no",
                 scenes.ActiveSceneName().c_str());

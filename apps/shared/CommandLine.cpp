@@ -70,7 +70,7 @@ void CommandLine::Flag(const std::string& name, const std::string& help, std::fu
 
 void CommandLine::Alias(const std::string& alias, const std::string& name) {
     const auto target = std::find_if(entries.begin(), entries.end(),
-                                     [&](const Entry& e) { return e.name == name && !e.isForm; });
+                                     [&](const Entry& e) { return e.name == name && !e.IsForm; });
     if (target == entries.end()) return;
     CLI::Option* option = target->onValue ? app->add_option(alias)->expected(1)->allow_extra_args(false)->take_all()
                                           : app->add_flag(alias)->disable_flag_override();
@@ -89,7 +89,7 @@ const CommandLine::Entry* CommandLine::EntryFor(const CLI::Option* option) const
     for (const AliasEntry& alias : aliases)
         if (alias.option == option)
             for (const Entry& entry : entries)
-                if (entry.name == alias.name && !entry.isForm) return &entry;
+                if (entry.name == alias.name && !entry.IsForm) return &entry;
     return nullptr;
 }
 
@@ -112,7 +112,7 @@ std::string CommandLine::Explain(const std::exception& failure) const {
         // The parser's own wording names the option first; ours says what to do about it.
         std::vector<std::pair<std::string, bool>> names; // name, takes a value
         for (const Entry& entry : entries)
-            if (!entry.isForm) names.emplace_back(entry.name, static_cast<bool>(entry.onValue));
+            if (!entry.IsForm) names.emplace_back(entry.name, static_cast<bool>(entry.onValue));
         for (const AliasEntry& alias : aliases) names.emplace_back(alias.alias, alias.option->get_expected_min() > 0);
         names.emplace_back("--help", false);
         for (const auto& [name, isValued] : names) {
@@ -149,13 +149,13 @@ CommandLine::Outcome CommandLine::Parse(const std::vector<std::string>& args, st
         const std::vector<std::string>& values = option->results();
         const std::string value = index < values.size() ? values[index] : std::string();
         if (std::string reason = entry->onValue(value); !reason.empty()) {
-            error = entry->isPositional ? entry->name + " " + Shown(value) + ": " + reason
+            error = entry->IsPositional ? entry->name + " " + Shown(value) + ": " + reason
                                         : Refusal(NameOf(option), value, reason);
             return Outcome::Refused;
         }
     }
     for (const Entry& entry : entries)
-        if (entry.isRequired && entry.option->count() == 0) {
+        if (entry.IsRequired && entry.option->count() == 0) {
             error = entry.name + " is missing";
             return Outcome::Refused;
         }
@@ -167,9 +167,9 @@ std::string CommandLine::Usage() const {
     if (!summary.empty()) out += summary + "\n";
     // Positionals first, as they are written first.
     for (const Entry& entry : entries)
-        if (entry.isPositional) out += Indented(entry.name, entry.help);
+        if (entry.IsPositional) out += Indented(entry.name, entry.help);
     for (const Entry& entry : entries)
-        if (!entry.isPositional)
+        if (!entry.IsPositional)
             out += Indented(entry.valueName.empty() ? entry.name : entry.name + " " + entry.valueName, entry.help);
     out += Indented("--help", "this text");
     if (!aliases.empty()) {

@@ -66,9 +66,9 @@ private:
         std::string name;
         std::string valueName; // empty for a flag
         std::string help;
-        bool isForm = false;   // a usage line only
-        bool isPositional = false;
-        bool isRequired = false;
+        bool IsForm = false;   // a usage line only
+        bool IsPositional = false;
+        bool IsRequired = false;
         ValueHandler onValue;
         std::function<void()> onFlag;
         CLI::Option* option = nullptr;

@@ -78,7 +78,7 @@ std::vector<glm::vec2> ArrowPixels(const ConveyorBelt& belt, const Engine::Camer
     std::vector<glm::vec2> pixels{centre};
     const Engine::GameObject* look = nullptr;
     for (const Engine::Collider* collider : belt.GetGameObject().GetComponentsInChildren<Engine::Collider>())
-        if (collider->IsEnabled() && collider->isRaycastTarget && collider->GetGameObject().tag == "Arrow") {
+        if (collider->IsEnabled() && collider->IsRaycastTarget && collider->GetGameObject().tag == "Arrow") {
             look = &collider->GetGameObject();
             break;
         }

@@ -141,7 +141,7 @@ bool IsClean(const LevelData& level, bool withFit) {
     one.levels = {level};
     for (const DesignCheck::Problem& problem : DesignCheck::CheckDatabase(one, withFit)) {
         // A one-level file is short of the game's ten, and level 0's tutorial rule is the campaign's business.
-        if (problem.isNote || problem.where == "levels" || problem.message.find("tutorial") != std::string::npos) continue;
+        if (problem.IsNote || problem.where == "levels" || problem.message.find("tutorial") != std::string::npos) continue;
         return false;
     }
     return true;
@@ -197,7 +197,7 @@ std::optional<BandSearch::Found> BandSearch::Search(std::uint32_t seed, const Go
         SpreadColours(level, goal.minColours);
         if (!SizeFits(level, goal) || !ShapeFits(level, goal.mechanics) || !IsClean(level, false)) continue;
         LevelStats stats = LevelStats::Of(level, SearchBoardLimit);
-        if (!stats.isWinnable || !PlayFits(stats.mechanics, goal.mechanics)) continue;
+        if (!stats.IsWinnable || !PlayFits(stats.mechanics, goal.mechanics)) continue;
         const double rate = stats.play.winRatePlacingPress;
         if (rate < goal.band.low || rate > goal.band.high || stats.play.partialPressShare > MaxPartialShare) continue;
         // Last, as it plays the level on three screens.

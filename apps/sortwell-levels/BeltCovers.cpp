@@ -29,8 +29,8 @@ PlacedBelt Place(Engine::World& world, const ConveyorBeltData& record) {
     if (!root) return placed;
     for (const Engine::BoxCollider* collider : root->GetComponentsInChildren<Engine::BoxCollider>(true)) {
         const Engine::GameObject& object = collider->GetGameObject();
-        if (collider->isTrigger && object.GetComponent<CheckTrigger>()) placed.cover.push_back(collider);
-        else if (!collider->isTrigger && object.tag == "ConveyorBelt") placed.body.push_back(collider);
+        if (collider->IsTrigger && object.GetComponent<CheckTrigger>()) placed.cover.push_back(collider);
+        else if (!collider->IsTrigger && object.tag == "ConveyorBelt") placed.body.push_back(collider);
     }
     if (const ConveyorBelt* belt = root->GetComponent<ConveyorBelt>()) {
         const std::size_t cups = std::min(record.cups.size(), belt->positions.size());

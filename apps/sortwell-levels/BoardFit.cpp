@@ -74,7 +74,7 @@ void CheckScreen(const BoardFit::Screen& screen, HeadlessGame& game, std::vector
             problems.push_back(belt + "'s press area is " + Units(size.x) + " x " + Units(size.y) + " units, under " +
                                Units(BoardFit::MinPressArea) + at);
         const ConveyorBelt* live = manager && b < manager->conveyorBelts.size() ? manager->conveyorBelts[b].Get() : nullptr;
-        if (!live || !live->isActiveStart) continue;
+        if (!live || !live->IsActiveStart) continue;
         std::string why;
         const std::optional<glm::vec2> arrow = game.BeltArrow(static_cast<int>(b), why);
         if (!arrow) {

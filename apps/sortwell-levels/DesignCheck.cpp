@@ -217,11 +217,11 @@ std::vector<DesignCheck::Problem> DesignCheck::CheckFile(const std::filesystem::
 }
 
 bool DesignCheck::HasFault(const std::vector<Problem>& problems) {
-    return std::any_of(problems.begin(), problems.end(), [](const Problem& problem) { return !problem.isNote; });
+    return std::any_of(problems.begin(), problems.end(), [](const Problem& problem) { return !problem.IsNote; });
 }
 
 std::string DesignCheck::Format(const std::string& displayName, const Problem& problem) {
-    const std::string start = displayName + (problem.isNote ? ": note: " : ": ");
+    const std::string start = displayName + (problem.IsNote ? ": note: " : ": ");
     if (problem.where.empty()) return start + problem.message;
     return start + problem.where + ": " + problem.message;
 }

@@ -16,7 +16,7 @@ public:
     struct Problem {
         std::string where;    // "levels[3].conveyorBelts[1]"; empty for the file as a whole
         std::string message;  // what is wrong, in a few words
-        bool isNote = false;  // what the game will do that a designer should know; not a fault
+        bool IsNote = false;  // what the game will do that a designer should know; not a fault
     };
 
     // The file's problems, levels in order; empty when the file is clean. displayName starts

@@ -71,18 +71,18 @@ LevelStats LevelStats::Of(const LevelData& level, std::size_t boardLimit) {
 
     const BoardModel start = StartBoard(level);
     const Solver::Result solved = Solver::Solve(start, PlanSearchLimit);
-    stats.isWinnable = solved.isSolved;
+    stats.IsWinnable = solved.IsSolved;
     stats.plan = solved.presses;
     stats.peakSlotCups = LevelAnalysis::PeakSlotCups(start, solved.presses);
     stats.play = LevelAnalysis::Analyse(start, 1, boardLimit);
 
     // Parking is needed when no line of presses wins without the waiting slots.
     bool needsParking = false;
-    if (solved.isSolved && stats.peakSlotCups > 0) {
+    if (solved.IsSolved && stats.peakSlotCups > 0) {
         BoardModel withoutSlots = start;
         withoutSlots.slots.clear();
         const Solver::Result direct = Solver::Solve(withoutSlots, PlanSearchLimit);
-        needsParking = !direct.isSolved;
+        needsParking = !direct.IsSolved;
     }
 
     const auto use = [&stats](bool isUsed, const char* name) {
@@ -140,10 +140,10 @@ std::string LevelStats::Table(const std::vector<LevelStats>& levels, const std::
         std::snprintf(row, sizeof row, "| %zu | %d/%d/%d/%d | %d | %d | %d | %d | %d/%d | %d | %d | %d | %s%s | %s%s | %s | %d | %s | %s |\n",
                       i < indexes.size() ? indexes[i] : i, s.beltsByKind[0], s.beltsByKind[1], s.beltsByKind[2], s.beltsByKind[3], s.cups, s.colours,
                       s.trayLines, s.trays, s.hiddenCups, s.hiddenTrays, s.coveredBelts, s.coverDepth,
-                      s.play.minimumPresses, Percent(s.play.winRateAnyPress).c_str(), s.play.isExact ? "" : "~",
-                      Percent(s.play.winRatePlacingPress).c_str(), s.play.isExact ? "" : "~",
+                      s.play.minimumPresses, Percent(s.play.winRateAnyPress).c_str(), s.play.IsExact ? "" : "~",
+                      Percent(s.play.winRatePlacingPress).c_str(), s.play.IsExact ? "" : "~",
                       Percent(s.play.lostBoardShare).c_str(), s.peakSlotCups, Percent(s.play.partialPressShare).c_str(),
-                      s.isWinnable ? introduces.c_str() : "NOT WINNABLE");
+                      s.IsWinnable ? introduces.c_str() : "NOT WINNABLE");
         text += row;
     }
     return text;

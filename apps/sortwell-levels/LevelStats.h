@@ -24,7 +24,7 @@ struct LevelStats {
     int coverDepth = 0;
     std::vector<std::string> mechanics;   // everything the level uses, see Mechanics()
     std::vector<std::string> introduces;  // the mechanics no earlier level of the file used
-    bool isWinnable = false;
+    bool IsWinnable = false;
     std::vector<int> plan;                // a winning line of presses, when there is one
     int peakSlotCups = 0;                 // along that line
     LevelAnalysis::Report play;

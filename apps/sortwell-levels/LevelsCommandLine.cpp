@@ -83,7 +83,7 @@ void Declare(const std::string& command, CommandLine& line, LevelsCommandLine& i
         into.level = static_cast<int>(number);
         return std::string();
     };
-    const auto json = [&into] { into.isJson = true; };
+    const auto json = [&into] { into.IsJson = true; };
     const auto out = [&into](const std::string& v) {
         if (v.empty()) return std::string("the file name is empty");
         into.out = v;
@@ -174,7 +174,7 @@ bool LevelsCommandLine::Parse(const std::vector<std::string>& args, LevelsComman
         return false;
     }
     if (args[0] == "--help" || args[0] == "-h" || args[0] == "help") {
-        out.isHelp = true;
+        out.IsHelp = true;
         return true;
     }
     if (!TextOf(args[0])) {
@@ -187,7 +187,7 @@ bool LevelsCommandLine::Parse(const std::vector<std::string>& args, LevelsComman
     CommandLine line("sortwell-levels " + out.command, text.synopsis, text.summary);
     Declare(out.command, line, out);
     switch (line.Parse(rest, error)) {
-    case CommandLine::Outcome::Help: out.isHelp = true; return true;
+    case CommandLine::Outcome::Help: out.IsHelp = true; return true;
     case CommandLine::Outcome::Refused: error = out.command + ": " + error; return false;
     case CommandLine::Outcome::Run: break;
     }

@@ -13,8 +13,8 @@ struct LevelsCommandLine {
     std::string command;  // check, solve, stats, render or generate
     std::optional<std::filesystem::path> file;
     std::optional<int> level;
-    bool isJson = false;
-    bool isHelp = false;
+    bool IsJson = false;
+    bool IsHelp = false;
     std::optional<std::filesystem::path> out;
     int screenWidth = 1080;
     int screenHeight = 1920;

@@ -124,11 +124,11 @@ Json StatsJson(std::size_t index, const LevelStats& s) {
               {"coverDepth", s.coverDepth},
               {"mechanics", s.mechanics},
               {"introduces", s.introduces},
-              {"winnable", s.isWinnable},
+              {"winnable", s.IsWinnable},
               {"minimumPresses", s.play.minimumPresses},
               {"winRateAnyPress", s.play.winRateAnyPress},
               {"winRatePlacingPress", s.play.winRatePlacingPress},
-              {"exact", s.play.isExact},
+              {"exact", s.play.IsExact},
               {"reachableBoards", s.play.reachableBoards},
               {"lostBoardShare", s.play.lostBoardShare},
               {"peakSlotCups", s.peakSlotCups},
@@ -139,7 +139,7 @@ Json StatsJson(std::size_t index, const LevelStats& s) {
 } // namespace
 
 int LevelsCommands::Run(const LevelsCommandLine& options, std::FILE* out, std::FILE* err) {
-    if (options.isHelp) {
+    if (options.IsHelp) {
         Print(out, LevelsCommandLine::Usage(options.command));
         return Clean;
     }
@@ -155,10 +155,10 @@ int LevelsCommands::Run(const LevelsCommandLine& options, std::FILE* out, std::F
 int LevelsCommands::Check(const LevelsCommandLine& options, std::FILE* out) {
     const std::string name = options.file->string();
     const std::vector<DesignCheck::Problem> problems = DesignCheck::CheckFile(*options.file);
-    if (options.isJson) {
+    if (options.IsJson) {
         Json list = Json::array();
         for (const DesignCheck::Problem& problem : problems)
-            list.push_back({{"where", problem.where}, {"message", problem.message}, {"note", problem.isNote}});
+            list.push_back({{"where", problem.where}, {"message", problem.message}, {"note", problem.IsNote}});
         // Which belt lies over which, as the geometry has it: what a designer checks a cover against.
         Json covers = Json::array();
         // A malformed level has no belts to speak of: an empty list keeps the others at their index.
@@ -184,10 +184,10 @@ int LevelsCommands::Solve(const LevelsCommandLine& options, std::FILE* out, std:
     const BoardModel start = LevelStats::StartBoard(level);
     const Solver::Result result = Solver::Solve(start, options.boardLimit ? options.boardLimit : DefaultSolveLimit);
 
-    if (!result.isSolved) {
-        if (options.isJson) {
-            PrintJson(out, {{"level", index}, {"winnable", false}, {"exhausted", result.isExhausted}, {"boards", result.nodes}});
-        } else if (result.isExhausted) {
+    if (!result.IsSolved) {
+        if (options.IsJson) {
+            PrintJson(out, {{"level", index}, {"winnable", false}, {"exhausted", result.IsExhausted}, {"boards", result.nodes}});
+        } else if (result.IsExhausted) {
             Print(out, "levels[" + std::to_string(index) + "]: not winnable: " + std::to_string(result.nodes) +
                            " boards explored, every one lost\n");
         } else {
@@ -198,7 +198,7 @@ int LevelsCommands::Solve(const LevelsCommandLine& options, std::FILE* out, std:
     }
 
     const PlanReplay::Result replay = PlanReplay::Play(database, index, result.presses);
-    if (!replay.isWon) {
+    if (!replay.IsWon) {
         // The model of the rules and the game disagree: that is a fault to report, not a plan.
         Print(err, "sortwell-levels: levels[" + std::to_string(index) + "]: the winning line did not win in the game: " +
                        replay.error + "\n");
@@ -210,7 +210,7 @@ int LevelsCommands::Solve(const LevelsCommandLine& options, std::FILE* out, std:
     simOptions.push_back("--until");
     simOptions.push_back(until);
     const std::string line = PlanReplay::CommandLine(simOptions);
-    if (options.isJson) {
+    if (options.IsJson) {
         PrintJson(out, {{"level", index},
                         {"winnable", true},
                         {"presses", result.presses},
@@ -241,7 +241,7 @@ int LevelsCommands::Stats(const LevelsCommandLine& options, std::FILE* out, std:
     std::vector<LevelStats> all = LevelStats::OfDatabase(playable);
     std::size_t first = 0;
     if (options.level) first = all.empty() ? 0 : all.size() - 1;
-    if (options.isJson) {
+    if (options.IsJson) {
         Json levels = Json::array();
         for (std::size_t i = first; i < all.size(); ++i) levels.push_back(StatsJson(indexes[i], all[i]));
         PrintJson(out, {{"file", options.file->string()}, {"levels", levels}});
@@ -322,14 +322,14 @@ int LevelsCommands::Generate(const LevelsCommandLine& options, std::FILE* out, s
             Print(err, "sortwell-levels: " + options.out->string() + ": could not be written\n");
             return Found;
         }
-    } else if (!options.isJson) {
+    } else if (!options.IsJson) {
         Print(out, text);
     }
     char summary[160];
     std::snprintf(summary, sizeof summary, "win rate %.2f (%s), %d presses, %zu tries\n",
-                  found->stats.play.winRatePlacingPress, found->stats.play.isExact ? "exact" : "sampled",
+                  found->stats.play.winRatePlacingPress, found->stats.play.IsExact ? "exact" : "sampled",
                   found->stats.play.minimumPresses, static_cast<std::size_t>(found->tries));
-    if (options.isJson) {
+    if (options.IsJson) {
         PrintJson(out, {{"band", band->name},
                         {"tries", found->tries},
                         {"generatorSeed", found->generatorSeed},

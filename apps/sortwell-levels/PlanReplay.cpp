@@ -54,7 +54,7 @@ public:
         if (UISystems::UIManager::gameState != UISystems::GameState::LEVELCOMPLETE)
             return Fail(UISystems::UIManager::gameState == UISystems::GameState::GAMEOVER ? "the level was lost"
                                                                                         : "the level did not end");
-        result.isWon = true;
+        result.IsWon = true;
         // The screen comes up a moment after the state; leave time for it.
         result.endSeconds = std::ceil(game.World().GetTime().GameTime() + 1.0);
         return result;

@@ -15,7 +15,7 @@ namespace Sortwell::Levels {
 class PlanReplay {
 public:
     struct Result {
-        bool isWon = false;
+        bool IsWon = false;
         std::vector<std::string> options;  // e.g. "--click", "0.650:CloseTutorialButton", "--tap", ...
         double endSeconds = 0.0;           // game time at which the level-complete screen was up
         std::string error;                 // why the plan did not win; empty when it did

@@ -50,7 +50,7 @@ ScenarioRunner::ScenarioRunner(SimOptions options, std::shared_ptr<const LevelsD
 ScenarioRunner::~ScenarioRunner() { Unhook(); }
 
 void ScenarioRunner::Hook() {
-    isHooked = true;
+    IsHooked = true;
     logSink = Engine::Log::AddSink([this](Engine::LogLevel level, std::string_view text) {
         const char* levelName = level == Engine::LogLevel::Error ? "error" : "info";
         trace.Write("log", Json{{"level", levelName}, {"text", std::string(text)}});
@@ -65,13 +65,13 @@ void ScenarioRunner::Hook() {
     }));
     connections.push_back(world.Service<Engine::SceneManager>().onSceneLoaded.Add([this](const std::string& name) {
         trace.Write("scene", Json{{"name", name}});
-        if (options.isAutoplay) AddAutoplayer();
+        if (options.IsAutoplay) AddAutoplayer();
     }));
 }
 
 void ScenarioRunner::Unhook() {
-    if (!isHooked) return;
-    isHooked = false;
+    if (!IsHooked) return;
+    IsHooked = false;
     for (Engine::Connection& connection : connections) connection.Disconnect();
     connections.clear();
     Engine::Log::RemoveSink(logSink);

@@ -54,7 +54,7 @@ private:
     size_t nextKey = 0;
     std::vector<Engine::Connection> connections;
     int logSink = 0;
-    bool isHooked = false;
+    bool IsHooked = false;
     // Presses the autoplayer made this frame, with the time of the frame that sees them.
     std::vector<std::pair<double, nlohmann::ordered_json>> pendingInputs;
     // Why the run stopped early: a press that no finger could make.

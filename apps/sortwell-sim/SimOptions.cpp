@@ -110,7 +110,7 @@ void SimOptions::Declare(CommandLine& line, SimOptions& into) {
     });
     line.Flag("--autoplay", "let the autoplayer play every level that is loaded; its presses are checked\n"
                             "and traced like those of --tap",
-              [&into] { into.isAutoplay = true; });
+              [&into] { into.IsAutoplay = true; });
     line.Note("A press that no finger could make (off the screen, or on a target another control covers) ends\n"
               "the run with exit code 2; a run stopped before a press is due names it and exits with 1. Bad\n"
               "options: a message, this text and exit code 2.");

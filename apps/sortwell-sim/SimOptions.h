@@ -32,7 +32,7 @@ public:
     // The scene the run opens: one of SceneNames().
     std::string scene;
     double until = 30.0;
-    bool isAutoplay = false;
+    bool IsAutoplay = false;
 
     // Reads the arguments after the program name; on Refused, error holds the one-line reason.
     static Apps::CommandLine::Outcome Parse(const std::vector<std::string>& args, SimOptions& out, std::string& error);

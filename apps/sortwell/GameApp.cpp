@@ -238,7 +238,7 @@ void GameApp::PrintStats() const {
     const glm::ivec2 size = platform.DrawableSize();
     nlohmann::ordered_json line{
         {"frames", stats.Count()},
-        {"empty", options.isEmpty},
+        {"empty", options.IsEmpty},
         {"drawable", {size.x, size.y}},
         {"vsync", platform.Window().IsVsync()},
         {"frameMs",
@@ -259,7 +259,7 @@ int GameApp::Run() {
     platformOptions.height = options.height;
     platformOptions.prefsPath = options.prefsPath;
     // Measured runs show what a frame costs, not how long the display makes it wait.
-    platformOptions.isVsync = !options.isStats;
+    platformOptions.IsVsync = !options.IsStats;
     std::string error;
     if (!platform.Open(platformOptions, error)) {
         std::fprintf(stderr, "sortwell: %s\n", error.c_str());
@@ -270,7 +270,7 @@ int GameApp::Run() {
     const bool isDriven = options.frames || !options.screenshots.empty() || !options.presses.empty() ||
                           !options.keys.empty();
     if (!isDriven) Engine::Random::InitState(std::random_device{}());
-    if (!options.isEmpty) {
+    if (!options.IsEmpty) {
         if (!LoadScenes()) return 1;
         CreateRenderers();
     }
@@ -285,7 +285,7 @@ int GameApp::Run() {
         const double frameWall = FrameStats::WallSeconds();
         const double frameCpu = FrameStats::ProcessCpuSeconds();
         const double frameThreadCpu = FrameStats::ThreadCpuSeconds();
-        const double now = options.isEmpty ? clock : world.GetTime().GameTime();
+        const double now = options.IsEmpty ? clock : world.GetTime().GameTime();
         PushDuePresses(now);
         if (!refusal.empty()) {
             std::fprintf(stderr, "sortwell: %s\n", refusal.c_str());
@@ -297,11 +297,11 @@ int GameApp::Run() {
 
         const double step = isFixedStep ? FixedStep : std::clamp(frameWall - previous, 0.0, LongestStep);
         previous = frameWall;
-        if (!options.isEmpty) world.Step(static_cast<float>(step));
+        if (!options.IsEmpty) world.Step(static_cast<float>(step));
         clock += step;
 
         Draw();
-        const double drawn = options.isEmpty ? clock : world.GetTime().GameTime();
+        const double drawn = options.IsEmpty ? clock : world.GetTime().GameTime();
         if (!TakeDueScreenshots(drawn)) {
             status = 1;
             break;
@@ -322,14 +322,14 @@ int GameApp::Run() {
         if (world.IsQuitRequested()) break;
         // Without a display that waits for vertical blank, keep to about 60 frames a second
         // rather than spinning.
-        if (!options.isStats && endWall - frameWall < FixedStep / 2)
+        if (!options.IsStats && endWall - frameWall < FixedStep / 2)
             SDL_Delay(static_cast<Uint32>((FixedStep - (endWall - frameWall)) * 1000.0));
     }
-    const double stoppedAt = options.isEmpty ? clock : world.GetTime().GameTime();
+    const double stoppedAt = options.IsEmpty ? clock : world.GetTime().GameTime();
     if (status == 0 && !ReportUntakenScreenshots(stoppedAt)) status = 1;
     // A scripted step the game never reached is not a step that passed.
     if (status == 0 && !ReportUnmadePresses(stoppedAt)) status = 1;
-    if (options.isStats) PrintStats();
+    if (options.IsStats) PrintStats();
     platform.Shutdown();
     return status;
 }

@@ -80,8 +80,8 @@ void GameOptions::Declare(CommandLine& line, GameOptions& into, bool& hasOpenSho
     });
     line.Flag("--stats", "with --frames: print one JSON line of frame times (ms), start-up\n"
                          "time and memory; vsync is off so the cost of a frame shows",
-              [&into] { into.isStats = true; });
-    line.Flag("--empty", "with --stats: only clear and present, the floor to compare with", [&into] { into.isEmpty = true; });
+              [&into] { into.IsStats = true; });
+    line.Flag("--empty", "with --stats: only clear and present, the floor to compare with", [&into] { into.IsEmpty = true; });
     line.Value("--tap", "S:X,Y", "test aid: a mouse click at game time S on pixel X,Y (from the\n"
                                  "bottom-left of the drawable, y up); refused off the drawable",
                [&into](const std::string& v) {
@@ -128,7 +128,7 @@ void GameOptions::Declare(CommandLine& line, GameOptions& into, bool& hasOpenSho
 }
 
 std::string GameOptions::CheckTogether(const GameOptions& options) {
-    if (options.isStats && !options.frames) return "--stats needs --frames N";
+    if (options.IsStats && !options.frames) return "--stats needs --frames N";
     // Presses are pushed as a frame starts, so the last frame's start is the latest they are made.
     if (options.frames) {
         const double lastStart = EndOfFrames(*options.frames - 1);
@@ -143,7 +143,7 @@ std::string GameOptions::CheckTogether(const GameOptions& options) {
             if (key.time > lastStart + Engine::TimeTolerance)
                 return late("--key " + CommandLine::Shown(key.argument));
     }
-    if (options.isEmpty && !options.isStats) return "--empty only goes with --frames N --stats";
+    if (options.IsEmpty && !options.IsStats) return "--empty only goes with --frames N --stats";
     if (options.frames) {
         // A picture asked for after the last frame would never be taken.
         const double end = EndOfFrames(*options.frames);

@@ -29,8 +29,8 @@ public:
     // In the order they are due.
     std::vector<Screenshot> screenshots;
     std::optional<int> frames;
-    bool isStats = false;
-    bool isEmpty = false;
+    bool IsStats = false;
+    bool IsEmpty = false;
     // --tap and --click, in the order they are due.
     std::vector<Press> presses;
     std::vector<KeyPress> keys;

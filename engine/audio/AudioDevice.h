@@ -14,7 +14,7 @@ struct VoiceParams {
     std::shared_ptr<const AudioClip> clip;
     float volume = 1;
     float pitch = 1;
-    bool isLooping = false;
+    bool IsLooping = false;
     double startSeconds = 0;
 };
 

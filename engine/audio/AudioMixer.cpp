@@ -14,11 +14,11 @@ VoiceId AudioMixer::Start(const VoiceParams& params) {
     voice.clip = params.clip;
     voice.volume = std::max(0.0f, params.volume);
     voice.pitch = std::max(0.0f, params.pitch);
-    voice.isLooping = params.isLooping;
+    voice.IsLooping = params.IsLooping;
     const double length = static_cast<double>(voice.clip->FrameCount());
     voice.frame = std::max(0.0, params.startSeconds) * voice.clip->sampleRate;
     if (voice.frame >= length) {
-        if (!voice.isLooping) return 0;
+        if (!voice.IsLooping) return 0;
         voice.frame = std::fmod(voice.frame, length);
     }
     VoiceId id = nextId++;
@@ -28,16 +28,16 @@ VoiceId AudioMixer::Start(const VoiceParams& params) {
 
 const AudioMixer::Voice* AudioMixer::FindPlaying(VoiceId id) const {
     auto it = voices.find(id);
-    return it == voices.end() || it->second.isFinished ? nullptr : &it->second;
+    return it == voices.end() || it->second.IsFinished ? nullptr : &it->second;
 }
 
 AudioMixer::Voice* AudioMixer::FindPlaying(VoiceId id) {
     auto it = voices.find(id);
-    return it == voices.end() || it->second.isFinished ? nullptr : &it->second;
+    return it == voices.end() || it->second.IsFinished ? nullptr : &it->second;
 }
 
 void AudioMixer::Stop(VoiceId id) {
-    if (Voice* voice = FindPlaying(id)) voice->isFinished = true;
+    if (Voice* voice = FindPlaying(id)) voice->IsFinished = true;
 }
 
 bool AudioMixer::IsPlaying(VoiceId id) const { return FindPlaying(id) != nullptr; }
@@ -53,8 +53,8 @@ void AudioMixer::SetPosition(VoiceId id, double seconds) {
     const double length = static_cast<double>(voice->clip->FrameCount());
     double frame = std::max(0.0, seconds) * voice->clip->sampleRate;
     if (frame >= length) {
-        if (!voice->isLooping) {
-            voice->isFinished = true;
+        if (!voice->IsLooping) {
+            voice->IsFinished = true;
             return;
         }
         frame = std::fmod(frame, length);
@@ -80,7 +80,7 @@ void AudioMixer::MixVoice(Voice& voice, float* out, int frames) const {
         const auto i0 = static_cast<std::int64_t>(voice.frame);
         const float t = static_cast<float>(voice.frame - static_cast<double>(i0));
         std::int64_t i1 = i0 + 1;
-        const bool hasNext = i1 < length || voice.isLooping;
+        const bool hasNext = i1 < length || voice.IsLooping;
         if (i1 >= length) i1 = 0;
         for (int c = 0; c < outputChannels; ++c) {
             // A mono clip feeds every speaker; otherwise channels pair up, repeating if the
@@ -92,8 +92,8 @@ void AudioMixer::MixVoice(Voice& voice, float* out, int frames) const {
         }
         voice.frame += step;
         if (voice.frame >= static_cast<double>(length)) {
-            if (!voice.isLooping) {
-                voice.isFinished = true;
+            if (!voice.IsLooping) {
+                voice.IsFinished = true;
                 return;
             }
             voice.frame = std::fmod(voice.frame, static_cast<double>(length));
@@ -105,17 +105,17 @@ void AudioMixer::Mix(float* out, int frames) {
     const int count = std::max(0, frames) * outputChannels;
     std::fill(out, out + count, 0.0f);
     for (auto& [id, voice] : voices)
-        if (!voice.isFinished) MixVoice(voice, out, frames);
+        if (!voice.IsFinished) MixVoice(voice, out, frames);
     for (int i = 0; i < count; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
 }
 
 void AudioMixer::DropFinished() {
-    std::erase_if(voices, [](const auto& entry) { return entry.second.isFinished; });
+    std::erase_if(voices, [](const auto& entry) { return entry.second.IsFinished; });
 }
 
 int AudioMixer::PlayingVoiceCount() const {
     return static_cast<int>(std::count_if(voices.begin(), voices.end(),
-                                          [](const auto& entry) { return !entry.second.isFinished; }));
+                                          [](const auto& entry) { return !entry.second.IsFinished; }));
 }
 
 } // namespace Engine

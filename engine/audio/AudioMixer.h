@@ -39,8 +39,8 @@ private:
         std::shared_ptr<const AudioClip> clip;
         float volume = 1;
         float pitch = 1;
-        bool isLooping = false;
-        bool isFinished = false;
+        bool IsLooping = false;
+        bool IsFinished = false;
         double frame = 0; // read position in clip frames
     };
     const Voice* FindPlaying(VoiceId id) const;

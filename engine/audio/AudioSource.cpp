@@ -40,7 +40,7 @@ void AudioSource::Play() {
     params.clip = clip;
     params.volume = volume;
     params.pitch = pitch;
-    params.isLooping = loop;
+    params.IsLooping = loop;
     params.startSeconds = ClampToClip(startTime);
     startTime = 0;
     voice = audio.StartVoice(params, false, this);
@@ -90,7 +90,7 @@ void AudioSource::SetTime(float seconds) {
 }
 
 void AudioSource::OnEnable() {
-    if (isPlayOnAwake && clip) Play();
+    if (IsPlayOnAwake && clip) Play();
 }
 
 void AudioSource::Update() {

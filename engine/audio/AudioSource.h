@@ -18,7 +18,7 @@ public:
     float volume = 1;
     float pitch = 1;
     bool loop = false;
-    bool isPlayOnAwake = false; // Play whenever the source becomes active
+    bool IsPlayOnAwake = false; // Play whenever the source becomes active
 
     // (Re)starts the source's own voice from the time set by SetTime, or from the beginning.
     void Play();

@@ -24,7 +24,7 @@ double NullAudioDevice::RawPosition(const Voice& voice) const {
 bool NullAudioDevice::IsPlaying(const Voice& voice) const {
     double length = voice.clip->LengthSeconds();
     if (length <= 0) return false;
-    if (voice.isLooping) return true;
+    if (voice.IsLooping) return true;
     // The clock is a float sum of frame times; the tolerance lets sixty frames of 1/60 s
     // finish a one-second clip.
     return RawPosition(voice) < length - TimeTolerance;
@@ -47,7 +47,7 @@ VoiceId NullAudioDevice::StartVoice(const VoiceParams& params) {
     voice.clip = params.clip;
     voice.volume = SafeVolume(params.volume);
     voice.pitch = SafePitch(params.pitch);
-    voice.isLooping = params.isLooping;
+    voice.IsLooping = params.IsLooping;
     voice.anchorTime = Now();
     voice.anchorPosition = std::isfinite(params.startSeconds) ? std::max(0.0, params.startSeconds) : 0.0;
     VoiceId id = nextId++;
@@ -63,7 +63,7 @@ double NullAudioDevice::VoicePosition(VoiceId id) const {
     const Voice* voice = FindPlaying(id);
     if (!voice) return 0;
     double position = RawPosition(*voice);
-    if (voice->isLooping) position = std::fmod(position, static_cast<double>(voice->clip->LengthSeconds()));
+    if (voice->IsLooping) position = std::fmod(position, static_cast<double>(voice->clip->LengthSeconds()));
     return position;
 }
 

@@ -36,7 +36,7 @@ private:
         std::shared_ptr<const AudioClip> clip;
         float volume = 1;
         float pitch = 1;
-        bool isLooping = false;
+        bool IsLooping = false;
         // Position = anchorPosition + (now - anchorTime) * pitch; re-anchored on every change
         // of pitch or position so earlier playback keeps the rate it had.
         double anchorTime = 0;

@@ -14,13 +14,13 @@ Component::~Component() {
 World& Component::GetWorld() const { return gameObject->GetWorld(); }
 
 bool Component::IsActiveAndEnabled() const {
-    return isEnabled && !isDestroyCalled && gameObject && gameObject->IsActiveInHierarchy();
+    return _isEnabled && !IsDestroyCalled && gameObject && gameObject->IsActiveInHierarchy();
 }
 
 void Component::SetEnabled(bool enabled) {
-    if (isEnabled == enabled) return;
-    isEnabled = enabled;
-    if (!hasAwoken || isDestroyCalled) return;
+    if (_isEnabled == enabled) return;
+    _isEnabled = enabled;
+    if (!IsAwoken || IsDestroyCalled) return;
     if (enabled)
         GetWorld().EnableIfActive(*this);
     else
@@ -29,7 +29,7 @@ void Component::SetEnabled(bool enabled) {
 
 RoutineHandle Component::StartRoutine(Routine routine) {
     if (!routine) return {};
-    if (isDestroyCalled) return {};
+    if (IsDestroyCalled) return {};
     if (!gameObject->IsActiveInHierarchy()) {
         Log::Error("A routine cannot start on the inactive object " + gameObject->name);
         return {};

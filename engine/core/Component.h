@@ -39,7 +39,7 @@ public:
     GameObject& GetGameObject() const { return *gameObject; }
     World& GetWorld() const;
 
-    bool IsEnabled() const { return isEnabled; }
+    bool IsEnabled() const { return _isEnabled; }
     void SetEnabled(bool enabled);
     bool IsActiveAndEnabled() const;
 
@@ -87,13 +87,13 @@ private:
 
     // The flags the per-frame loop reads come first, next to the vtable pointer, so the loop
     // touches one cache line per component.
-    bool hasStarted = false;
-    bool isEnabledNow = false; // OnEnable has run and OnDisable has not since
-    bool isEnabled = true;
-    bool hasAwoken = false;
-    bool isPendingStart = false;
-    bool isDestroyRequested = false;
-    bool isDestroyCalled = false;
+    bool IsStarted = false;
+    bool IsEnabledNow = false; // OnEnable has run and OnDisable has not since
+    bool _isEnabled = true;
+    bool IsAwoken = false;
+    bool IsPendingStart = false;
+    bool IsDestroyRequested = false;
+    bool IsDestroyCalled = false;
     GameObject* gameObject = nullptr;
     size_t updateSlot = static_cast<size_t>(-1);
     std::vector<Connection> subscriptions;

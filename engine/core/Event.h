@@ -48,7 +48,7 @@ public:
             auto s = weakState.lock();
             auto e = weakEntry.lock();
             if (!s || !e) return;
-            e->isRemoved = true;
+            e->IsRemoved = true;
             std::erase(s->entries, e);
         });
     }
@@ -59,18 +59,18 @@ public:
     void Raise(Args... args) const {
         auto snapshot = state->entries;
         for (auto& entry : snapshot)
-            if (!entry->isRemoved) entry->handler(args...);
+            if (!entry->IsRemoved) entry->handler(args...);
     }
 
     void Clear() {
-        for (auto& e : state->entries) e->isRemoved = true;
+        for (auto& e : state->entries) e->IsRemoved = true;
         state->entries.clear();
     }
 
 private:
     struct Entry {
         Handler handler;
-        bool isRemoved = false;
+        bool IsRemoved = false;
     };
     struct State {
         std::vector<std::shared_ptr<Entry>> entries;

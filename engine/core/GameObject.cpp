@@ -20,17 +20,17 @@ GameObject::~GameObject() {
 }
 
 void GameObject::SetActive(bool active) {
-    if (isActiveSelf == active) return;
-    isActiveSelf = active;
+    if (_isActiveSelf == active) return;
+    _isActiveSelf = active;
     world->ActivationChanged(*this);
 }
 
-void GameObject::MarkPersistent() { Root().isPersistent = true; }
+void GameObject::MarkPersistent() { Root()._isPersistent = true; }
 
 bool GameObject::IsPersistent() const {
     const GameObject* o = this;
     while (o->parent) o = o->parent;
-    return o->isPersistent;
+    return o->_isPersistent;
 }
 
 GameObject& GameObject::Root() {
@@ -119,7 +119,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     ++world->hierarchyVersion;
     if (world->IsBuilding())
         world->pendingAwake.push_back(&c);
-    else if (isActiveInHierarchy)
+    else if (_isActiveInHierarchy)
         world->AwakeAndEnable(c);
 }
 
@@ -128,14 +128,14 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 void GameObject::MarkTransformDirty() {
     // A dirty object's descendants are always dirty too (a clean one needs clean ancestors),
     // so the walk can stop at the first dirty node.
-    if (isTransformDirty) return;
-    isTransformDirty = true;
+    if (IsTransformDirty) return;
+    IsTransformDirty = true;
     ++transformVersion;
     for (auto& c : children) c->MarkTransformDirty();
 }
 
 const glm::mat4& GameObject::LocalToWorld() const {
-    if (isTransformDirty) {
+    if (IsTransformDirty) {
         glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) * glm::mat4_cast(localRotation) *
                           glm::scale(glm::mat4(1.0f), localScale);
         if (parent) {
@@ -145,7 +145,7 @@ const glm::mat4& GameObject::LocalToWorld() const {
             localToWorld = local;
             worldRotation = localRotation;
         }
-        isTransformDirty = false;
+        IsTransformDirty = false;
     }
     return localToWorld;
 }

@@ -28,11 +28,11 @@ public:
     World& GetWorld() const { return *world; }
 
     // --- activity ---
-    bool IsActiveSelf() const { return isActiveSelf; }
-    bool IsActiveInHierarchy() const { return isActiveInHierarchy; }
+    bool IsActiveSelf() const { return _isActiveSelf; }
+    bool IsActiveInHierarchy() const { return _isActiveInHierarchy; }
     void SetActive(bool active);
     // Destroy has been asked for; the object still exists until the end of the frame.
-    bool IsDestroyRequested() const { return isDestroyRequested; }
+    bool IsDestroyRequested() const { return _isDestroyRequested; }
     // Survives scene loads (applies to the object's root, as only whole trees can survive).
     void MarkPersistent();
     bool IsPersistent() const;
@@ -102,7 +102,7 @@ public:
     // Self first, then descendants depth first. Inactive objects are skipped unless asked for.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !isActiveInHierarchy) return nullptr;
+        if (!includeInactive && !_isActiveInHierarchy) return nullptr;
         if (auto* t = GetComponent<T>()) return t;
         for (auto& child : children)
             if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
@@ -132,7 +132,7 @@ private:
 
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-        if (!includeInactive && !isActiveInHierarchy) return;
+        if (!includeInactive && !_isActiveInHierarchy) return;
         for (auto* t : GetComponents<T>()) out.push_back(t);
         for (auto& child : children) child->CollectInChildren<T>(out, includeInactive);
     }
@@ -150,14 +150,14 @@ private:
     glm::vec3 localScale{1.0f};
     mutable glm::mat4 localToWorld{1.0f};
     mutable glm::quat worldRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    mutable bool isTransformDirty = true;
+    mutable bool IsTransformDirty = true;
     std::uint64_t transformVersion = 0;
 
-    bool isActiveSelf = true;
-    bool isActiveInHierarchy = true;
-    bool isDestroyRequested = false;
-    bool isDestroyCalled = false;
-    bool isPersistent = false;
+    bool _isActiveSelf = true;
+    bool _isActiveInHierarchy = true;
+    bool _isDestroyRequested = false;
+    bool IsDestroyCalled = false;
+    bool _isPersistent = false;
 };
 
 } // namespace Engine

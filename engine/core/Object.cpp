@@ -8,6 +8,6 @@ std::uint64_t nextInstanceId = 1;
 
 Object::Object() : life(std::make_shared<LifeBlock>()), instanceId(nextInstanceId++) {}
 
-Object::~Object() { life->isAlive = false; }
+Object::~Object() { life->IsAlive = false; }
 
 } // namespace Engine

@@ -7,7 +7,7 @@ namespace Engine {
 // The detachable liveness block every engine object carries. References held across frames
 // keep the block, not the object, so they can outlive it and read as empty afterwards.
 struct LifeBlock {
-    bool isAlive = true;
+    bool IsAlive = true;
 };
 
 // Base of everything a Ref can name (game objects and components).
@@ -21,12 +21,12 @@ public:
     Object& operator=(const Object&) = delete;
 
     const std::shared_ptr<LifeBlock>& Life() const { return life; }
-    bool IsAlive() const { return life->isAlive; }
+    bool IsAlive() const { return life->IsAlive; }
     std::uint64_t InstanceId() const { return instanceId; }
 
 protected:
     // Called by the world just before the memory goes; from here on Refs read empty.
-    void MarkDead() { life->isAlive = false; }
+    void MarkDead() { life->IsAlive = false; }
     friend class World;
 
 private:

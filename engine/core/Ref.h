@@ -22,7 +22,7 @@ public:
     Ref(const Ref<U>& other) : ptr(other.Get()), life(ptr ? ptr->Life() : nullptr) {}
 
     // The object, or null when it was never set or has been destroyed.
-    T* Get() const { return (life && life->isAlive) ? ptr : nullptr; }
+    T* Get() const { return (life && life->IsAlive) ? ptr : nullptr; }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }

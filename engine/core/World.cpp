@@ -38,7 +38,7 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
     ++liveObjects;
     if (parent) {
         ref.parent = parent;
-        ref.isActiveInHierarchy = parent->isActiveInHierarchy;
+        ref._isActiveInHierarchy = parent->_isActiveInHierarchy;
         parent->children.push_back(std::move(object));
     } else {
         roots.push_back(std::move(object));
@@ -65,7 +65,7 @@ void World::FinishBuild() {
         std::vector<Component*> batch;
         batch.swap(pendingAwake);
         for (Component* c : batch) {
-            if (!c || c->hasAwoken || c->isDestroyCalled) continue;
+            if (!c || c->IsAwoken || c->IsDestroyCalled) continue;
             if (c->gameObject->IsActiveInHierarchy()) AwakeAndEnable(*c);
         }
     }
@@ -95,20 +95,20 @@ GameObject* World::Instantiate(const Template& original, const glm::vec3& positi
 }
 
 void World::Destroy(GameObject* object) {
-    if (!object || object->isDestroyRequested) return;
-    object->isDestroyRequested = true;
+    if (!object || object->_isDestroyRequested) return;
+    object->_isDestroyRequested = true;
     destroyQueue.emplace_back(object);
 }
 
 void World::Destroy(Component* component) {
-    if (!component || component->isDestroyRequested) return;
-    component->isDestroyRequested = true;
+    if (!component || component->IsDestroyRequested) return;
+    component->IsDestroyRequested = true;
     componentDestroyQueue.emplace_back(component);
 }
 
 void World::DestroySceneObjects() {
     for (auto& r : roots)
-        if (!r->isPersistent) Destroy(r.get());
+        if (!r->_isPersistent) Destroy(r.get());
 }
 
 std::vector<GameObject*> World::Roots() const {
@@ -138,31 +138,31 @@ void World::RemoveFromUpdates(Component& c) {
     if (c.updateSlot == NoSlot) return;
     updateList[c.updateSlot] = nullptr;
     c.updateSlot = NoSlot;
-    hasUpdateHoles = true;
+    HasUpdateHoles = true;
 }
 
 void World::AwakeAndEnable(Component& c) {
-    if (c.hasAwoken) return;
-    c.hasAwoken = true;
+    if (c.IsAwoken) return;
+    c.IsAwoken = true;
     c.Awake();
     EnableIfActive(c);
 }
 
 void World::EnableIfActive(Component& c) {
-    if (c.isEnabledNow || !c.hasAwoken || !c.IsActiveAndEnabled()) return;
-    c.isEnabledNow = true;
-    if (!c.hasStarted && !c.isPendingStart) {
-        c.isPendingStart = true;
+    if (c.IsEnabledNow || !c.IsAwoken || !c.IsActiveAndEnabled()) return;
+    c.IsEnabledNow = true;
+    if (!c.IsStarted && !c.IsPendingStart) {
+        c.IsPendingStart = true;
         pendingStart.push_back(&c);
     }
-    if (c.hasStarted) AddToUpdates(c);
+    if (c.IsStarted) AddToUpdates(c);
     c.OnEnable();
 }
 
 void World::DisableIfEnabled(Component& c, bool stopRoutines) {
     if (stopRoutines) routines.StopAll(&c);
-    if (!c.isEnabledNow) return;
-    c.isEnabledNow = false;
+    if (!c.IsEnabledNow) return;
+    c.IsEnabledNow = false;
     RemoveFromUpdates(c);
     c.OnDisable();
 }
@@ -175,23 +175,23 @@ void World::ActivationChanged(GameObject& root) {
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
-        bool parentActive = o->parent ? o->parent->isActiveInHierarchy : true;
-        bool now = o->isActiveSelf && parentActive;
-        if (now == o->isActiveInHierarchy && o != &root) continue;
-        if (now != o->isActiveInHierarchy) {
-            o->isActiveInHierarchy = now;
+        bool parentActive = o->parent ? o->parent->_isActiveInHierarchy : true;
+        bool now = o->_isActiveSelf && parentActive;
+        if (now == o->_isActiveInHierarchy && o != &root) continue;
+        if (now != o->_isActiveInHierarchy) {
+            o->_isActiveInHierarchy = now;
             changed.push_back(o);
         }
         for (auto it = o->children.rbegin(); it != o->children.rend(); ++it) stack.push_back(it->get());
     }
     for (GameObject* o : changed) {
-        bool active = o->isActiveInHierarchy;
+        bool active = o->_isActiveInHierarchy;
         for (size_t i = 0; i < o->components.size(); ++i) {
             Component& c = *o->components[i];
-            if (c.isDestroyCalled) continue;
-            if (active != o->isActiveInHierarchy) break; // a callback flipped it back
+            if (c.IsDestroyCalled) continue;
+            if (active != o->_isActiveInHierarchy) break; // a callback flipped it back
             if (active) {
-                if (!c.hasAwoken) {
+                if (!c.IsAwoken) {
                     if (!IsBuilding()) AwakeAndEnable(c);
                 } else {
                     EnableIfActive(c);
@@ -221,12 +221,12 @@ void World::Step(float realSeconds) {
 }
 
 void World::RunFrames(int frames, float realSecondsPerFrame) {
-    for (int i = 0; i < frames && !isQuitRequested; ++i) Step(realSecondsPerFrame);
+    for (int i = 0; i < frames && !_isQuitRequested; ++i) Step(realSecondsPerFrame);
 }
 
 void World::RunFor(double seconds, float realSecondsPerFrame) {
     double end = time.GameTime() + seconds - TimeTolerance;
-    while (time.GameTime() < end && !isQuitRequested) Step(realSecondsPerFrame);
+    while (time.GameTime() < end && !_isQuitRequested) Step(realSecondsPerFrame);
 }
 
 void World::RunPhase(FramePhase phase) {
@@ -239,11 +239,11 @@ void World::RunStarts() {
         batch.swap(pendingStart);
         for (Component* c : batch) {
             if (!c) continue;
-            c->isPendingStart = false;
-            if (c->hasStarted || !c->isEnabledNow) continue; // re-queued when enabled again
-            c->hasStarted = true;
+            c->IsPendingStart = false;
+            if (c->IsStarted || !c->IsEnabledNow) continue; // re-queued when enabled again
+            c->IsStarted = true;
             c->Start();
-            if (c->isEnabledNow) AddToUpdates(*c);
+            if (c->IsEnabledNow) AddToUpdates(*c);
         }
     }
 }
@@ -257,8 +257,8 @@ void World::RunUpdates() {
 }
 
 void World::Quit() {
-    if (isQuitRequested) return;
-    isQuitRequested = true;
+    if (_isQuitRequested) return;
+    _isQuitRequested = true;
     std::vector<Ref<Component>> all;
     std::vector<GameObject*> stack;
     for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack.push_back(it->get());
@@ -266,7 +266,7 @@ void World::Quit() {
         GameObject* o = stack.back();
         stack.pop_back();
         for (auto& c : o->components)
-            if (c->hasAwoken) all.emplace_back(c.get());
+            if (c->IsAwoken) all.emplace_back(c.get());
         for (auto it = o->children.rbegin(); it != o->children.rend(); ++it) stack.push_back(it->get());
     }
     for (auto& c : all)
@@ -274,19 +274,19 @@ void World::Quit() {
 }
 
 void World::CallDestroyCallbacks(Component& c) {
-    if (c.isDestroyCalled) return;
+    if (c.IsDestroyCalled) return;
     DisableIfEnabled(c, true);
-    c.isDestroyCalled = true;
+    c.IsDestroyCalled = true;
     for (auto& s : c.subscriptions) s.Disconnect();
     c.subscriptions.clear();
-    if (c.hasAwoken) c.OnDestroy();
+    if (c.IsAwoken) c.OnDestroy();
     routines.StopAll(&c); // OnDestroy cannot start any, but be sure
 }
 
 void World::CallDestroyCallbacks(GameObject& object) {
-    if (object.isDestroyCalled) return;
-    object.isDestroyCalled = true;
-    object.isDestroyRequested = true;
+    if (object.IsDestroyCalled) return;
+    object.IsDestroyCalled = true;
+    object._isDestroyRequested = true;
     for (size_t i = 0; i < object.components.size(); ++i)
         DisableIfEnabled(*object.components[i], true);
     for (size_t i = 0; i < object.components.size(); ++i) CallDestroyCallbacks(*object.components[i]);
@@ -337,11 +337,11 @@ void World::FlushDestroyed() {
         for (auto& o : objects)
             if (o) DetachAndFree(*o);
     }
-    if (hasUpdateHoles) {
+    if (HasUpdateHoles) {
         std::erase(updateList, nullptr);
         for (size_t i = 0; i < updateList.size(); ++i) updateList[i]->updateSlot = i;
         std::erase(pendingStart, nullptr);
-        hasUpdateHoles = false;
+        HasUpdateHoles = false;
     }
 }
 

@@ -91,7 +91,7 @@ public:
 
     // Calls OnApplicationQuit on every component and raises the quit flag for the loop.
     void Quit();
-    bool IsQuitRequested() const { return isQuitRequested; }
+    bool IsQuitRequested() const { return _isQuitRequested; }
 
     // --- services ---
     template <class T>
@@ -146,12 +146,12 @@ private:
     std::vector<Component*> updateList;   // started, active and enabled; null = left since
     std::vector<Component*> pendingStart; // enabled, not yet started
     std::vector<Component*> pendingAwake; // added during a build
-    bool hasUpdateHoles = false;
+    bool HasUpdateHoles = false;
     int buildDepth = 0;
 
     std::vector<Ref<GameObject>> destroyQueue;
     std::vector<Ref<Component>> componentDestroyQueue;
-    bool isQuitRequested = false;
+    bool _isQuitRequested = false;
 
     std::vector<std::unique_ptr<FrameSystem>> services;
     std::unordered_map<std::type_index, size_t> serviceIndex;

@@ -11,7 +11,7 @@ class NullHaptics : public HapticsService {
 public:
     struct Received {
         HapticKind kind;
-        bool isForced;
+        bool IsForced;
     };
 
     void Request(HapticKind kind, bool force = false) override;

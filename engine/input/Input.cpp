@@ -17,15 +17,15 @@ void Input::FeedKeyDown(Key key) { queuedKeys.push_back(key); }
 
 void Input::OnFrame(FramePhase phase) {
     if (phase != FramePhase::Input) return;
-    isPressedThisFrame = false;
-    isReleasedThisFrame = false;
+    IsPressedThisFrame = false;
+    IsReleasedThisFrame = false;
     keysThisFrame.swap(queuedKeys);
     queuedKeys.clear();
 
-    if (hasDeferredRelease) {
-        hasDeferredRelease = false;
-        isHeld = false;
-        isReleasedThisFrame = true;
+    if (HasDeferredRelease) {
+        HasDeferredRelease = false;
+        IsHeld = false;
+        IsReleasedThisFrame = true;
         position = deferredReleasePixel;
     }
     std::vector<PointerEvent> events;
@@ -37,25 +37,25 @@ void Input::OnFrame(FramePhase phase) {
             position = e.pixel;
             break;
         case PointerEvent::Kind::Down:
-            if (isPressedThisFrame) {
+            if (IsPressedThisFrame) {
                 // A second press in one frame waits for the next frame.
                 queued.insert(queued.end(), events.begin() + static_cast<long>(i), events.end());
                 return;
             }
             position = e.pixel;
-            isPressedThisFrame = true;
-            isHeld = true;
+            IsPressedThisFrame = true;
+            IsHeld = true;
             break;
         case PointerEvent::Kind::Up:
-            if (isPressedThisFrame) {
-                hasDeferredRelease = true;
+            if (IsPressedThisFrame) {
+                HasDeferredRelease = true;
                 deferredReleasePixel = e.pixel;
                 queued.insert(queued.end(), events.begin() + static_cast<long>(i) + 1, events.end());
                 return;
             }
-            if (isHeld) {
-                isHeld = false;
-                isReleasedThisFrame = true;
+            if (IsHeld) {
+                IsHeld = false;
+                IsReleasedThisFrame = true;
                 position = e.pixel;
             }
             break;

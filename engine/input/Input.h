@@ -25,9 +25,9 @@ public:
     explicit Input(World& world);
 
     // Primary pointer: mouse button 0 or the first touch.
-    bool IsPointerPressed() const { return isPressedThisFrame; }
-    bool IsPointerHeld() const { return isHeld; }
-    bool IsPointerReleased() const { return isReleasedThisFrame; }
+    bool IsPointerPressed() const { return IsPressedThisFrame; }
+    bool IsPointerHeld() const { return IsHeld; }
+    bool IsPointerReleased() const { return IsReleasedThisFrame; }
     glm::vec2 PointerPosition() const { return position; }
     bool IsKeyPressed(Key key) const;
 
@@ -47,13 +47,13 @@ private:
     std::vector<PointerEvent> queued;
     std::vector<Key> queuedKeys;
     std::vector<Key> keysThisFrame;
-    bool isPressedThisFrame = false;
-    bool isReleasedThisFrame = false;
-    bool isHeld = false;
+    bool IsPressedThisFrame = false;
+    bool IsReleasedThisFrame = false;
+    bool IsHeld = false;
     glm::vec2 position{0.0f};
     // A release that arrived in the same frame as its press is delivered one frame later,
     // so the press is seen as held for one frame and then released.
-    bool hasDeferredRelease = false;
+    bool HasDeferredRelease = false;
     glm::vec2 deferredReleasePixel{0.0f};
 };
 

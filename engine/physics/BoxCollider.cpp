@@ -17,7 +17,7 @@ const BoxShape& BoxCollider::WorldShape() const {
     const GameObject& object = GetGameObject();
     // A board mostly stands still: a box whose object has not moved keeps its shape and
     // bounds without touching the transform chain. Bitwise, so a NaN field counts as unchanged.
-    if (isShapeValid && object.TransformVersion() == shapeTransformVersion &&
+    if (IsShapeValid && object.TransformVersion() == shapeTransformVersion &&
         std::memcmp(&center, &shapeCenter, sizeof(center)) == 0 && std::memcmp(&size, &shapeSize, sizeof(size)) == 0)
         return shape;
     const glm::mat4& transform = object.LocalToWorld();
@@ -26,8 +26,8 @@ const BoxShape& BoxCollider::WorldShape() const {
     glm::vec3 usedCenter = center;
     bool isBad = !IsFinite(size) || !IsFinite(center) || size.x < 0 || size.y < 0 || size.z < 0;
     if (isBad) {
-        if (!hasReportedBadSize) {
-            hasReportedBadSize = true;
+        if (!HasReportedBadSize) {
+            HasReportedBadSize = true;
             Log::Error("BoxCollider on " + GetGameObject().name +
                        ": size must be finite and not negative, and center finite; using the size's magnitude "
                        "(a collapsed box where not finite)");
@@ -35,13 +35,13 @@ const BoxShape& BoxCollider::WorldShape() const {
         usedSize = IsFinite(size) ? glm::abs(size) : glm::vec3(0.0f);
         usedCenter = IsFinite(center) ? center : glm::vec3(0.0f);
     } else {
-        hasReportedBadSize = false;
+        HasReportedBadSize = false;
     }
     shape = BoxShape::Make(transform, usedCenter, usedSize);
     shapeTransformVersion = object.TransformVersion();
     shapeCenter = center;
     shapeSize = size;
-    isShapeValid = true;
+    IsShapeValid = true;
     return shape;
 }
 

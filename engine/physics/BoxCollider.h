@@ -30,9 +30,9 @@ private:
     mutable std::uint64_t shapeTransformVersion = 0;
     mutable glm::vec3 shapeCenter{0.0f};
     mutable glm::vec3 shapeSize{0.0f};
-    mutable bool isShapeValid = false;
+    mutable bool IsShapeValid = false;
     mutable BoxShape shape;
-    mutable bool hasReportedBadSize = false;
+    mutable bool HasReportedBadSize = false;
 };
 
 } // namespace Engine

@@ -54,13 +54,13 @@ BoxShape BoxShape::Make(const glm::mat4& localToWorld, const glm::vec3& localCen
     float volume = std::abs(glm::determinant(edges));
     // Relative to the edge lengths, so a tiny but well-shaped box still counts as solid.
     float scale = glm::length(box.halfAxes[0]) * glm::length(box.halfAxes[1]) * glm::length(box.halfAxes[2]);
-    box.isSolid = scale > 0.0f && std::isfinite(scale) && volume > scale * 1e-6f;
-    box.worldToUnit = box.isSolid ? glm::inverse(edges) : glm::mat3(0.0f);
+    box.IsSolid = scale > 0.0f && std::isfinite(scale) && volume > scale * 1e-6f;
+    box.worldToUnit = box.IsSolid ? glm::inverse(edges) : glm::mat3(0.0f);
     return box;
 }
 
 std::optional<float> BoxShape::IntersectRay(const Ray& ray, float maxDistance) const {
-    if (!isSolid) return std::nullopt;
+    if (!IsSolid) return std::nullopt;
     // Most boxes are nowhere near the ray: rule them out with the enclosing sphere first.
     glm::vec3 toCenter = center - ray.origin;
     float along = glm::dot(toCenter, ray.direction);

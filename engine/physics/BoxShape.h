@@ -16,7 +16,7 @@ struct BoxShape {
     // What a ray query reads comes first, so it usually touches a single cache line.
     glm::vec3 center{0.0f};
     float radius = 0.0f;  // of a sphere about the centre holding the whole box
-    bool isSolid = false; // has volume; flat or collapsed boxes cannot be hit by rays
+    bool IsSolid = false; // has volume; flat or collapsed boxes cannot be hit by rays
     glm::mat3 worldToUnit{1.0f}; // maps (p - center) into the cube [-1, 1]^3
     Bounds bounds;
     glm::vec3 halfAxes[3]{};    // world-space half edges

@@ -14,11 +14,11 @@ Collider::~Collider() {
 
 std::uint64_t Collider::BodyId() const {
     const std::uint64_t version = GetWorld().HierarchyVersion();
-    if (!hasBodyId || bodyHierarchyVersion != version) {
+    if (!HasBodyId || bodyHierarchyVersion != version) {
         const PhysicsBody* body = GetGameObject().GetComponentInParent<PhysicsBody>();
         bodyId = body ? body->InstanceId() : InstanceId();
         bodyHierarchyVersion = version;
-        hasBodyId = true;
+        HasBodyId = true;
     }
     return bodyId;
 }

@@ -22,10 +22,10 @@ struct BoxShape;
 class Collider : public Component {
 public:
     // A trigger volume reports colliders that come into, stay in and leave it (see PhysicsWorld).
-    bool isTrigger = false;
+    bool IsTrigger = false;
     // Rays stop at this collider. Volumes that only watch for contacts turn it off so that
     // they never swallow a tap meant for what lies inside them.
-    bool isRaycastTarget = true;
+    bool IsRaycastTarget = true;
 
     ~Collider() override;
 
@@ -55,10 +55,10 @@ private:
     PhysicsWorld* physics = nullptr;
     std::size_t registrySlot = 0;
     // Unregistered since the world last swept its contact list (see PhysicsWorld::Unregister).
-    bool hasContactsToEnd = false;
+    bool HasContactsToEnd = false;
     mutable std::uint64_t bodyId = 0;
     mutable std::uint64_t bodyHierarchyVersion = 0;
-    mutable bool hasBodyId = false;
+    mutable bool HasBodyId = false;
 };
 
 } // namespace Engine

@@ -32,8 +32,8 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::Register(Collider& collider) {
     if (collider.physics) return;
     // Back before the sweep: its old contacts must end now, or they would carry on as stays.
-    if (collider.hasContactsToEnd) EndContactsOfUnregistered();
-    collider.hasContactsToEnd = false;
+    if (collider.HasContactsToEnd) EndContactsOfUnregistered();
+    collider.HasContactsToEnd = false;
     collider.physics = this;
     collider.registrySlot = colliders.size();
     colliders.push_back(&collider);
@@ -47,7 +47,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
     colliders.pop_back();
     collider.physics = nullptr;
     // Its contacts end silently, at the next sweep; until then nothing reads them.
-    collider.hasContactsToEnd = true;
+    collider.HasContactsToEnd = true;
     unregisteredIds.push_back(collider.InstanceId());
 }
 
@@ -78,7 +78,7 @@ std::optional<RayHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance) {
     Collider* best = nullptr;
     float bestDistance = maxDistance;
     for (Collider* c : colliders) {
-        if (!c->isRaycastTarget) continue;
+        if (!c->IsRaycastTarget) continue;
         std::optional<float> distance = c->IntersectRay(unitRay, bestDistance);
         if (!distance) continue;
         // Equal distances go to the older collider, so the answer does not hang on enable order.
@@ -110,7 +110,7 @@ void PhysicsWorld::FindContacts() {
     for (Collider* c : colliders) {
         Bounds bounds = c->WorldBounds();
         order.push_back({bounds.min.x, static_cast<std::uint32_t>(proxies.size())});
-        proxies.push_back({c, bounds, c->isTrigger});
+        proxies.push_back({c, bounds, c->IsTrigger});
     }
     std::sort(order.begin(), order.end());
 
@@ -125,7 +125,7 @@ void PhysicsWorld::FindContacts() {
         if (!a.collider->Overlaps(*b.collider)) return;
         Collider* first = a.collider;
         Collider* second = b.collider;
-        bool isSwapped = a.isTrigger == b.isTrigger ? second->InstanceId() < first->InstanceId() : !a.isTrigger;
+        bool isSwapped = a.IsTrigger == b.IsTrigger ? second->InstanceId() < first->InstanceId() : !a.IsTrigger;
         if (isSwapped) std::swap(first, second);
         found.push_back({Ref<Collider>(first), Ref<Collider>(second), first->InstanceId(), second->InstanceId()});
     };
@@ -136,7 +136,7 @@ void PhysicsWorld::FindContacts() {
         Proxy& p = proxies[index];
         closeBefore(openTriggers, minX);
         for (std::uint32_t t : openTriggers) tryPair(proxies[t], p);
-        if (p.isTrigger) {
+        if (p.IsTrigger) {
             closeBefore(openSolids, minX);
             for (std::uint32_t s : openSolids) tryPair(p, proxies[s]);
             openTriggers.push_back(index);
@@ -152,7 +152,7 @@ void PhysicsWorld::FindContacts() {
 void PhysicsWorld::StepContacts() {
     EndContactsOfUnregistered();
     found.clear();
-    bool hasTrigger = std::any_of(colliders.begin(), colliders.end(), [](Collider* c) { return c->isTrigger; });
+    bool hasTrigger = std::any_of(colliders.begin(), colliders.end(), [](Collider* c) { return c->IsTrigger; });
     if (hasTrigger) FindContacts();
 
     // Compare with the contacts of the last step; both lists are sorted the same way.

@@ -88,7 +88,7 @@ private:
     struct Proxy {
         Collider* collider;
         Bounds bounds;
-        bool isTrigger;
+        bool IsTrigger;
     };
     void FindContacts(); // into `found`, sorted
     std::vector<Proxy> proxies;

@@ -64,16 +64,16 @@ Camera::Lens Camera::UsableLens() const {
         lens.farClip = DefaultFarClip;
     }
     if (!isFovBad && !isClipBad) {
-        hasReportedBadLens = false;
+        HasReportedBadLens = false;
         return lens;
     }
     // Once per bad setting, not once per frame of it.
     Lens asSet{fieldOfView, nearPlane, farPlane};
     auto same = [](float a, float b) { return a == b || (std::isnan(a) && std::isnan(b)); };
-    bool isSameAsReported = hasReportedBadLens && same(asSet.fieldOfView, reportedLens.fieldOfView) &&
+    bool isSameAsReported = HasReportedBadLens && same(asSet.fieldOfView, reportedLens.fieldOfView) &&
                             same(asSet.nearClip, reportedLens.nearClip) && same(asSet.farClip, reportedLens.farClip);
     if (!isSameAsReported) {
-        hasReportedBadLens = true;
+        HasReportedBadLens = true;
         reportedLens = asSet;
         std::string problems;
         if (isFovBad) problems = "fieldOfView " + std::to_string(fieldOfView) + " is not between 0 and 180 degrees";

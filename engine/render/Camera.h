@@ -89,7 +89,7 @@ private:
     Lens UsableLens() const;
 
     Registry* registry = nullptr;
-    mutable bool hasReportedBadLens = false;
+    mutable bool HasReportedBadLens = false;
     mutable Lens reportedLens{};
 };
 

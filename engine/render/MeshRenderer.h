@@ -17,7 +17,7 @@ namespace Engine {
 class MeshRenderer : public Component {
 public:
     MeshPtr mesh;
-    bool isVisible = true;
+    bool IsVisible = true;
 
     std::vector<MaterialPtr> GetMaterials() const { return materials; }
     void SetMaterials(std::vector<MaterialPtr> list) { materials = std::move(list); }

@@ -21,7 +21,7 @@ constexpr int MaxCyclesPerFrame = 64;
 
 void ParticleEffect::OnEnable() {
     GetWorld().Service<RenderRegistry>().Add(*this);
-    if (isPlayingOnEnable) Play();
+    if (IsPlayingOnEnable) Play();
 }
 
 void ParticleEffect::OnDisable() {
@@ -38,7 +38,7 @@ void ParticleEffect::Validate() {
     };
     if (!(lifetime > 0)) fix(lifetime, 1.0f, "lifetime", "must be positive");
     if (!(duration >= 0)) fix(duration, 1.0f, "duration", "must not be negative");
-    if (isLooping && !(duration > 0)) fix(duration, 1.0f, "duration", "must be positive for a looping effect");
+    if (IsLooping && !(duration > 0)) fix(duration, 1.0f, "duration", "must be positive for a looping effect");
     if (burstCount < 0) fix(burstCount, 0, "burstCount", "must not be negative");
     if (!(emissionRate >= 0)) fix(emissionRate, 0.0f, "emissionRate", "must not be negative");
     if (maxParticles < 0) fix(maxParticles, 0, "maxParticles", "must not be negative");
@@ -53,8 +53,8 @@ void ParticleEffect::Play() {
     double now = time.GameTime();
     particles.clear();
     particles.reserve(static_cast<size_t>(std::min(maxParticles, std::max(burstCount, 16))));
-    isPlaying = true;
-    isEmitting = true;
+    _isPlaying = true;
+    _isEmitting = true;
     playFrame = time.FrameCount();
     cycleStart = now;
     emittedUntil = now;
@@ -64,13 +64,13 @@ void ParticleEffect::Play() {
 
 void ParticleEffect::Stop() {
     particles.clear();
-    isPlaying = false;
-    isEmitting = false;
+    _isPlaying = false;
+    _isEmitting = false;
 }
 
 void ParticleEffect::StopEmitting() {
-    isEmitting = false;
-    if (particles.empty()) isPlaying = false;
+    _isEmitting = false;
+    if (particles.empty()) _isPlaying = false;
 }
 
 void ParticleEffect::Emit(int count, double now) {
@@ -100,7 +100,7 @@ void ParticleEffect::Emit(int count, double now) {
 }
 
 void ParticleEffect::Simulate(const Time& time) {
-    if (!isPlaying || time.FrameCount() == playFrame) return;
+    if (!_isPlaying || time.FrameCount() == playFrame) return;
     const double now = time.GameTime();
     const float dt = time.DeltaTime();
 
@@ -111,11 +111,11 @@ void ParticleEffect::Simulate(const Time& time) {
         float t = static_cast<float>((now - p.birthTime) / lifetime);
         p.size = startSize * (1.0f + (endSizeScale - 1.0f) * t);
         p.color = p.startColor;
-        if (isFadingOut) p.color.a *= 1.0f - t;
+        if (IsFadingOut) p.color.a *= 1.0f - t;
     }
 
     // Emission over the time since the last frame, one cycle at a time.
-    for (int cycle = 0; isEmitting && cycle < MaxCyclesPerFrame; ++cycle) {
+    for (int cycle = 0; _isEmitting && cycle < MaxCyclesPerFrame; ++cycle) {
         double cycleEnd = cycleStart + duration;
         double spanEnd = std::min(now, cycleEnd);
         pendingEmission += emissionRate * std::max(0.0, spanEnd - emittedUntil);
@@ -126,15 +126,15 @@ void ParticleEffect::Simulate(const Time& time) {
             Emit(whole, now);
         }
         if (now < cycleEnd - TimeTolerance) break;
-        if (!isLooping) {
-            isEmitting = false;
+        if (!IsLooping) {
+            _isEmitting = false;
             break;
         }
         cycleStart = cycleEnd;
         emittedUntil = cycleEnd;
         Emit(burstCount, now);
     }
-    if (!isEmitting && particles.empty()) isPlaying = false;
+    if (!_isEmitting && particles.empty()) _isPlaying = false;
 }
 
 } // namespace Engine

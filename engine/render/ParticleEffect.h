@@ -38,7 +38,7 @@ struct Particle {
 class ParticleEffect : public Component {
 public:
     float duration = 1.0f;
-    bool isLooping = false;
+    bool IsLooping = false;
     int burstCount = 10;
     float emissionRate = 0.0f; // per second
     float lifetime = 1.0f;
@@ -49,9 +49,9 @@ public:
     float startSize = 0.1f;
     float endSizeScale = 1.0f; // size at the end of a particle's life, relative to startSize
     std::vector<glm::vec4> colors{glm::vec4(1.0f)};
-    bool isFadingOut = true; // alpha falls to 0 over each particle's life
+    bool IsFadingOut = true; // alpha falls to 0 over each particle's life
     int maxParticles = 256;  // emission beyond this many live particles is dropped
-    bool isPlayingOnEnable = false;
+    bool IsPlayingOnEnable = false;
 
     void Play();
     // Stops at once and clears every particle.
@@ -59,8 +59,8 @@ public:
     // Stops emitting and lets the live particles finish their lives.
     void StopEmitting();
     // Emitting, or particles still alive.
-    bool IsPlaying() const { return isPlaying; }
-    bool IsEmitting() const { return isEmitting; }
+    bool IsPlaying() const { return _isPlaying; }
+    bool IsEmitting() const { return _isEmitting; }
 
     const std::vector<Particle>& Particles() const { return particles; }
     int ParticleCount() const { return static_cast<int>(particles.size()); }
@@ -76,8 +76,8 @@ private:
     void Validate();
 
     std::vector<Particle> particles;
-    bool isPlaying = false;
-    bool isEmitting = false;
+    bool _isPlaying = false;
+    bool _isEmitting = false;
     std::int64_t playFrame = -1;
     double cycleStart = 0;
     double emittedUntil = 0;

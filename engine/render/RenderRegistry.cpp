@@ -25,7 +25,7 @@ void RenderRegistry::Listing<T>::Remove(T& item) {
     if (found == slots.end()) return;
     if (items[found->second].Get() == &item) {
         items[found->second] = Ref<T>();
-        hasHoles = true;
+        HasHoles = true;
     }
     slots.erase(found);
 }
@@ -33,11 +33,11 @@ void RenderRegistry::Listing<T>::Remove(T& item) {
 template <class T>
 const std::vector<Ref<T>>& RenderRegistry::Listing<T>::Items() const {
     // Also sweeps out references whose objects are gone (freed without their callbacks).
-    if (hasHoles) {
+    if (HasHoles) {
         std::erase_if(items, [](const Ref<T>& r) { return !r; });
         slots.clear();
         for (std::size_t i = 0; i < items.size(); ++i) slots[items[i].Get()] = i;
-        hasHoles = false;
+        HasHoles = false;
     }
     return items;
 }

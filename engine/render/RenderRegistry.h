@@ -53,7 +53,7 @@ private:
     private:
         mutable std::vector<Ref<T>> items;
         mutable std::unordered_map<const T*, std::size_t> slots;
-        mutable bool hasHoles = false;
+        mutable bool HasHoles = false;
     };
 
     World& world;

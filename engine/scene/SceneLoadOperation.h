@@ -16,7 +16,7 @@ enum class SceneLoadState {
 // One background scene load, handed out by SceneManager::LoadSceneAsync.
 //
 // Loading takes the manager's simulatedLoadSeconds of real time, during which Progress() rises
-// from 0 to 0.9. A load whose activation is held back (isActivationAllowed = false) waits at
+// from 0 to 0.9. A load whose activation is held back (IsActivationAllowed = false) waits at
 // 0.9; once activation is allowed and loading is complete, the scene replaces the current one
 // at the end of that frame, and the operation reports 1 and IsDone().
 //
@@ -28,7 +28,7 @@ public:
     explicit SceneLoadOperation(std::string sceneName) : sceneName(std::move(sceneName)) {}
 
     // Cleared to hold the new scene back once it has loaded; set again to let it in.
-    bool isActivationAllowed = true;
+    bool IsActivationAllowed = true;
 
     const std::string& SceneName() const { return sceneName; }
     // 0 … 0.9 while loading; never above 0.9 before activation; 1 once activated.

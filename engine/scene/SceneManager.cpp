@@ -93,7 +93,7 @@ void SceneManager::OnFrame(FramePhase phase) {
     if (phase != FramePhase::Input && phase != FramePhase::EndOfFrame) return;
     RefreshProgress(*pending);
     if (phase != FramePhase::EndOfFrame) return;
-    if (pending->progress < LoadedProgress || !pending->isActivationAllowed) return;
+    if (pending->progress < LoadedProgress || !pending->IsActivationAllowed) return;
     // Taken out first: a request made during the activation becomes the next pending load and
     // waits for the end of the next frame.
     auto operation = std::move(pending);

@@ -7,8 +7,8 @@ namespace Engine {
 PublisherService::PublisherService(World& /*world*/) {}
 
 void PublisherService::Initialize() {
-    if (isInitialized) return;
-    isInitialized = true;
+    if (_isInitialized) return;
+    _isInitialized = true;
     Log::Info("Publisher services started");
 }
 

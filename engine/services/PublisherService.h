@@ -13,10 +13,10 @@ public:
 
     // Safe to call more than once; only the first call does anything.
     void Initialize();
-    bool IsInitialized() const { return isInitialized; }
+    bool IsInitialized() const { return _isInitialized; }
 
 private:
-    bool isInitialized = false;
+    bool _isInitialized = false;
 };
 
 } // namespace Engine

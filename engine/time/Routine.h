@@ -82,8 +82,8 @@ struct RoutineState {
     Routine::Handle handle;
     const void* owner = nullptr;
     bool isRunning = false;   // inside resume() right now
-    bool isFinished = false;  // body ended, or stopped
-    bool isStopRequested = false;
+    bool IsFinished = false;  // body ended, or stopped
+    bool IsStopRequested = false;
 };
 
 // A weak handle to a started routine, for stopping it or asking whether it still runs.
@@ -93,7 +93,7 @@ public:
     explicit RoutineHandle(std::weak_ptr<RoutineState> s) : state(std::move(s)) {}
     bool IsRunning() const {
         auto s = state.lock();
-        return s && !s->isFinished && !s->isStopRequested;
+        return s && !s->IsFinished && !s->IsStopRequested;
     }
     std::shared_ptr<RoutineState> Lock() const { return state.lock(); }
 

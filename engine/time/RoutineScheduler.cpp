@@ -39,10 +39,10 @@ RoutineHandle RoutineScheduler::Start(const void* owner, Routine routine) {
 
 void RoutineScheduler::Stop(const RoutineHandle& routineHandle) {
     auto state = routineHandle.Lock();
-    if (!state || state->isFinished) return;
+    if (!state || state->IsFinished) return;
     if (state->isRunning) {
         // A routine cannot free its own frame while inside it; it ends at its next wait.
-        state->isStopRequested = true;
+        state->IsStopRequested = true;
         return;
     }
     Finish(*state);
@@ -51,9 +51,9 @@ void RoutineScheduler::Stop(const RoutineHandle& routineHandle) {
 void RoutineScheduler::StopAll(const void* owner) {
     for (size_t i = 0; i < routines.size(); ++i) {
         auto state = routines[i];
-        if (state->owner != owner || state->isFinished) continue;
+        if (state->owner != owner || state->IsFinished) continue;
         if (state->isRunning)
-            state->isStopRequested = true;
+            state->IsStopRequested = true;
         else
             Finish(*state);
     }
@@ -78,12 +78,12 @@ void RoutineScheduler::ResumeDue() {
     // later frame, so walking the growing list is safe and cheap.
     for (size_t i = 0; i < routines.size(); ++i) {
         auto state = routines[i];
-        if (state->isFinished) continue;
+        if (state->IsFinished) continue;
         if (IsDue(*state, time)) Resume(*state);
     }
-    if (hasFinished) {
-        std::erase_if(routines, [](const std::shared_ptr<RoutineState>& s) { return s->isFinished; });
-        hasFinished = false;
+    if (IsFinished) {
+        std::erase_if(routines, [](const std::shared_ptr<RoutineState>& s) { return s->IsFinished; });
+        IsFinished = false;
     }
 }
 
@@ -108,13 +108,13 @@ void RoutineScheduler::Resume(RoutineState& state) {
         Finish(state);
         return;
     }
-    if (state.handle.done() || state.isStopRequested) Finish(state);
+    if (state.handle.done() || state.IsStopRequested) Finish(state);
 }
 
 void RoutineScheduler::Finish(RoutineState& state) {
-    if (state.isFinished) return;
-    state.isFinished = true;
-    hasFinished = true;
+    if (state.IsFinished) return;
+    state.IsFinished = true;
+    IsFinished = true;
     if (state.handle) {
         state.handle.destroy();
         state.handle = {};
@@ -124,7 +124,7 @@ void RoutineScheduler::Finish(RoutineState& state) {
 int RoutineScheduler::RunningCount() const {
     int n = 0;
     for (auto& r : routines)
-        if (!r->isFinished) ++n;
+        if (!r->IsFinished) ++n;
     return n;
 }
 

@@ -43,7 +43,7 @@ private:
     const Time& time;
     FaultReporter reportFault;
     std::vector<std::shared_ptr<RoutineState>> routines;
-    bool hasFinished = false;
+    bool IsFinished = false;
 };
 
 } // namespace Engine

@@ -30,15 +30,15 @@ Sequence& Sequence::Add(Tween tween, bool isJoin, const char* who) {
         Log::Error(std::string(who) + ": the tween has ended or was never made; nothing is added");
         return *this;
     }
-    if (t->isNested) {
+    if (t->IsNested) {
         Log::Error(std::string(who) + ": the tween already belongs to a sequence; it stays there");
         return *this;
     }
-    if (t->state != PlayState::Waiting || t->isDescriptionFixed) {
+    if (t->state != PlayState::Waiting || t->IsDescriptionFixed) {
         Log::Error(std::string(who) + ": the tween has already begun on its own; it is left out of the sequence");
         return *this;
     }
-    t->isNested = true; // the manager stops stepping it; the sequence does from now on
+    t->IsNested = true; // the manager stops stepping it; the sequence does from now on
     SequenceNode::Item item;
     item.placement = isJoin ? SequenceNode::Placement::Join : SequenceNode::Placement::Append;
     item.tween = std::move(t);
@@ -81,7 +81,7 @@ Sequence& Sequence::OnComplete(std::function<void()> callback) {
 }
 
 Sequence& Sequence::SetRealTime(bool isRealTime) {
-    if (auto n = Editable("Sequence::SetRealTime")) n->isRealTime = isRealTime;
+    if (auto n = Editable("Sequence::SetRealTime")) n->IsRealTime = isRealTime;
     return *this;
 }
 

@@ -12,7 +12,7 @@ namespace Engine {
 std::shared_ptr<TweenNode> Tween::Editable(const char* who) const {
     auto n = node.lock();
     if (!n || !n->IsActive()) return nullptr; // ended: nothing to describe any more
-    if (n->isDescriptionFixed) {
+    if (n->IsDescriptionFixed) {
         Log::Error(std::string(who) + ": the tween has already begun; set it up in the frame it is made");
         return nullptr;
     }
@@ -36,7 +36,7 @@ Tween& Tween::SetDelay(float seconds) {
 }
 
 Tween& Tween::SetRealTime(bool isRealTime) {
-    if (auto n = Editable("Tween::SetRealTime")) n->description.isRealTime = isRealTime;
+    if (auto n = Editable("Tween::SetRealTime")) n->description.IsRealTime = isRealTime;
     return *this;
 }
 

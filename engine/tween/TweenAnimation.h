@@ -27,9 +27,9 @@ public:
     float delay = 0.0f;
     Ease ease = DefaultEase;
     // endValue is added to the value the object has when the animation plays.
-    bool isRelative = false;
+    bool IsRelative = false;
     // Plays once before the object's first frame.
-    bool isAutoPlay = false;
+    bool IsAutoPlay = false;
 
     // Plays from the current value; a run still going is stopped and started afresh.
     void Play();

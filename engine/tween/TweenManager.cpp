@@ -55,25 +55,25 @@ void TweenManager::OnFrame(FramePhase phase) {
     for (size_t i = 0; i < playing.size(); ++i) {
         PlayableNode* node = playing[i].get();
         if (!node->IsActive()) {
-            hasEnded = true;
+            IsEnded = true;
             continue;
         }
-        if (node->isSequence) {
+        if (node->IsSequence) {
             StepSequence(static_cast<SequenceNode&>(*node));
         } else {
             auto& tween = static_cast<TweenNode&>(*node);
-            if (tween.isNested)
-                hasEnded = true; // its sequence steps it
+            if (tween.IsNested)
+                IsEnded = true; // its sequence steps it
             else
                 StepTween(tween);
         }
-        if (!node->IsActive()) hasEnded = true;
+        if (!node->IsActive()) IsEnded = true;
     }
-    if (hasEnded) {
+    if (IsEnded) {
         std::erase_if(playing, [](const std::shared_ptr<PlayableNode>& node) {
-            return !node->IsActive() || (!node->isSequence && static_cast<const TweenNode&>(*node).isNested);
+            return !node->IsActive() || (!node->IsSequence && static_cast<const TweenNode&>(*node).IsNested);
         });
-        hasEnded = false;
+        IsEnded = false;
     }
 }
 
@@ -101,10 +101,10 @@ void TweenManager::StepTween(TweenNode& node) {
         return;
     }
     const TweenDescription& d = node.description;
-    double elapsed = Elapsed(node, d.isRealTime) - d.delay;
+    double elapsed = Elapsed(node, d.IsRealTime) - d.delay;
     if (node.state == PlayState::Waiting) {
         if (elapsed + TimeTolerance < 0.0) return; // still in its delay
-        node.isDescriptionFixed = true;
+        node.IsDescriptionFixed = true;
         node.track->Begin();
         node.state = PlayState::Running;
     }
@@ -131,14 +131,14 @@ void TweenManager::LayOut(SequenceNode& node) {
             item.start = insert + d.delay;
             end = std::max(end, item.start + d.duration);
             lastInsert = insert;
-            item.tween->isDescriptionFixed = true;
+            item.tween->IsDescriptionFixed = true;
             break;
         }
         case SequenceNode::Placement::Interval:
             lastInsert = end;
             item.start = end;
             end += item.interval;
-            item.isDone = true; // nothing to run; it only takes up time
+            item.IsDone = true; // nothing to run; it only takes up time
             break;
         case SequenceNode::Placement::Callback:
             lastInsert = end;
@@ -162,28 +162,28 @@ void TweenManager::StepSequence(SequenceNode& node) {
         LayOut(node);
         node.state = PlayState::Running;
     }
-    double elapsed = Elapsed(node, node.isRealTime);
+    double elapsed = Elapsed(node, node.IsRealTime);
     // Items are not added once the sequence plays, so indexes stay valid through callbacks;
     // a callback may stop the sequence, which ends this pass at once.
     for (size_t i = 0; i < node.items.size(); ++i) {
         SequenceNode::Item& item = node.items[i];
-        if (item.isDone || elapsed + TimeTolerance < item.start) continue;
+        if (item.IsDone || elapsed + TimeTolerance < item.start) continue;
         if (!item.tween) {
-            item.isDone = true;
+            item.IsDone = true;
             auto callback = std::move(item.callback);
             item.callback = nullptr;
             if (callback) callback();
         } else {
             TweenNode& tween = *item.tween;
             if (tween.state == PlayState::Killed) {
-                item.isDone = true;
+                item.IsDone = true;
                 continue;
             }
             if (tween.state == PlayState::Waiting) {
                 tween.track->Begin();
                 tween.state = PlayState::Running;
             }
-            item.isDone = Advance(tween, elapsed - item.start);
+            item.IsDone = Advance(tween, elapsed - item.start);
         }
         if (node.state != PlayState::Running) return;
     }
@@ -196,7 +196,7 @@ void TweenManager::StepSequence(SequenceNode& node) {
 }
 
 bool TweenManager::IsTargeting(const PlayableNode& node, const Object& target) const {
-    if (!node.isSequence) return static_cast<const TweenNode&>(node).track->Target() == &target;
+    if (!node.IsSequence) return static_cast<const TweenNode&>(node).track->Target() == &target;
     const auto& sequence = static_cast<const SequenceNode&>(node);
     for (const auto& link : sequence.links)
         if (link.Get() == &target) return true;
@@ -209,15 +209,15 @@ int TweenManager::Kill(const Object& target) {
     int count = 0;
     for (auto& node : playing) {
         if (!node->IsActive()) continue;
-        if (!node->isSequence && static_cast<const TweenNode&>(*node).isNested) continue;
+        if (!node->IsSequence && static_cast<const TweenNode&>(*node).IsNested) continue;
         if (!IsTargeting(*node, target)) continue;
-        if (node->isSequence)
+        if (node->IsSequence)
             static_cast<SequenceNode&>(*node).Stop();
         else
             node->state = PlayState::Killed;
         ++count;
     }
-    if (count > 0) hasEnded = true;
+    if (count > 0) IsEnded = true;
     return count;
 }
 
@@ -225,7 +225,7 @@ int TweenManager::RunningCount() const {
     int count = 0;
     for (const auto& node : playing) {
         if (!node->IsActive()) continue;
-        if (!node->isSequence && static_cast<const TweenNode&>(*node).isNested) continue;
+        if (!node->IsSequence && static_cast<const TweenNode&>(*node).IsNested) continue;
         ++count;
     }
     return count;

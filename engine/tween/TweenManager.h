@@ -63,7 +63,7 @@ private:
 
     World& world;
     std::vector<std::shared_ptr<PlayableNode>> playing; // in the order they were made
-    bool hasEnded = false;
+    bool IsEnded = false;
 };
 
 } // namespace Engine

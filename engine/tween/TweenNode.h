@@ -20,7 +20,7 @@ struct TweenDescription {
     float duration = 0.0f;
     float delay = 0.0f;
     Ease ease = DefaultEase;
-    bool isRealTime = false;
+    bool IsRealTime = false;
 };
 
 enum class PlayState : std::uint8_t {
@@ -32,12 +32,12 @@ enum class PlayState : std::uint8_t {
 
 // What tweens and sequences share: their place on the clocks and how they end.
 struct PlayableNode {
-    explicit PlayableNode(bool isSequence) : isSequence(isSequence) {}
+    explicit PlayableNode(bool isSequence) : IsSequence(isSequence) {}
     virtual ~PlayableNode() = default;
 
     bool IsActive() const { return state == PlayState::Waiting || state == PlayState::Running; }
 
-    const bool isSequence;
+    const bool IsSequence;
     PlayState state = PlayState::Waiting;
     // Both clocks as they read when it was made; the real-time flag picks one when it begins.
     double createdGameTime = 0.0;
@@ -51,9 +51,9 @@ struct TweenNode final : PlayableNode {
     TweenDescription description;
     std::unique_ptr<TweenTrack> track;
     // It belongs to a sequence, which steps it on the sequence's timeline.
-    bool isNested = false;
+    bool IsNested = false;
     // The description is in use (the tween, or its sequence, has begun); setters refuse.
-    bool isDescriptionFixed = false;
+    bool IsDescriptionFixed = false;
 };
 
 struct SequenceNode final : PlayableNode {
@@ -74,10 +74,10 @@ struct SequenceNode final : PlayableNode {
         float interval = 0.0f;            // Interval
         // Laid out when the sequence begins, in seconds from its start.
         double start = 0.0;
-        bool isDone = false;
+        bool IsDone = false;
     };
 
-    bool isRealTime = false;
+    bool IsRealTime = false;
     std::vector<Item> items;
     // Further objects whose destruction ends the sequence silently.
     std::vector<Ref<Object>> links;

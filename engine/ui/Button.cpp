@@ -15,12 +15,12 @@ bool Button::Press() {
 }
 
 void Button::OnPointerDown(const PointerEventData&) {
-    isPressed = IsInteractable();
+    _isPressed = IsInteractable();
     RefreshTint();
 }
 
 void Button::OnPointerUp(const PointerEventData&) {
-    isPressed = false;
+    _isPressed = false;
     RefreshTint();
 }
 
@@ -36,7 +36,7 @@ void Button::Awake() {
 void Button::Update() { RefreshTint(); }
 
 void Button::OnDisable() {
-    isPressed = false;
+    _isPressed = false;
     if (Graphic* graphic = targetGraphic.Get()) graphic->stateTint = normalTint;
 }
 
@@ -44,7 +44,7 @@ void Button::RefreshTint() {
     Graphic* graphic = targetGraphic.Get();
     if (!graphic) return;
     if (!IsInteractable()) graphic->stateTint = disabledTint;
-    else if (isPressed) graphic->stateTint = pressedTint;
+    else if (_isPressed) graphic->stateTint = pressedTint;
     else graphic->stateTint = normalTint;
 }
 

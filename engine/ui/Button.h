@@ -25,7 +25,7 @@ public:
 
     // Its own flag, every enclosing CanvasGroup, and the component being active.
     bool IsInteractable() const;
-    bool IsPressed() const { return isPressed; }
+    bool IsPressed() const { return _isPressed; }
 
     // Clicks the button from code, under the same checks as the pointer. Returns whether
     // onClick was raised.
@@ -41,7 +41,7 @@ protected:
     void OnDisable() override;
 
 private:
-    bool isPressed = false;
+    bool _isPressed = false;
     void RefreshTint();
     CanvasGroupChain canvasGroups;
 };

@@ -8,13 +8,13 @@ namespace Engine {
 
 const std::vector<Ref<CanvasGroup>>& CanvasGroupChain::Groups(const GameObject& object) const {
     const std::uint64_t version = object.GetWorld().HierarchyVersion();
-    if (!hasGathered || hierarchyVersion != version) {
+    if (!IsGathered || hierarchyVersion != version) {
         groups.clear();
         for (const GameObject* o = &object; o; o = o->Parent())
             for (auto& component : o->Components())
                 if (auto* group = dynamic_cast<CanvasGroup*>(component.get())) groups.emplace_back(group);
         hierarchyVersion = version;
-        hasGathered = true;
+        IsGathered = true;
     }
     return groups;
 }

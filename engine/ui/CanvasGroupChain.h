@@ -20,7 +20,7 @@ public:
     // A copy belongs to another object, so it gathers its own list.
     CanvasGroupChain(const CanvasGroupChain&) {}
     CanvasGroupChain& operator=(const CanvasGroupChain&) {
-        hasGathered = false;
+        IsGathered = false;
         return *this;
     }
 
@@ -32,7 +32,7 @@ private:
     const std::vector<Ref<CanvasGroup>>& Groups(const GameObject& object) const;
     mutable std::vector<Ref<CanvasGroup>> groups;
     mutable std::uint64_t hierarchyVersion = 0;
-    mutable bool hasGathered = false;
+    mutable bool IsGathered = false;
 };
 
 } // namespace Engine

@@ -38,7 +38,7 @@ std::vector<GameObject*> EventSystem::RaycastAll(glm::vec2 pixel) const {
             if (!rect.HasArea() || !rect.Contains(pixel)) return;
             for (auto& component : visit.object.Components()) {
                 auto* graphic = dynamic_cast<Graphic*>(component.get());
-                if (graphic && graphic->isPointerTarget && graphic->IsActiveAndEnabled()) {
+                if (graphic && graphic->IsPointerTarget && graphic->IsActiveAndEnabled()) {
                     hits.push_back(&visit.object);
                     return;
                 }
@@ -106,8 +106,8 @@ void EventSystem::OnFrame(FramePhase phase) {
 
     // A release is handled before a press: the input latch may report the end of one press
     // and the start of the next in the same frame.
-    if (input.IsPointerReleased() && isPressing) {
-        isPressing = false;
+    if (input.IsPointerReleased() && IsPressing) {
+        IsPressing = false;
         GameObject* target = pressObject.Get();
         pressObject.Reset();
         if (target) {
@@ -119,7 +119,7 @@ void EventSystem::OnFrame(FramePhase phase) {
     }
 
     if (input.IsPointerPressed()) {
-        isPressing = true;
+        IsPressing = true;
         pressPosition = pointer;
         lastPointer = pointer;
         GameObject* target = HandlerObjectAt(pointer);
@@ -130,7 +130,7 @@ void EventSystem::OnFrame(FramePhase phase) {
         return;
     }
 
-    if (isPressing && input.IsPointerHeld() && pointer != lastPointer) {
+    if (IsPressing && input.IsPointerHeld() && pointer != lastPointer) {
         lastPointer = pointer;
         if (GameObject* target = pressObject.Get())
             Send(*target, Notice::Drag, PointerEventData{pointer, target, pressPosition});

@@ -55,7 +55,7 @@ private:
     Ref<GameObject> pressObject;
     glm::vec2 pressPosition{0.0f};
     glm::vec2 lastPointer{0.0f};
-    bool isPressing = false;
+    bool IsPressing = false;
     Ref<InputField> focusedField;
 
     // First object, walking up from the topmost hit, that carries an active pointer handler.

@@ -14,7 +14,7 @@ class Graphic : public Component {
 public:
     glm::vec4 color{1.0f, 1.0f, 1.0f, 1.0f};
     // Whether the pointer hit test sees this graphic. Decorations over buttons turn it off.
-    bool isPointerTarget = true;
+    bool IsPointerTarget = true;
     // Multiplied into the drawn colour on top of `color`; a Button that uses this graphic as
     // its target keeps it at the tint of its current state (pressed, not interactable).
     glm::vec4 stateTint{1.0f, 1.0f, 1.0f, 1.0f};

@@ -130,7 +130,7 @@ void InputField::RefreshLabel() {
     const bool isEditing = IsFocused() && !caret.empty();
     if (Text* label = textComponent.Get()) {
         label->text = isEditing ? text + caret : text;
-        label->isRichText = false; // typed angle brackets are text, not tags
+        label->IsRichText = false; // typed angle brackets are text, not tags
     }
     // Switching the graphic rather than its object keeps a placeholder that shares an object
     // with the field (or its label) from switching the field off.

@@ -51,12 +51,12 @@ bool Slider::IsInteractable() const {
 }
 
 void Slider::OnPointerDown(const PointerEventData& event) {
-    isDragging = IsInteractable();
-    if (isDragging) SetFromPointer(event.position);
+    IsDragging = IsInteractable();
+    if (IsDragging) SetFromPointer(event.position);
 }
 
 void Slider::OnDrag(const PointerEventData& event) {
-    if (isDragging && IsInteractable()) SetFromPointer(event.position);
+    if (IsDragging && IsInteractable()) SetFromPointer(event.position);
 }
 
 void Slider::SetFromPointer(glm::vec2 pixel) {
@@ -73,7 +73,7 @@ void Slider::SetFromPointer(glm::vec2 pixel) {
 }
 
 void Slider::OnEnable() {
-    isDragging = false;
+    IsDragging = false;
     UpdateVisuals();
 }
 

@@ -44,7 +44,7 @@ protected:
 
 private:
     float value = 0.0f;
-    bool isDragging = false;
+    bool IsDragging = false;
     bool Apply(float newValue); // true when the value changed
     void SetFromPointer(glm::vec2 pixel);
     void UpdateVisuals();

@@ -54,7 +54,7 @@ struct Token {
     size_t begin;
     size_t end;
     glm::vec4 color{1.0f};
-    bool isMatched = false;
+    bool IsMatched = false;
 };
 
 // Tries to read "<color=VALUE>" at `at`; VALUE may be quoted.
@@ -141,8 +141,8 @@ std::vector<TextRun> Text::ParseRichText(std::string_view source, glm::vec4 base
         if (tokens[t].kind == Token::Kind::Open) {
             openStack.push_back(t);
         } else if (tokens[t].kind == Token::Kind::Close && !openStack.empty()) {
-            tokens[openStack.back()].isMatched = true;
-            tokens[t].isMatched = true;
+            tokens[openStack.back()].IsMatched = true;
+            tokens[t].IsMatched = true;
             openStack.pop_back();
         }
     }
@@ -151,7 +151,7 @@ std::vector<TextRun> Text::ParseRichText(std::string_view source, glm::vec4 base
     std::vector<glm::vec4> colorStack{baseColor};
     for (const Token& token : tokens) {
         std::string_view piece = source.substr(token.begin, token.end - token.begin);
-        if (token.kind == Token::Kind::Literal || !token.isMatched) {
+        if (token.kind == Token::Kind::Literal || !token.IsMatched) {
             AppendRun(runs, piece, colorStack.back());
         } else if (token.kind == Token::Kind::Open) {
             glm::vec4 c = token.color;
@@ -165,7 +165,7 @@ std::vector<TextRun> Text::ParseRichText(std::string_view source, glm::vec4 base
 }
 
 std::vector<TextRun> Text::Runs() const {
-    if (!isRichText) {
+    if (!IsRichText) {
         std::vector<TextRun> runs;
         AppendRun(runs, text, color);
         return runs;
@@ -174,7 +174,7 @@ std::vector<TextRun> Text::Runs() const {
 }
 
 std::string Text::PlainText() const {
-    if (!isRichText) return text;
+    if (!IsRichText) return text;
     std::string plain;
     for (const TextRun& run : Runs()) plain += run.text;
     return plain;

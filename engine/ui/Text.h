@@ -17,7 +17,7 @@ struct TextRun {
     friend bool operator==(const TextRun&, const TextRun&) = default;
 };
 
-// A text label. With isRichText, colour tags recolour parts of it:
+// A text label. With IsRichText, colour tags recolour parts of it:
 //   "<color=red>3</color> coins", "<color=#FF8800>", "<color=#FF880080>"
 // Tags nest. A tag counts only when it is well formed, names a known colour and is closed;
 // anything else is shown as written, so a typo in a caption shows up instead of vanishing.
@@ -27,9 +27,9 @@ public:
     // Height of a line in reference units.
     float fontSize = 36.0f;
     Alignment alignment = Alignment::TopLeft;
-    bool isRichText = true;
+    bool IsRichText = true;
     // Drawn in the bold face of the font (titles, buttons).
-    bool isBold = false;
+    bool IsBold = false;
 
     // The label split into runs of one colour each, in reading order; empty runs are left out.
     // A tag's colour replaces the label colour, and its alpha is multiplied by the label's, so

@@ -45,7 +45,7 @@ void AddText(std::vector<UiDrawItem>& items, const Text& text, const UiVisit& vi
     item.color = color;
     item.fontSize = text.fontSize * std::abs(visit.placement.unitScale.y);
     item.alignment = text.alignment;
-    item.isBold = text.isBold;
+    item.IsBold = text.IsBold;
     for (TextRun& run : text.Runs()) {
         run.color *= tint;
         run.color.a *= visit.alpha;

@@ -31,7 +31,7 @@ struct UiDrawItem {
     std::vector<TextRun> runs; // colours already carry the tint and the group alpha
     float fontSize = 0.0f;     // line height in pixels
     Alignment alignment = Alignment::TopLeft;
-    bool isBold = false;
+    bool IsBold = false;
 };
 
 // Everything the canvases of a world show this frame, back to front: canvases by sortOrder,

@@ -22,7 +22,7 @@ glm::vec3 WorldCentre(const Engine::Collider& collider) {
 
 std::optional<glm::vec2> ArrowLocator::ArrowPixel(const ConveyorBelt& belt, const Engine::Camera& camera) {
     for (const Engine::Collider* collider : belt.GetGameObject().GetComponentsInChildren<Engine::Collider>()) {
-        if (!collider->IsEnabled() || !collider->isRaycastTarget || collider->GetGameObject().tag != "Arrow") continue;
+        if (!collider->IsEnabled() || !collider->IsRaycastTarget || collider->GetGameObject().tag != "Arrow") continue;
         const glm::vec3 pixel = camera.WorldToPixel(WorldCentre(*collider));
         if (pixel.z <= 0.0f) return std::nullopt;
         return glm::vec2(pixel.x, pixel.y);

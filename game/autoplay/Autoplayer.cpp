@@ -70,7 +70,7 @@ std::optional<int> Autoplayer::NextBelt(const BoardModel& board) {
         const int cups = board.CupsOnBelts();
         if (searchAgainAtCups < 0 || cups <= searchAgainAtCups) {
             const Solver::Result result = Solver::Solve(board, nodeLimit);
-            if (result.isSolved) {
+            if (result.IsSolved) {
                 plan = result.presses;
                 searchAgainAtCups = -1;
             } else {

@@ -126,14 +126,14 @@ BoardModel BoardModel::FromBoard(const SortwellGameManager& manager) {
                 seesCover = true;
                 const int over = indexOf(*object);
                 if (over < 0) {
-                    belt.isBlocked = true;
+                    belt.IsBlocked = true;
                 } else if (std::find(belt.coveredBy.begin(), belt.coveredBy.end(), over) == belt.coveredBy.end()) {
                     belt.coveredBy.push_back(over);
                 }
             }
         }
         // Switched off with nothing to show for it: nothing we know of will free it.
-        if (!live->isActiveStart && !seesCover) belt.isBlocked = true;
+        if (!live->IsActiveStart && !seesCover) belt.IsBlocked = true;
         model.belts.push_back(std::move(belt));
     }
 
@@ -155,7 +155,7 @@ BoardModel BoardModel::FromBoard(const SortwellGameManager& manager) {
 bool BoardModel::IsUsable(int belt) const {
     if (belt < 0 || belt >= static_cast<int>(belts.size())) return false;
     const Belt& candidate = belts[static_cast<size_t>(belt)];
-    if (candidate.isBlocked) return false;
+    if (candidate.IsBlocked) return false;
     return std::all_of(candidate.coveredBy.begin(), candidate.coveredBy.end(),
                        [this](int over) { return belts[static_cast<size_t>(over)].cups.empty(); });
 }
@@ -173,7 +173,7 @@ int BoardModel::GroupSize(int belt) const {
     if (cups.empty()) return 0;
     int size = 1;
     for (size_t i = 1; i < cups.size() && cups[i].color == cups.front().color; ++i)
-        if (!cups[i].isStale) ++size;
+        if (!cups[i].IsStale) ++size;
     return size;
 }
 
@@ -190,9 +190,9 @@ int BoardModel::TraysLeft() const {
 }
 
 BoardModel::Status BoardModel::GetStatus() const {
-    if (isWon) return Status::Won;
-    if (isLost) return Status::Lost;
-    if (isJammed) return Status::Stalled;
+    if (_isWon) return Status::Won;
+    if (IsLost) return Status::Lost;
+    if (IsJammed) return Status::Stalled;
     if (CupsOnBelts() == 0) return Status::Stalled;  // trays remain and nothing will ever fill them
 
     // The watcher's test: some free belt's front cup, or some waiting group, can go somewhere.
@@ -235,7 +235,7 @@ void BoardModel::RemoveFullTrays() {
         line.trays.erase(line.trays.begin());
         hasLeft = true;
     }
-    if (hasLeft && TraysLeft() == 0) isWon = true;
+    if (hasLeft && TraysLeft() == 0) _isWon = true;
 }
 
 void BoardModel::Settle() {
@@ -257,14 +257,14 @@ void BoardModel::Settle() {
 BoardModel::Outcome BoardModel::Press(int belt) {
     if (belt < 0 || belt >= static_cast<int>(belts.size())) return Outcome::Refused;
     std::vector<Cup>& cups = belts[static_cast<size_t>(belt)].cups;
-    if (cups.empty() || !IsUsable(belt) || isWon || isLost) return Outcome::Refused;
+    if (cups.empty() || !IsUsable(belt) || _isWon || IsLost) return Outcome::Refused;
 
     const TypeColor color = cups.front().color;
     // The send: the front cup and the same-coloured cups queued right behind it, stepping over
     // followers that an earlier send left behind.
     std::vector<size_t> group{0};
     for (size_t i = 1; i < cups.size() && cups[i].color == color; ++i)
-        if (!cups[i].isStale) group.push_back(i);
+        if (!cups[i].IsStale) group.push_back(i);
     const int count = static_cast<int>(group.size());
 
     int placed = PlaceInTrays(color, count);
@@ -278,7 +278,7 @@ BoardModel::Outcome BoardModel::Press(int belt) {
     }
 
     if (placed == 0) {
-        isLost = true;
+        IsLost = true;
         return Outcome::Failed;
     }
 
@@ -286,19 +286,19 @@ BoardModel::Outcome BoardModel::Press(int belt) {
     // stays can never reach the front.
     const size_t lastPlaced = group[static_cast<size_t>(placed - 1)];
     const bool jams = lastPlaced + 1 != static_cast<size_t>(placed);
-    for (int k = placed; k < count; ++k) cups[group[static_cast<size_t>(k)]].isStale = true;
+    for (int k = placed; k < count; ++k) cups[group[static_cast<size_t>(k)]].IsStale = true;
     for (int k = placed - 1; k >= 0; --k) cups.erase(cups.begin() + static_cast<std::ptrdiff_t>(group[static_cast<size_t>(k)]));
 
     // An emptied belt vanishes and stops covering anything.
     if (cups.empty()) {
         for (Belt& other : belts) std::erase(other.coveredBy, belt);
         belts[static_cast<size_t>(belt)].coveredBy.clear();
-        belts[static_cast<size_t>(belt)].isBlocked = false;
+        belts[static_cast<size_t>(belt)].IsBlocked = false;
     }
 
     Settle();
     if (jams) {
-        isJammed = true;
+        IsJammed = true;
         return Outcome::Jammed;
     }
     return placed == count ? Outcome::Placed : Outcome::Partial;
@@ -314,7 +314,7 @@ std::string BoardModel::Key() const {
         // Cups only ever leave from the front, so a count says which are left, unless some were
         // left behind by a partial send.
         for (size_t i = 0; i < belt.cups.size(); ++i)
-            if (belt.cups[i].isStale) key.push_back(static_cast<char>(0x80 | i));
+            if (belt.cups[i].IsStale) key.push_back(static_cast<char>(0x80 | i));
     }
     key.push_back('|');
     for (const Line& line : lines) {
@@ -333,7 +333,7 @@ std::string BoardModel::Describe() const {
     std::ostringstream text;
     for (size_t b = 0; b < belts.size(); ++b) {
         text << "belt " << b << (IsUsable(static_cast<int>(b)) ? "" : " (covered)") << ": ";
-        for (const Cup& cup : belts[b].cups) text << ColorLetter(cup.color) << (cup.isStale ? "*" : "");
+        for (const Cup& cup : belts[b].cups) text << ColorLetter(cup.color) << (cup.IsStale ? "*" : "");
         if (!belts[b].coveredBy.empty()) {
             text << " under";
             for (int over : belts[b].coveredBy) text << ' ' << over;

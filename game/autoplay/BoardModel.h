@@ -21,14 +21,14 @@ public:
         TypeColor color = TypeColor::Red;
         // Left behind by a send that was only partly placed: such a follower is still counted as
         // on its way, so later sends step over it instead of taking it along.
-        bool isStale = false;
+        bool IsStale = false;
 
         bool operator==(const Cup&) const = default;
     };
     struct Belt {
         std::vector<Cup> cups;       // front first
         std::vector<int> coveredBy;  // belts lying over this one; it is usable once all of them are empty
-        bool isBlocked = false;      // covered by something that is not one of the board's belts
+        bool IsBlocked = false;      // covered by something that is not one of the board's belts
 
         bool operator==(const Belt&) const = default;
     };
@@ -100,9 +100,9 @@ private:
     int PlaceInTrays(TypeColor color, int count);
     void RemoveFullTrays();
 
-    bool isWon = false;
-    bool isLost = false;
-    bool isJammed = false;
+    bool _isWon = false;
+    bool IsLost = false;
+    bool IsJammed = false;
 };
 
 } // namespace Sortwell

@@ -62,7 +62,7 @@ public:
         case BoardModel::Status::Playing: break;
         }
         if (nodes >= nodeLimit) {
-            isCutShort = true;
+            IsCutShort = true;
             return false;
         }
         std::string key = board.Key();
@@ -73,14 +73,14 @@ public:
                 path.push_back(candidate.belt);
                 return true;
             }
-            if (isCutShort) return false;
+            if (IsCutShort) return false;
         }
         losing.insert(std::move(key));
         return false;
     }
 
     std::size_t nodes = 0;
-    bool isCutShort = false;
+    bool IsCutShort = false;
 
 private:
     std::size_t nodeLimit;
@@ -110,10 +110,10 @@ Solver::Result Solver::Solve(const BoardModel& start, std::size_t nodeLimit) {
     Search search(nodeLimit);
     std::vector<int> reversed;
     Result result;
-    result.isSolved = search.Win(start, reversed);
+    result.IsSolved = search.Win(start, reversed);
     result.nodes = search.nodes;
-    result.isExhausted = !result.isSolved && !search.isCutShort;
-    if (result.isSolved) result.presses.assign(reversed.rbegin(), reversed.rend());
+    result.IsExhausted = !result.IsSolved && !search.IsCutShort;
+    if (result.IsSolved) result.presses.assign(reversed.rbegin(), reversed.rend());
     return result;
 }
 

@@ -16,9 +16,9 @@ public:
     static constexpr std::size_t DefaultNodeLimit = 200000;
 
     struct Result {
-        bool isSolved = false;
+        bool IsSolved = false;
         // The search ran out of boards to try: without a solution that proves the board lost.
-        bool isExhausted = false;
+        bool IsExhausted = false;
         std::vector<int> presses;  // belt indices, in order; empty unless solved
         std::size_t nodes = 0;     // boards expanded
     };

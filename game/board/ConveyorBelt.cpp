@@ -137,7 +137,7 @@ int ConveyorBelt::FindClosestPositionIndex(const glm::vec3& point,
 }
 
 void ConveyorBelt::UpdateActive(bool value) {
-    isActiveStart = value;
+    IsActiveStart = value;
     if (Engine::GameObject* marker = _directionObj.Get()) marker->SetActive(value);
 }
 

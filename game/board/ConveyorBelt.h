@@ -21,7 +21,7 @@ public:
     std::vector<Engine::Ref<Engine::GameObject>> cupSlots;
     Engine::Ref<Engine::GameObject> _directionObj;
     CupList cupsOnBelt;
-    bool isActiveStart = true;
+    bool IsActiveStart = true;
 
     CupList& CupsOnBelt() { return cupsOnBelt; }
     void SetCupsOnBelt(CupList cups) { cupsOnBelt = std::move(cups); }

@@ -434,7 +434,7 @@ void SortwellGameManager::OnCupClicked(Cup& cup) {
     // Sending it again would count it in two places.
     if (cup.IsMove || cup.IsAnim) return;
     const ConveyorBelt* cupBelt = cup.ConveyorBeltCrl.Get();
-    if (Isplayinganimation || cup.CurrentState != CupState::Active || !cupBelt || !cupBelt->isActiveStart) {
+    if (Isplayinganimation || cup.CurrentState != CupState::Active || !cupBelt || !cupBelt->IsActiveStart) {
         ShakeCup(cup);
         Vibration_Manager::Request(Engine::HapticKind::MediumImpact);
         return;
@@ -671,7 +671,7 @@ Engine::Routine SortwellGameManager::CheckCallGameOver() {
             const ConveyorBelt* belt = beltRef.Get();
             if (!belt || belt->cupsOnBelt.empty()) continue;
             anyBeltCups = true;
-            if (!belt->isActiveStart) continue;
+            if (!belt->IsActiveStart) continue;
             Cup* front = belt->cupsOnBelt.front().Get();
             if (!front) continue;
             const CupList group{front};

@@ -28,7 +28,7 @@ constexpr float JumpPower = 2.5f;
 constexpr float JumpDuration = 0.3f;
 } // namespace
 
-void WaitingSlot::Init() { isActive = true; }
+void WaitingSlot::Init() { IsActive = true; }
 
 bool WaitingSlot::CanAcceptCups(const CupList& incoming) const {
     const size_t taken = cups.size() + promisedCups.size();
@@ -56,7 +56,7 @@ void WaitingSlot::AddCups(CupList& incoming, const CupListAction& /*onComplete*/
         cup->IsAnim = true;
         promisedCups.push_back(entry);
     }
-    if (!taken.empty() && isActive) isActive = false;
+    if (!taken.empty() && IsActive) IsActive = false;
 
     Engine::Ref<WaitingSlot> self(this);
     for (size_t i = 0; i < taken.size(); ++i) {
@@ -151,7 +151,7 @@ Engine::Routine WaitingSlot::WaitForCupToBeActive(Engine::Ref<Cup> cup, Engine::
 bool WaitingSlot::IsFull() const { return cups.size() == slotPositions.size(); }
 
 void WaitingSlot::CheckReset() {
-    if (cups.empty()) isActive = true;
+    if (cups.empty()) IsActive = true;
 }
 
 } // namespace Sortwell

@@ -15,7 +15,7 @@ class WaitingSlot : public Engine::Component {
 public:
     std::vector<Engine::Ref<Engine::GameObject>> slotPositions;
     CupList cups;
-    bool isActive = false;
+    bool IsActive = false;
     // Cups taken by AddCups whose placement step has not run yet: still on their belts, they
     // already count against the slot's places and colour.
     CupList promisedCups;

@@ -39,7 +39,7 @@ void CursorController::Start() {
     // The pointer shows where a press goes; it must never be what the press lands on.
     group.blocksPointer = false;
     group.interactable = false;
-    image.isPointerTarget = false;
+    image.IsPointerTarget = false;
     image.sprite = cursorTexture;
 
     glm::vec2 textureSize{PlainSide};
@@ -68,8 +68,8 @@ void CursorController::Update() {
     if (Engine::RectTransform* rect = cursorRect.Get()) rect->SetScreenPosition(CursorPixel(input.PointerPosition()));
 
     // A pulse stopped from outside never reports its end; it is over all the same.
-    if (isClicked && !pulse.IsPlaying()) isClicked = false;
-    if (input.IsPointerPressed() && !isClicked) Pulse();
+    if (IsClicked && !pulse.IsPlaying()) IsClicked = false;
+    if (input.IsPointerPressed() && !IsClicked) Pulse();
 
     if (input.IsKeyPressed(Engine::Key::C))
         if (Engine::CanvasGroup* group = _canvasGroup.Get()) group->alpha = group->alpha > 0.0f ? 0.0f : 1.0f;
@@ -78,10 +78,10 @@ void CursorController::Update() {
 void CursorController::Pulse() {
     Engine::RectTransform* rect = cursorRect.Get();
     if (!rect) return;
-    isClicked = true;
+    IsClicked = true;
     pulse = Engine::Tweens::PunchScale(rect->GetGameObject(), PulsePunch, PulseSeconds, PulseSwings, PulseElasticity)
                 .OnComplete([self = Engine::Ref<CursorController>(this)] {
-                    if (CursorController* controller = self.Get()) controller->isClicked = false;
+                    if (CursorController* controller = self.Get()) controller->IsClicked = false;
                 });
 }
 

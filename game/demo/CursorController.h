@@ -29,7 +29,7 @@ public:
     // --- built before the first frame ---
     Engine::Ref<Engine::RectTransform> cursorRect;
     // A press pulse is running.
-    bool isClicked = false;
+    bool IsClicked = false;
     // The pointer's size in canvas reference units; (1, 1) until the pointer is built.
     glm::vec2 _size{1.0f, 1.0f};
     Engine::Ref<Engine::CanvasGroup> _canvasGroup;

@@ -37,7 +37,7 @@ public:
     // False when the board limit was reached before every board was seen.
     bool Run(const BoardModel& start, Odds& out) {
         out = Evaluate(start);
-        return !isCutShort;
+        return !IsCutShort;
     }
 
     std::size_t Boards() const { return memo.size(); }
@@ -53,8 +53,8 @@ private:
         }
         std::string key = board.Key();
         if (const auto found = memo.find(key); found != memo.end()) return found->second;
-        if (isCutShort || memo.size() >= boardLimit) {
-            isCutShort = true;
+        if (IsCutShort || memo.size() >= boardLimit) {
+            IsCutShort = true;
             return {};
         }
         Odds odds;
@@ -86,7 +86,7 @@ private:
     }
 
     std::size_t boardLimit;
-    bool isCutShort = false;
+    bool IsCutShort = false;
     std::size_t lostBoards = 0;
     std::unordered_map<std::string, Odds> memo;
 };
@@ -128,8 +128,8 @@ double SampledLostShare(const BoardModel& start, std::mt19937& random) {
     int judged = 0;
     for (const auto& [key, board] : seen) {
         const Solver::Result result = Solver::Solve(board, SearchLimit);
-        if (result.isSolved || result.isExhausted) ++judged;
-        if (result.isExhausted) ++lost;
+        if (result.IsSolved || result.IsExhausted) ++judged;
+        if (result.IsExhausted) ++lost;
     }
     return judged ? static_cast<double>(lost) / judged : 0.0;
 }
@@ -164,7 +164,7 @@ LevelAnalysis::Report LevelAnalysis::Analyse(const BoardModel& start, std::uint3
     ExactPlay exact(boardLimit);
     Odds odds;
     if (exact.Run(start, odds)) {
-        report.isExact = true;
+        report.IsExact = true;
         report.winRateAnyPress = odds.anyPress;
         report.winRatePlacingPress = odds.placingPress;
         report.reachableBoards = exact.Boards();

@@ -25,7 +25,7 @@ public:
         // Random play that only presses a belt whose send places at least one cup (and, when no
         // such press is left, loses).
         double winRatePlacingPress = 0.0;
-        bool isExact = false;              // false: the rates and shares come from SampleGames games
+        bool IsExact = false;              // false: the rates and shares come from SampleGames games
         std::size_t reachableBoards = 0;   // boards still in play that some press order reaches
         double lostBoardShare = 0.0;       // of those, the share from which no press order wins
         double partialPressShare = 0.0;    // of the presses random placing play makes, those only partly placed

@@ -245,7 +245,7 @@ LevelsDatabase ReadDatabase(const Json& root) {
 // between the parse callback (which the parser copies) and the code that explains an error.
 struct ParsePosition {
     struct Container {
-        bool isArray;
+        bool IsArray;
         std::size_t count;  // elements started so far, for arrays
         std::string key;    // the key being read, for objects
         std::unordered_set<std::string> seen;
@@ -258,7 +258,7 @@ struct ParsePosition {
         for (std::size_t i = 0; i < open.size(); ++i) {
             const Container& container = open[i];
             const bool last = i + 1 == open.size();
-            path = container.isArray ? Element(path, last ? container.count : container.count - 1)
+            path = container.IsArray ? Element(path, last ? container.count : container.count - 1)
                                      : Member(path, container.key);
         }
         return path;
@@ -300,14 +300,14 @@ public:
 private:
     void CountElement() {
         auto& open = position->open;
-        if (!open.empty() && open.back().isArray) ++open.back().count;
+        if (!open.empty() && open.back().IsArray) ++open.back().count;
     }
 
     // Where the parser stands: every open container's current element or key.
     std::string Path() const {
         std::string path;
         for (const auto& container : position->open) {
-            path = container.isArray ? Element(path, container.count - 1) : Member(path, container.key);
+            path = container.IsArray ? Element(path, container.count - 1) : Member(path, container.key);
         }
         return path;
     }

@@ -28,7 +28,7 @@ void Audio_Manager::Init() {
         source->volume = sound->volume;
         source->pitch = sound->pitch;
         source->loop = sound->loop;
-        source->isPlayOnAwake = false;
+        source->IsPlayOnAwake = false;
         sound->Source = source;
     }
 }

@@ -12,13 +12,13 @@ namespace Sortwell {
 
 void GameProcess::Reset() {
     UISystems::UIManager::ResetProcessState();
-    UISystems::UISetting::isSymbolsShown = false;
+    UISystems::UISetting::IsSymbolsShown = false;
     SortwellGameManager::instance = nullptr;
     Audio_Manager::instance = nullptr;
     Vibration_Manager::instance = nullptr;
     UISystems::TutorialManager::instance = nullptr;
     Global::instance = nullptr;
-    Global::isInitialized = false;
+    Global::IsInitialized = false;
 }
 
 } // namespace Sortwell

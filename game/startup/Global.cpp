@@ -12,9 +12,9 @@ void Global::Awake() {
     }
     instance = this;
     GetGameObject().MarkPersistent();
-    isInitialized = true;
+    IsInitialized = true;
 }
 
-void Global::Init() { isInitialized = true; }
+void Global::Init() { IsInitialized = true; }
 
 } // namespace Sortwell

@@ -11,7 +11,7 @@ namespace Sortwell {
 class Global : public Engine::Component {
 public:
     static inline Engine::Ref<Global> instance;
-    static inline bool isInitialized = false;
+    static inline bool IsInitialized = false;
     // The audio manager that lives under the holder; kept for the scene's wiring only.
     Engine::Ref<Audio_Manager> audio_Manager;
 

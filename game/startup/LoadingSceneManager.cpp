@@ -43,7 +43,7 @@ float LoadingSceneManager::BarValue() const {
 
 void LoadingSceneManager::Finish(Engine::SceneLoadOperation& load) {
     SetBar(1.0f);
-    load.isActivationAllowed = true;
+    load.IsActivationAllowed = true;
     if (Engine::GameObject* group = loadingObject.Get()) group->SetActive(false);
     // Every piece fades at once; the screen stays, see-through, over the new scene.
     if (Engine::Image* image = backgroundImage.Get()) Engine::Tweens::Fade(*image, 0.0f, FadeSeconds);
@@ -63,7 +63,7 @@ Engine::Routine LoadingSceneManager::LoadSceneAsync(std::string name) {
     co_await Engine::NextFrame{};
 
     operation = GetWorld().Service<Engine::SceneManager>().LoadSceneAsync(sceneName);
-    operation->isActivationAllowed = false;
+    operation->IsActivationAllowed = false;
     const std::shared_ptr<Engine::SceneLoadOperation> load = operation;
     // An unknown scene has been reported by the scene manager; the loading screen stays up
     // rather than revealing nothing.

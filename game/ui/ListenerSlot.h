@@ -24,21 +24,21 @@ public:
     void Assign(Engine::Component& owner, Handler newHandler) {
         handler = std::move(newHandler);
         ownerRef = &owner;
-        isOwned = true;
+        IsOwned = true;
     }
     // For a handler that refers to nothing that can be destroyed before the slot is cleared.
     void Assign(Handler newHandler) {
         handler = std::move(newHandler);
         ownerRef.Reset();
-        isOwned = false;
+        IsOwned = false;
     }
     void Clear() {
         handler = nullptr;
         ownerRef.Reset();
-        isOwned = false;
+        IsOwned = false;
     }
 
-    bool HasListener() const { return handler && (!isOwned || ownerRef); }
+    bool HasListener() const { return handler && (!IsOwned || ownerRef); }
 
     // Calls the listener if there is a live one; answers whether it was called.
     bool Raise(Args... args) const {
@@ -52,7 +52,7 @@ public:
 private:
     Handler handler;
     Engine::Ref<Engine::Component> ownerRef;
-    bool isOwned = false;
+    bool IsOwned = false;
 };
 
 } // namespace UISystems

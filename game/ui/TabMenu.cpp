@@ -40,12 +40,12 @@ void TabMenu::Start() {
 }
 
 void TabMenu::LayOutPages() {
-    if (isLaidOut) return;
+    if (IsLaidOut) return;
     if (!content) {
         Engine::Log::Error("TabMenu on '" + GetGameObject().name + "': no content panel set; the pages stay put");
         return;
     }
-    isLaidOut = true;
+    IsLaidOut = true;
     const float spacing = PageSpacing();
     const float pagePlaces[PageCount] = {-spacing, 0.0f, spacing};
     for (int i = 0; i < PageCount; ++i) {

@@ -50,7 +50,7 @@ private:
     void LayOutPages();
     void Select(int selectedIndex, bool withSound);
 
-    bool isLaidOut = false;
+    bool IsLaidOut = false;
     int selectedTab = -1;
     Engine::Tween slide;
 };

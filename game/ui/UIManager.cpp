@@ -50,7 +50,7 @@ void UIManager::ResetProcessState() {
     gameState = GameState::MENU;
     COINS = 0;
     instance = nullptr;
-    isInitialized = false;
+    IsInitialized = false;
     pendingGameAt.reset();
     heldTutorialId.reset();
     setMenuDelegate.Clear();
@@ -123,11 +123,11 @@ void UIManager::Start() {
 
     // After a scene reload the screens come up as the scene was authored and the state set
     // before the reload stands; only a loading screen that was still up is carried on.
-    if (isInitialized) {
+    if (IsInitialized) {
         ResumePendingLoading();
         return;
     }
-    isInitialized = true;
+    IsInitialized = true;
     const std::string firstKey = KeyOf(TYPELEVEL::First);
     if (PlayerPrefsManager::GetInt(firstKey, 0) != 0) {
         SetMenu();

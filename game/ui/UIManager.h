@@ -43,7 +43,7 @@ public:
     static inline GameState gameState = GameState::MENU;
     static inline int COINS = 0;
     static inline Engine::Ref<UIManager> instance;
-    static inline bool isInitialized = false;
+    static inline bool IsInitialized = false;
     // Game time at which a loading screen opened by SetGame turns into the game, while that
     // switch is pending. It is kept with the state so that a scene reload, which drops the old
     // manager's routines, does not leave the game stuck in LOADING.

@@ -55,8 +55,8 @@ void UISetting::Start() {
     if (UIToggleSwitch* music = _toggleSwitchMusic.Get()) music->SetValue(audio ? !audio->musicMute : music->value);
     if (UIToggleSwitch* haptic = _toggleSwitchHaptic.Get())
         haptic->SetValue(vibration ? vibration->IsVibration : haptic->value);
-    isSymbolsShown = PlayerPrefsManager::GetSymbolsState() == 1;
-    if (UIToggleSwitch* symbols = _toggleSwitchSymbols.Get()) symbols->SetValue(isSymbolsShown);
+    IsSymbolsShown = PlayerPrefsManager::GetSymbolsState() == 1;
+    if (UIToggleSwitch* symbols = _toggleSwitchSymbols.Get()) symbols->SetValue(IsSymbolsShown);
     Init();
 }
 
@@ -72,7 +72,7 @@ void UISetting::Init() {
 }
 
 void UISetting::UpdateSymbols(bool on) {
-    isSymbolsShown = on;
+    IsSymbolsShown = on;
     PlayerPrefsManager::SetSymbolsState(on ? 1 : 0);
 }
 

@@ -35,7 +35,7 @@ public:
 
     // Whether the board marks every cup and tray with its colour's shape. Process-wide, like the
     // saved switches it mirrors: set from the saved choice when a settings panel starts.
-    static inline bool isSymbolsShown = false;
+    static inline bool IsSymbolsShown = false;
 
 protected:
     void Awake() override;

@@ -418,7 +418,7 @@ TEST_F(SortwellSimTest, KeyCTogglesTheCapturePointer) {
     struct Case {
         std::string scene;
         std::vector<std::string> keys;
-        bool isShown;
+        bool IsShown;
     };
     const Case cases[] = {
         {"Demo", {}, false},
@@ -436,7 +436,7 @@ TEST_F(SortwellSimTest, KeyCTogglesTheCapturePointer) {
         ASSERT_EQ(run.Of("input").size(), c.keys.size());
         for (const Json& input : run.Of("input")) EXPECT_EQ(input["kind"], "key") << input.dump();
         ASSERT_TRUE(run.Board()["cursor"].is_object()) << run.Board().dump();
-        EXPECT_EQ(run.Board()["cursor"]["shown"], c.isShown);
+        EXPECT_EQ(run.Board()["cursor"]["shown"], c.IsShown);
     }
 }
 

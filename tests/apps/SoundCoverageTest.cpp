@@ -243,7 +243,7 @@ struct ClickCase {
     const char* what;
     int level;
     std::vector<std::string> args;
-    bool isSameFrame; // a board press answers in its frame; a button on the pointer's release, the next
+    bool IsSameFrame; // a board press answers in its frame; a button on the pointer's release, the next
 };
 
 TEST_F(SoundCoverageTest, PressesOnACupAndOnTheButtonsClick) {
@@ -274,7 +274,7 @@ TEST_F(SoundCoverageTest, PressesOnACupAndOnTheButtonsClick) {
         const double press = presses.back();
         std::vector<double> clicks = Times(run, "Click");
         ASSERT_EQ(clicks.size(), 1u) << run.output;
-        EXPECT_TRUE(OnFrameOf(clicks[0], c.isSameFrame ? press : press + Frame)) << run.output;
+        EXPECT_TRUE(OnFrameOf(clicks[0], c.IsSameFrame ? press : press + Frame)) << run.output;
     }
 
     // The cup press is feedback only: it sends nothing.
@@ -289,8 +289,8 @@ TEST_F(SoundCoverageTest, MusicStartsOnceWithTheGameAndTheSwitchesSilenceEachKin
     struct Case {
         const char* what;
         std::vector<std::string> switches;
-        bool isMusic;
-        bool isSounds;
+        bool IsMusic;
+        bool IsSounds;
     };
     const std::vector<Case> cases{
         {"both on", {}, true, true},
@@ -304,12 +304,12 @@ TEST_F(SoundCoverageTest, MusicStartsOnceWithTheGameAndTheSwitchesSilenceEachKin
         SimProcess run = Play(SlotLevel, args);
         // Started once, before any press, and never restarted by the board's sounds.
         const std::vector<double> music = Times(run, Sortwell::SoundTable::MusicName);
-        EXPECT_EQ(music.size(), c.isMusic ? 1u : 0u) << run.output;
+        EXPECT_EQ(music.size(), c.IsMusic ? 1u : 0u) << run.output;
         if (!music.empty()) {
             EXPECT_LT(music[0], 1.0);
         }
-        EXPECT_EQ(Times(run, "Fly").size(), c.isSounds ? 3u : 0u) << run.output;
-        EXPECT_EQ(Times(run, "Jump").size(), c.isSounds ? 3u : 0u) << run.output;
+        EXPECT_EQ(Times(run, "Fly").size(), c.IsSounds ? 3u : 0u) << run.output;
+        EXPECT_EQ(Times(run, "Jump").size(), c.IsSounds ? 3u : 0u) << run.output;
         // The cups move all the same.
         EXPECT_EQ(run.Board()["slots"][0].size(), 3u);
     }

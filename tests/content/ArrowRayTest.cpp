@@ -113,7 +113,7 @@ TEST_F(ArrowRayTest, ATapOnEveryArrowReachesThatArrowWhereBeltsOverlap) {
         const bool isFree[] = {false, true, false, true, true, true};
         for (size_t i = 0; i < belts.size(); ++i) {
             SCOPED_TRACE("belt " + std::to_string(i));
-            EXPECT_EQ(belts[i]->isActiveStart, isFree[i]);
+            EXPECT_EQ(belts[i]->IsActiveStart, isFree[i]);
             Engine::GameObject* hit = HitAtArrow(*belts[i]);
             ASSERT_NE(hit, nullptr);
             EXPECT_EQ(hit, ArrowOf(*belts[i])) << "hit " << hit->name << " of " << hit->name << " of belt " << std::distance(belts.begin(), std::find_if(belts.begin(), belts.end(), [&](const auto& b) { return hit->IsDescendantOf(b->GetGameObject()); }));
@@ -157,7 +157,7 @@ TEST_F(ArrowRayTest, ACoveredArrowBesideTheArrowOverItRefusesAndTheBeltOverItSta
     ASSERT_EQ(UIManager::gameState, GameState::GAME);
     ConveyorBelt& covered = *Manager().conveyorBelts[0];
     ConveyorBelt& over = *Manager().conveyorBelts[3];
-    ASSERT_FALSE(covered.isActiveStart);
+    ASSERT_FALSE(covered.IsActiveStart);
     const int overCups = over.GetTotalCups();
     // The point of the covered arrow in sight nearest the arrow over it.
     const glm::vec3 eye = MainCamera().GetGameObject().Position();
@@ -192,7 +192,7 @@ TEST_F(ArrowRayTest, AnArrowFreedByTheBeltAboveTakesTheNextTapAndSendsItsCups) {
     world->RunFor(2.5);
     EXPECT_EQ(upper.GetTotalCups(), 0);
     EXPECT_FALSE(upper.GetGameObject().IsActiveSelf()) << "the emptied belt has vanished";
-    ASSERT_TRUE(lower.isActiveStart);
+    ASSERT_TRUE(lower.IsActiveStart);
     EXPECT_EQ(HitAtArrow(lower), ArrowOf(lower));
 
     Tap(*ArrowLocator::ArrowPixel(lower, MainCamera()));

@@ -38,7 +38,7 @@ struct PairCase {
     TypeConveyorBelt upperType;
     glm::vec3 upperPosition;
     float upperYaw;
-    bool isLowerCovered;
+    bool IsLowerCovered;
 };
 
 TEST_F(BeltCoverTest, ABeltLyingOverAnotherBlocksItAndNeverTheReverse) {
@@ -66,10 +66,10 @@ TEST_F(BeltCoverTest, ABeltLyingOverAnotherBlocksItAndNeverTheReverse) {
         ConveyorBelt* upper = fresh.Instantiate(BeltTemplates::For(c.upperType), c.upperPosition, {0, c.upperYaw, 0})
                                   ->GetComponent<ConveyorBelt>();
         fresh.RunFrames(2);
-        EXPECT_EQ(lower->isActiveStart, !c.isLowerCovered);
-        EXPECT_TRUE(upper->isActiveStart) << "a belt is never blocked by one below it";
-        EXPECT_EQ(lower->_directionObj->IsActiveSelf(), !c.isLowerCovered);
-        EXPECT_EQ(lower->GetGameObject().GetComponent<BeltCoverLook>()->IsShownCovered(), c.isLowerCovered);
+        EXPECT_EQ(lower->IsActiveStart, !c.IsLowerCovered);
+        EXPECT_TRUE(upper->IsActiveStart) << "a belt is never blocked by one below it";
+        EXPECT_EQ(lower->_directionObj->IsActiveSelf(), !c.IsLowerCovered);
+        EXPECT_EQ(lower->GetGameObject().GetComponent<BeltCoverLook>()->IsShownCovered(), c.IsLowerCovered);
         EXPECT_FALSE(upper->GetGameObject().GetComponent<BeltCoverLook>()->IsShownCovered());
     }
 }
@@ -84,11 +84,11 @@ TEST_F(BeltCoverTest, ACoveredBeltsArrowLooksSwitchedOffUntilItIsFree) {
         Engine::GameObject* upper = fresh.Instantiate(BeltTemplates::For(Straight), {upperX, 0.8f, 0}, {0, 0, 0});
         fresh.RunFrames(2);
         auto* arrowLook = lower->GetGameObject().FindChild("ArrowLook")->GetComponent<Engine::MeshRenderer>();
-        ASSERT_FALSE(lower->isActiveStart);
+        ASSERT_FALSE(lower->IsActiveStart);
         EXPECT_EQ(arrowLook->GetMaterials().front(), Palette::BeltArrowCovered());
         fresh.Destroy(upper);
         fresh.RunFrames(3);
-        ASSERT_TRUE(lower->isActiveStart);
+        ASSERT_TRUE(lower->IsActiveStart);
         EXPECT_EQ(arrowLook->GetMaterials().front(), Palette::BeltArrow());
         EXPECT_EQ(arrowLook->GetMaterials().back(), Palette::BeltDirection());
     }
@@ -109,8 +109,8 @@ TEST_F(BeltCoverTest, EveryKindCoversAndIsCoveredByABeltAcrossItsMiddle) {
             ConveyorBelt* cross = fresh.Instantiate(BeltTemplates::For(Straight), crossing, {0, 90, 0})
                                       ->GetComponent<ConveyorBelt>();
             fresh.RunFrames(2);
-            EXPECT_EQ(belt->isActiveStart, !isKindBelow);
-            EXPECT_EQ(cross->isActiveStart, isKindBelow);
+            EXPECT_EQ(belt->IsActiveStart, !isKindBelow);
+            EXPECT_EQ(cross->IsActiveStart, isKindBelow);
         }
     }
 }
@@ -131,7 +131,7 @@ TEST_F(BeltCoverTest, AShrinkingBeltIsNotCoveredByTheBeltsBesideIt) {
         for (float scale = 1.0f; scale > 0.0f; scale -= 0.05f) {
             shrinking->GetGameObject().SetLocalScale(glm::vec3(scale));
             fresh.RunFrames(1);
-            ASSERT_TRUE(shrinking->isActiveStart) << "at scale " << scale;
+            ASSERT_TRUE(shrinking->IsActiveStart) << "at scale " << scale;
         }
     }
 }
@@ -141,19 +141,19 @@ TEST_F(BeltCoverTest, AStackFreesOneLayerAtATimeAsTheBeltsAboveGo) {
     ConveyorBelt& middle = Place(LShape, {0, 0.8f, 1.0f});
     ConveyorBelt& top = Place(Straight, {0.2f, 1.6f, 2.0f});
     Settle();
-    EXPECT_FALSE(bottom.isActiveStart);
-    EXPECT_FALSE(middle.isActiveStart);
-    EXPECT_TRUE(top.isActiveStart);
+    EXPECT_FALSE(bottom.IsActiveStart);
+    EXPECT_FALSE(middle.IsActiveStart);
+    EXPECT_TRUE(top.IsActiveStart);
 
     // An emptied belt is deactivated at the end of its vanish; the sweep frees what it covered.
     top.GetGameObject().SetActive(false);
     Settle();
-    EXPECT_TRUE(middle.isActiveStart);
-    EXPECT_FALSE(bottom.isActiveStart) << "the top belt reached past the middle one, but the middle one still covers";
+    EXPECT_TRUE(middle.IsActiveStart);
+    EXPECT_FALSE(bottom.IsActiveStart) << "the top belt reached past the middle one, but the middle one still covers";
 
     middle.GetGameObject().SetActive(false);
     Settle();
-    EXPECT_TRUE(bottom.isActiveStart);
+    EXPECT_TRUE(bottom.IsActiveStart);
 }
 
 } // namespace

@@ -116,7 +116,7 @@ TEST_F(GeneratedOnBoard, UncoveredArrowsTakeTheTapAndSomeBeltsAreCovered) {
         for (size_t b = 0; b < belts.size(); ++b) {
             ConveyorBelt* belt = belts[b].Get();
             ASSERT_NE(belt, nullptr);
-            if (!belt->isActiveStart) {
+            if (!belt->IsActiveStart) {
                 ++covered;
                 continue;
             }

@@ -50,7 +50,7 @@ protected:
     }
     static void ResetHolder() {
         Global::instance = nullptr;
-        Global::isInitialized = false;
+        Global::IsInitialized = false;
     }
     Engine::SceneManager& scenes() { return world->Service<Engine::SceneManager>(); }
     double Now() const { return world->GetTime().GameTime(); }

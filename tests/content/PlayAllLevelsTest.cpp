@@ -208,14 +208,14 @@ TEST_F(ShippedLevel, BeltsLieOverTheBeltsTheyAreMeantTo) {
         const BoardModel board = BoardModel::FromBoard(Manager());
         std::vector<std::vector<int>> found;
         for (const BoardModel::Belt& belt : board.belts) {
-            EXPECT_FALSE(belt.isBlocked);
+            EXPECT_FALSE(belt.IsBlocked);
             std::vector<int> over = belt.coveredBy;
             std::sort(over.begin(), over.end());
             found.push_back(over);
         }
         EXPECT_EQ(found, designed[index]);
         for (size_t b = 0; b < found.size(); ++b)
-            EXPECT_EQ(Manager().conveyorBelts[b]->isActiveStart, found[b].empty()) << "belt " << b;
+            EXPECT_EQ(Manager().conveyorBelts[b]->IsActiveStart, found[b].empty()) << "belt " << b;
     }
 }
 
@@ -233,7 +233,7 @@ TEST_F(ShippedLevel, FreeArrowsCanBePressedOnEveryScreenShape) {
             ASSERT_EQ(UIManager::gameState, GameState::GAME);
             for (size_t b = 0; b < Manager().conveyorBelts.size(); ++b) {
                 const ConveyorBelt* belt = Manager().conveyorBelts[b].Get();
-                if (!belt || !belt->isActiveStart) continue;
+                if (!belt || !belt->IsActiveStart) continue;
                 const std::optional<glm::vec2> pixel = ArrowLocator::ArrowPixel(*belt, MainCamera());
                 ASSERT_TRUE(pixel.has_value()) << "belt " << b;
                 EXPECT_TRUE(pixel->x >= 0 && pixel->y >= 0 && pixel->x <= width && pixel->y <= height)
@@ -281,7 +281,7 @@ TEST_P(PlayShippedLevel, IsWonThroughArrowPresses) {
         }
         if (next >= plan.size()) {
             const Solver::Result result = Solver::Solve(board);
-            ASSERT_TRUE(result.isSolved) << Where(index, step) << "no winning presses (searched " << result.nodes
+            ASSERT_TRUE(result.IsSolved) << Where(index, step) << "no winning presses (searched " << result.nodes
                                          << " boards)\n"
                                          << board.Describe();
             plan = result.presses;
@@ -415,7 +415,7 @@ class RandomPressRun : public ShippedLevel {
 protected:
     struct Run {
         std::string error;   // the first broken rule, with where and when
-        bool isOver = false;
+        bool IsOver = false;
         int presses = 0;
         double seconds = 0.0;
     };
@@ -438,7 +438,7 @@ protected:
                 return run;
             }
             if (IsOver()) {
-                run.isOver = true;
+                run.IsOver = true;
                 // The board is still checked until it has been cleared (a win) or for a while (a
                 // loss), and no cup may vanish with the clear before it has landed.
                 for (int after = 0; after < 300 && !Manager().conveyorBelts.empty(); ++after) {
@@ -476,7 +476,7 @@ protected:
                 std::vector<size_t> free, useful;
                 for (size_t b = 0; b < Manager().conveyorBelts.size(); ++b) {
                     const ConveyorBelt* belt = Manager().conveyorBelts[b].Get();
-                    if (!belt || belt->cupsOnBelt.empty() || !belt->isActiveStart) continue;
+                    if (!belt || belt->cupsOnBelt.empty() || !belt->IsActiveStart) continue;
                     free.push_back(b);
                     const Cup* front = belt->cupsOnBelt.front().Get();
                     if (front && BoardModel::FromBoard(Manager()).Press(static_cast<int>(b)) == BoardModel::Outcome::Placed)
@@ -529,7 +529,7 @@ TEST_F(RandomPressRun, ShippedLevelsKeepTheBoardSoundAndEnd) {
             ASSERT_EQ(run.error, "");
             wins += UIManager::gameState == GameState::LEVELCOMPLETE ? 1 : 0;
             ++runs;
-            ASSERT_TRUE(run.isOver) << "neither won nor lost after " << run.seconds << " s and " << run.presses << " presses";
+            ASSERT_TRUE(run.IsOver) << "neither won nor lost after " << run.seconds << " s and " << run.presses << " presses";
         }
     RecordProperty("runs", runs);
     RecordProperty("wins", wins);
@@ -547,7 +547,7 @@ TEST_F(RandomPressRun, GeneratedLevelsKeepTheBoardSoundAndEnd) {
         ASSERT_EQ(run.error, "");
         wins += UIManager::gameState == GameState::LEVELCOMPLETE ? 1 : 0;
         ++runs;
-        ASSERT_TRUE(run.isOver) << "neither won nor lost after " << run.seconds << " s and " << run.presses << " presses";
+        ASSERT_TRUE(run.IsOver) << "neither won nor lost after " << run.seconds << " s and " << run.presses << " presses";
     }
     RecordProperty("runs", runs);
     RecordProperty("wins", wins);

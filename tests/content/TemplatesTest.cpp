@@ -66,8 +66,8 @@ TEST_F(TemplateTest, EveryCupTemplateIsATappableCupWithTwoLooksAndItsColourInSlo
         // The tap handler finds the cup on the very object its ray hit.
         auto* collider = root.GetComponent<Engine::BoxCollider>();
         ASSERT_NE(collider, nullptr);
-        EXPECT_TRUE(collider->isRaycastTarget);
-        EXPECT_FALSE(collider->isTrigger);
+        EXPECT_TRUE(collider->IsRaycastTarget);
+        EXPECT_FALSE(collider->IsTrigger);
 
         ASSERT_TRUE(cup->objectHide && cup->objectShow);
         EXPECT_NE(cup->objectHide.Get(), cup->objectShow.Get());
@@ -216,7 +216,7 @@ TEST_F(TemplateTest, EveryBeltKindHasATrackArrowBodyCoverAndDirectionMarker) {
         Engine::GameObject& arrow = arrows[0]->GetGameObject();
         ASSERT_TRUE(arrow.Parent() && arrow.Parent()->Parent());
         EXPECT_EQ(arrow.Parent()->Parent()->Parent(), &root);
-        EXPECT_TRUE(arrows[0]->isRaycastTarget);
+        EXPECT_TRUE(arrows[0]->IsRaycastTarget);
         ClickEffect* effect = arrow.GetComponent<ClickEffect>();
         ASSERT_NE(effect, nullptr);
         ASSERT_TRUE(effect->_object);
@@ -231,8 +231,8 @@ TEST_F(TemplateTest, EveryBeltKindHasATrackArrowBodyCoverAndDirectionMarker) {
         auto body = TaggedBoxes(root, "ConveyorBelt");
         ASSERT_EQ(body.size(), shape.body.size());
         for (auto* box : body) {
-            EXPECT_FALSE(box->isTrigger);
-            EXPECT_FALSE(box->isRaycastTarget);
+            EXPECT_FALSE(box->IsTrigger);
+            EXPECT_FALSE(box->IsRaycastTarget);
         }
         auto triggers = root.GetComponentsInChildren<CheckTrigger>(true);
         ASSERT_EQ(triggers.size(), 1u);
@@ -240,11 +240,11 @@ TEST_F(TemplateTest, EveryBeltKindHasATrackArrowBodyCoverAndDirectionMarker) {
         auto volumes = triggers[0]->GetGameObject().GetComponents<Engine::BoxCollider>();
         ASSERT_EQ(volumes.size(), shape.cover.size());
         for (auto* volume : volumes) {
-            EXPECT_TRUE(volume->isTrigger);
-            EXPECT_FALSE(volume->isRaycastTarget);
+            EXPECT_TRUE(volume->IsTrigger);
+            EXPECT_FALSE(volume->IsRaycastTarget);
         }
         for (auto* box : root.GetComponentsInChildren<Engine::BoxCollider>(true)) {
-            if (box->isRaycastTarget) {
+            if (box->IsRaycastTarget) {
                 EXPECT_EQ(box->GetGameObject().tag, "Arrow") << box->GetGameObject().name;
             }
         }

@@ -32,7 +32,7 @@ TEST(GenerateCommand, MakesCleanWinnableLevelsInTheBand) {
         const Levels::LevelStats stats = Levels::LevelStats::Of(loaded.database.levels[0]);
         const std::optional<Levels::BandSearch::Band> limits = Levels::BandSearch::FindBand(band);
         ASSERT_TRUE(limits.has_value());
-        EXPECT_TRUE(stats.isWinnable);
+        EXPECT_TRUE(stats.IsWinnable);
         EXPECT_GE(stats.play.winRatePlacingPress, limits->low);
         EXPECT_LE(stats.play.winRatePlacingPress, limits->high);
         EXPECT_GT(stats.coveredBelts, 0);

@@ -62,9 +62,9 @@ TEST_P(ShippedLevelPlan, WinsInTheGameScene) {
     const int index = GetParam();
     const BoardModel start = Levels::LevelStats::StartBoard(Shipped()->levels[static_cast<std::size_t>(index)]);
     const Solver::Result solved = Solver::Solve(start, 5000000);
-    ASSERT_TRUE(solved.isSolved) << "level " << index << " (" << solved.nodes << " boards)";
+    ASSERT_TRUE(solved.IsSolved) << "level " << index << " (" << solved.nodes << " boards)";
     const Levels::PlanReplay::Result played = Levels::PlanReplay::Play(Shipped(), index, solved.presses);
-    EXPECT_TRUE(played.isWon) << "level " << index << ": " << played.error;
+    EXPECT_TRUE(played.IsWon) << "level " << index << ": " << played.error;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, ShippedLevelPlan, ::testing::ValuesIn(ShippedIndexes()),
@@ -83,7 +83,7 @@ TEST(ShippedCampaign, TeachesOneThingAtATimeAndRisesAsASawtooth) {
     EXPECT_TRUE(Introduces(10, "covers"));
     for (int index = 0; index < 60; ++index) {
         SCOPED_TRACE("level " + std::to_string(index));
-        EXPECT_TRUE(ShippedStats()[static_cast<std::size_t>(index)].isWinnable);
+        EXPECT_TRUE(ShippedStats()[static_cast<std::size_t>(index)].IsWinnable);
         EXPECT_LE(ShippedStats()[static_cast<std::size_t>(index)].introduces.size(), 2u);
         if (index <= 7 || index == 10) {
             EXPECT_GE(WinRate(index), 0.95);

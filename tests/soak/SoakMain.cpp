@@ -45,7 +45,7 @@ constexpr int FramesAfterEnd = 90;
 
 struct Outcome {
     std::string fault;  // empty when the run was sound
-    bool isWon = false;
+    bool IsWon = false;
     long frames = 0;
     int presses = 0;
 };
@@ -92,7 +92,7 @@ Outcome Play(const LevelData& level, bool withAutoplayer, std::uint32_t seed) {
                 break;
             }
             if (afterEnd < 0 && IsOver()) {
-                outcome.isWon = UIManager::gameState == GameState::LEVELCOMPLETE;
+                outcome.IsWon = UIManager::gameState == GameState::LEVELCOMPLETE;
                 afterEnd = 0;
             }
             if (afterEnd >= 0 && ++afterEnd > FramesAfterEnd) break;
@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
                 ++tally.faults;
                 std::printf("soak: level seed %llu, %s: %s\n", static_cast<unsigned long long>(seed),
                             withAutoplayer ? "autoplayer" : "random presses", outcome.fault.c_str());
-            } else if (outcome.isWon) {
+            } else if (outcome.IsWon) {
                 ++tally.wins;
             } else {
                 ++tally.losses;

@@ -53,7 +53,7 @@ TEST(DemoWindowTest, WinButtonShowsTheWinScreenAndSavesAndKeyCTogglesThePointer)
          "4.5:ShowWinButton", "--screenshot", shown, "--after", "5.7", "--key", "6:C", "--screenshot", hidden,
          "--after", "6.5"},
         display.Environment());
-    ASSERT_FALSE(run.isTimedOut) << run.errors;
+    ASSERT_FALSE(run.IsTimedOut) << run.errors;
     ASSERT_EQ(run.exitCode, 0) << run.errors;
 
     nlohmann::json click;

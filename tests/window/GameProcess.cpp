@@ -68,7 +68,7 @@ GameProcess GameProcess::Run(const std::vector<std::string>& args,
     while (open > 0) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
-            result.isTimedOut = true;
+            result.IsTimedOut = true;
             kill(pid, SIGKILL);
             break;
         }

@@ -8,7 +8,7 @@
 class GameProcess {
 public:
     int exitCode = -1;
-    bool isTimedOut = false;
+    bool IsTimedOut = false;
     std::string output;
     std::string errors;
 

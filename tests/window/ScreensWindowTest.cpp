@@ -58,7 +58,7 @@ protected:
             args.insert(args.end(), {"--screenshot", path, "--after", std::to_string(shot.after)});
         }
         GameProcess run = GameProcess::Run(args, display.Environment());
-        EXPECT_FALSE(run.isTimedOut) << run.errors;
+        EXPECT_FALSE(run.IsTimedOut) << run.errors;
         EXPECT_EQ(run.exitCode, 0) << run.errors;
         int landed = 0;
         for (const std::string& line : run.Lines()) {

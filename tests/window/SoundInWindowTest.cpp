@@ -84,9 +84,9 @@ std::string LevelsFile(const std::vector<const char*>& levels) {
 // A voice the game asked the sound device for, and what the mixer made of it at once.
 struct StartedVoice {
     std::string clip;
-    bool isLooping = false;
+    bool IsLooping = false;
     Engine::VoiceId id = 0;
-    bool isPlayingAtStart = false;
+    bool IsPlayingAtStart = false;
     std::chrono::steady_clock::time_point at;
 };
 
@@ -98,7 +98,7 @@ public:
 
     Engine::VoiceId StartVoice(const Engine::VoiceParams& params) override {
         const Engine::VoiceId id = device->StartVoice(params);
-        started.push_back({params.clip ? params.clip->name : "", params.isLooping, id, device->IsVoicePlaying(id),
+        started.push_back({params.clip ? params.clip->name : "", params.IsLooping, id, device->IsVoicePlaying(id),
                            std::chrono::steady_clock::now()});
         return id;
     }
@@ -141,7 +141,7 @@ protected:
         for (const StartedVoice& voice : started) {
             if (voice.clip != Sortwell::SoundTable::MusicName) continue;
             const double position = world.Service<Engine::AudioSystem>().Device().VoicePosition(voice.id);
-            if (position + 1.0 < lastMusicPosition) isMusicWrapped = true;
+            if (position + 1.0 < lastMusicPosition) IsMusicWrapped = true;
             lastMusicPosition = position;
             return;
         }
@@ -199,7 +199,7 @@ protected:
     // Declared before the world, so it outlives the device that writes to it.
     std::vector<StartedVoice> started;
     double lastMusicPosition = 0;
-    bool isMusicWrapped = false;
+    bool IsMusicWrapped = false;
     Engine::World world;
     std::chrono::steady_clock::time_point wallStart = std::chrono::steady_clock::now();
 };
@@ -263,7 +263,7 @@ TEST_F(SoundInWindowTest, EverySoundOfPlayStartsAMixerVoiceAndTheMusicLoopsPastI
     std::map<std::string, int> voiced;
     for (const StartedVoice& voice : started) {
         EXPECT_NE(voice.id, 0u) << voice.clip;
-        EXPECT_TRUE(voice.isPlayingAtStart) << voice.clip;
+        EXPECT_TRUE(voice.IsPlayingAtStart) << voice.clip;
         ++voiced[voice.clip];
     }
     for (const std::string& name : Sortwell::SoundTable::SoundNames()) {
@@ -278,7 +278,7 @@ TEST_F(SoundInWindowTest, EverySoundOfPlayStartsAMixerVoiceAndTheMusicLoopsPastI
     for (const StartedVoice& voice : started)
         if (voice.clip == musicName) music = voice;
     ASSERT_TRUE(music);
-    EXPECT_TRUE(music->isLooping);
+    EXPECT_TRUE(music->IsLooping);
     double clipLength = 0;
     for (const auto& sound : Sortwell::SoundTable::Build())
         if (sound->name == musicName) clipLength = sound->Clip->LengthSeconds();
@@ -293,7 +293,7 @@ TEST_F(SoundInWindowTest, EverySoundOfPlayStartsAMixerVoiceAndTheMusicLoopsPastI
     EXPECT_TRUE(audio.Device().IsVoicePlaying(music->id));
     // The mixer really moved through the clip and came round to its start again.
     EXPECT_GT(audio.Device().VoicePosition(music->id), 0.0);
-    EXPECT_TRUE(isMusicWrapped) << "played " << played << " s of a " << clipLength << " s clip without wrapping";
+    EXPECT_TRUE(IsMusicWrapped) << "played " << played << " s of a " << clipLength << " s clip without wrapping";
 }
 
 // The game executable itself, in a window on a private display: its log names each clip the
@@ -315,7 +315,7 @@ TEST(SoundInGameWindowTest, TheGameVoicesTheBoardsSoundsAndALoopingMusic) {
                                        environment);
     fs::remove(levelsFile);
     for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(prefs.string() + suffix);
-    ASSERT_FALSE(run.isTimedOut) << run.errors;
+    ASSERT_FALSE(run.IsTimedOut) << run.errors;
     ASSERT_EQ(run.exitCode, 0) << run.errors;
     ASSERT_NE(run.errors.find("audio: 48000 Hz, 2 channels on dummy"), std::string::npos) << run.errors;
 

@@ -127,7 +127,7 @@ TEST_F(WindowGameTest, PressingABeltArrowMovesItsCupsOnScreenAndProgressIsSaved)
     GameProcess run = Play({"--prefs", prefs, "--window", "540x960", "--frames", "100000", "--click", "5:CloseTutorialButton",
                             "--screenshot", before, "--after", "6", "--tap", "6.5:belt=0", "--screenshot", after,
                             "--after", "8.5"});
-    ASSERT_FALSE(run.isTimedOut) << run.errors;
+    ASSERT_FALSE(run.IsTimedOut) << run.errors;
     ASSERT_EQ(run.exitCode, 0) << run.errors;
 
     std::vector<nlohmann::json> presses;
@@ -170,7 +170,7 @@ TEST_F(WindowGameTest, PressingABeltArrowMovesItsCupsOnScreenAndProgressIsSaved)
 // with exit code 2 and says why: a point past the drawable, or a button under another control.
 TEST_F(WindowGameTest, TestAidPressesNoFingerCouldMakeStopTheGame) {
     struct Case {
-        bool isLaterLaunch; // the menu comes first, not the tutorial
+        bool IsLaterLaunch; // the menu comes first, not the tutorial
         std::vector<std::string> presses;
         std::string named;
     };
@@ -182,7 +182,7 @@ TEST_F(WindowGameTest, TestAidPressesNoFingerCouldMakeStopTheGame) {
     };
     for (const Case& c : cases) {
         const std::string prefs = WindowTestFiles::FreshPrefs("window-refused");
-        if (c.isLaterLaunch) {
+        if (c.IsLaterLaunch) {
             Engine::SqliteStore store(prefs);
             store.SetInt("First", 1);
             store.Flush();
@@ -190,7 +190,7 @@ TEST_F(WindowGameTest, TestAidPressesNoFingerCouldMakeStopTheGame) {
         std::vector<std::string> args{"--prefs", prefs, "--window", "540x960", "--frames", "600"};
         args.insert(args.end(), c.presses.begin(), c.presses.end());
         GameProcess run = Play(args);
-        ASSERT_FALSE(run.isTimedOut) << run.errors;
+        ASSERT_FALSE(run.IsTimedOut) << run.errors;
         EXPECT_EQ(run.exitCode, 2) << c.named << "\n" << run.errors;
         EXPECT_NE(run.errors.find(c.named), std::string::npos) << run.errors;
         ASSERT_EQ(run.Lines().size(), c.presses.size() / 2) << run.output;
@@ -203,7 +203,7 @@ TEST_F(WindowGameTest, TestAidPressesNoFingerCouldMakeStopTheGame) {
 TEST_F(WindowGameTest, TestAidClickOnAHiddenScreenIsMissing) {
     GameProcess run = Play({"--prefs", WindowTestFiles::FreshPrefs("window-hidden"), "--window", "540x960", "--frames",
                             "360", "--click", "5:PlayButton"});
-    ASSERT_FALSE(run.isTimedOut) << run.errors;
+    ASSERT_FALSE(run.IsTimedOut) << run.errors;
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     ASSERT_EQ(run.Lines().size(), 1u) << run.output;
     EXPECT_NE(run.Lines()[0].find("\"missing\":\"the UI element is not shown"), std::string::npos) << run.output;
@@ -216,7 +216,7 @@ TEST_F(WindowGameTest, ScreenshotTheGameEndsBeforeIsReported) {
     fs::remove(shot);
     GameProcess run = Play({"--prefs", WindowTestFiles::FreshPrefs("window-untaken"), "--screenshot", shot, "--after", "1000"},
                            4.0);
-    ASSERT_FALSE(run.isTimedOut) << run.errors;
+    ASSERT_FALSE(run.IsTimedOut) << run.errors;
     EXPECT_EQ(run.exitCode, 1) << run.errors;
     EXPECT_NE(run.errors.find(shot + " (at 1000.000 s) not written: the game stopped at"), std::string::npos) << run.errors;
     EXPECT_FALSE(fs::exists(shot));
@@ -228,7 +228,7 @@ TEST_F(WindowGameTest, PressTheGameEndsBeforeIsReported) {
     const std::string shot = (WindowTestFiles::Dir() / "before-the-press.png").string();
     GameProcess run = Play({"--prefs", WindowTestFiles::FreshPrefs("window-unmade"), "--screenshot", shot, "--after", "1",
                             "--tap", "3:belt=0"});
-    ASSERT_FALSE(run.isTimedOut) << run.errors;
+    ASSERT_FALSE(run.IsTimedOut) << run.errors;
     EXPECT_EQ(run.exitCode, 1) << run.errors;
     EXPECT_NE(run.errors.find("--tap 3:belt=0 (at 3.000 s) not made: the game stopped at"), std::string::npos) << run.errors;
     EXPECT_TRUE(fs::exists(shot));
@@ -245,7 +245,7 @@ TEST_F(WindowGameTest, ScreenshotCutShortLeavesNoPartialPicture) {
     GameProcess run = GameProcess::Run({"--prefs", WindowTestFiles::FreshPrefs("window-cut-short"), "--window", "540x960",
                                         "--screenshot", shot, "--after", "1"},
                                        display.Environment(), 90, -1, 16 * 1024);
-    ASSERT_FALSE(run.isTimedOut) << run.errors;
+    ASSERT_FALSE(run.IsTimedOut) << run.errors;
     EXPECT_EQ(run.exitCode, 1) << run.errors;
     EXPECT_NE(run.errors.find("screenshot " + shot), std::string::npos) << run.errors;
     EXPECT_TRUE(fs::is_empty(dir)) << fs::begin(fs::directory_iterator(dir))->path();
@@ -347,7 +347,7 @@ TEST_F(WindowGameTest, BrokenLevelFileIsNamedAndTheShippedLevelsPlay) {
 TEST_F(WindowGameTest, TerminatedGameQuitsCleanlyWithItsSavesOnDisk) {
     const std::string prefs = WindowTestFiles::FreshPrefs("window-quit");
     GameProcess run = Play({"--prefs", prefs}, 4.0);
-    EXPECT_FALSE(run.isTimedOut);
+    EXPECT_FALSE(run.IsTimedOut);
     EXPECT_EQ(run.exitCode, 0) << run.errors;
     // A clean close folds the journal into the file: nothing is left beside it.
     EXPECT_FALSE(fs::exists(prefs + "-wal") && fs::file_size(prefs + "-wal") > 0);
@@ -378,8 +378,8 @@ TEST_F(WindowGameTest, SoundGoesToTheOutputOrOneLineSaysThereIsNone) {
 // Remembers whether the quit callbacks reached it.
 class QuitWitness : public Engine::Component {
 public:
-    bool isQuitSeen = false;
-    void OnApplicationQuit() override { isQuitSeen = true; }
+    bool IsQuitSeen = false;
+    void OnApplicationQuit() override { IsQuitSeen = true; }
 };
 
 // The platform in this process, on the private display.
@@ -431,7 +431,7 @@ TEST_F(PlatformTest, QuitEventRunsTheQuitCallbacksAndFlushesTheSaves) {
     SDL_PushEvent(&quit);
     platform.PumpEvents();
     EXPECT_TRUE(platform.IsQuitRequested());
-    EXPECT_TRUE(witness.isQuitSeen);
+    EXPECT_TRUE(witness.IsQuitSeen);
     // Another process sees the value at once.
     Engine::SqliteStore reader(prefs);
     EXPECT_EQ(reader.GetInt("LEVEL", -1), 4);

@@ -148,9 +148,9 @@ std::optional<int> WebGameApp::NextBelt(const BoardModel& board) {
     }
     if (!planBoard || !(*planBoard == board) || plan.empty()) {
         const Solver::Result result = Solver::Solve(board, 20000);
-        isPlanSolved = result.isSolved && !result.presses.empty();
-        plan = isPlanSolved ? result.presses : std::vector<int>{};
-        if (!isPlanSolved)
+        IsPlanSolved = result.IsSolved && !result.presses.empty();
+        plan = IsPlanSolved ? result.presses : std::vector<int>{};
+        if (!IsPlanSolved)
             if (std::optional<int> greedy = Solver::Greedy(board)) plan = {*greedy};
         planBoard = board;
     }
@@ -190,7 +190,7 @@ std::string WebGameApp::Probe() {
         if (belt && *belt >= 0 && *belt < static_cast<int>(manager->conveyorBelts.size()))
             if (const ConveyorBelt* live = manager->conveyorBelts[static_cast<size_t>(*belt)].Get())
                 if (auto pixel = ArrowLocator::ArrowPixel(*live, *camera))
-                    line["next"] = {{"belt", *belt}, {"x", pixel->x}, {"y", pixel->y}, {"solved", isPlanSolved}};
+                    line["next"] = {{"belt", *belt}, {"x", pixel->x}, {"y", pixel->y}, {"solved", IsPlanSolved}};
     }
     line["workMs"] = Summary(workMs);
     line["intervalMs"] = Summary(intervalMs);

@@ -53,7 +53,7 @@ private:
     // The line of presses last found, and the board its first press applies to.
     std::vector<int> plan;
     std::optional<BoardModel> planBoard;
-    bool isPlanSolved = false;
+    bool IsPlanSolved = false;
 };
 
 } // namespace Sortwell::Web

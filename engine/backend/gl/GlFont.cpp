@@ -178,7 +178,7 @@ bool GlFont::Place(int width, int height, int& x, int& y) {
             continue;
         }
         if (!Grow()) {
-            isAtlasFull = true;
+            _isAtlasFull = true;
             return false;
         }
     }
@@ -204,7 +204,7 @@ void GlFont::ResetAtlas() {
     atlasWidth = atlasHeight = InitialAtlasSize;
     atlas.assign(static_cast<size_t>(atlasWidth) * atlasHeight, 0);
     shelfX = shelfY = shelfHeight = 0;
-    isAtlasFull = false;
+    _isAtlasFull = false;
     MarkDirty(0, atlasHeight);
     ++atlasGeneration;
 }

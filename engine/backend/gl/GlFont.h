@@ -76,7 +76,7 @@ public:
     // Bumped when the atlas was cleared, which invalidates every glyph handed out before.
     std::uint64_t AtlasGeneration() const { return atlasGeneration; }
     // Whether a glyph was refused for lack of room since the last reset.
-    bool IsAtlasFull() const { return isAtlasFull; }
+    bool IsAtlasFull() const { return _isAtlasFull; }
     // Drops every cached glyph and starts an empty atlas. Meant between frames.
     void ResetAtlas();
     int CachedGlyphCount() const { return static_cast<int>(glyphs.size()); }
@@ -113,7 +113,7 @@ private:
     int dirtyFirst = 0;
     int dirtyEnd = 0;
     std::uint64_t atlasGeneration = 0;
-    bool isAtlasFull = false;
+    bool _isAtlasFull = false;
 };
 
 } // namespace Engine::Backend

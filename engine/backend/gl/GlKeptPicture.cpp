@@ -35,7 +35,7 @@ void main() { fragColor = texelFetch(uPicture, ivec2(gl_FragCoord.xy), 0); }
 } // namespace
 
 bool GlKeptPicture::Initialize(std::string& error) {
-    isKept = false;
+    _isKept = false;
     if (!shader.Build("scene kept picture", PictureVertexSource, PictureFragmentSource, error)) return false;
     rectsUniform = shader.Uniform("uRects");
     textureUniform = shader.Uniform("uPicture");
@@ -61,7 +61,7 @@ void GlKeptPicture::Keep(GLuint target, int width, int height) {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer.Get());
     if (glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return;
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    isKept = true;
+    _isKept = true;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer.Get());
     FindPlainTiles(width, height);
 }
@@ -111,8 +111,8 @@ void GlKeptPicture::FindPlainTiles(int width, int height) {
         }
     }
     rects.clear();
-    hasPlainColor = !counts.empty();
-    if (!hasPlainColor) {
+    HasPlainColor = !counts.empty();
+    if (!HasPlainColor) {
         rects.push_back({0, 0, width, height});
         return;
     }
@@ -145,7 +145,7 @@ void GlKeptPicture::PutBack(GLuint target) {
     const int width = keptWidth, height = keptHeight;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer.Get());
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-    if (hasPlainColor) {
+    if (HasPlainColor) {
         // A clear of the buffer itself: the caller's clear colour is never read back (a read
         // makes a browser's GL wait on the GPU) nor changed.
         glClearBufferfv(GL_COLOR, 0, glm::value_ptr(plainColor));

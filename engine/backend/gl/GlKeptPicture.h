@@ -26,8 +26,8 @@ public:
     // Copies the width x height picture `target` holds now.
     void Keep(GLuint target, int width, int height);
     // Whether a picture of that size is kept.
-    bool IsKept(int width, int height) const { return isKept && keptWidth == width && keptHeight == height; }
-    void Forget() { isKept = false; }
+    bool IsKept(int width, int height) const { return _isKept && keptWidth == width && keptHeight == height; }
+    void Forget() { _isKept = false; }
     // Puts the kept picture back into `target`. Leaves the depth test, blending and culling off
     // and the picture's program, vertex array and texture bound.
     void PutBack(GLuint target);
@@ -48,9 +48,9 @@ private:
     GlName texture;
     GlName framebuffer;
     int keptWidth = 0, keptHeight = 0;
-    bool isKept = false;
+    bool _isKept = false;
     glm::vec4 plainColor{0.0f};
-    bool hasPlainColor = false;
+    bool HasPlainColor = false;
     std::vector<PixelRect> rects;
     std::vector<glm::vec4> rectCorners; // x0, y0, x1, y1 of each, as the shader reads them
 };

@@ -40,14 +40,14 @@ void GlSceneMeshCache::Upload(const Mesh& mesh, GlSceneMesh& gl) {
     const size_t count = mesh.positions.size();
     std::vector<float> vertices;
     vertices.reserve(count * VertexFloats);
-    gl.isFlat = count > 0;
+    gl.IsFlat = count > 0;
     glm::vec3 firstNormal(0.0f);
     for (size_t i = 0; i < count; ++i) {
         const glm::vec3& p = mesh.positions[i];
         // A mesh edited by hand may be short of normals or uvs; fill in rather than read past.
         glm::vec3 n = i < mesh.normals.size() ? mesh.normals[i] : glm::vec3(0.0f, 1.0f, 0.0f);
         if (i == 0) firstNormal = n;
-        else if (n != firstNormal) gl.isFlat = false;
+        else if (n != firstNormal) gl.IsFlat = false;
         glm::vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : glm::vec2(0.0f);
         vertices.insert(vertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
     }

@@ -21,7 +21,7 @@ struct GlSceneMesh {
     GLsizei indexCount = 0;
     // Every normal points the same way (a floor, a flat panel): without a highlight the light
     // is the same all over it.
-    bool isFlat = false;
+    bool IsFlat = false;
 };
 
 // Meshes uploaded once and kept by identity. An entry holds its mesh only weakly, so a mesh

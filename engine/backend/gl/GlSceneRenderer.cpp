@@ -215,9 +215,9 @@ void UploadGrowing(GLsizeiptr& capacity, const void* data, GLsizeiptr bytes) {
 GlSceneRenderer::GlSceneRenderer() : meshes(FirstInstanceAttribute, InstanceAttributeCount) {}
 
 bool GlSceneRenderer::Initialize(std::string& error) {
-    isReady = false;
+    IsReady = false;
     for (MeshProgram& program : meshPrograms) {
-        program.isBroken = false;
+        program.IsBroken = false;
         program.uniformsFrame = 0;
     }
     // The richest variant (a texture and a highlight) is built now, so a driver that cannot
@@ -271,7 +271,7 @@ bool GlSceneRenderer::Initialize(std::string& error) {
         error = "scene renderer: GL error " + std::to_string(status) + " while setting up buffers";
         return false;
     }
-    isReady = true;
+    IsReady = true;
     return true;
 }
 
@@ -295,11 +295,11 @@ bool GlSceneRenderer::BuildMeshProgram(int variant, std::string& error) {
 
 const GlSceneRenderer::MeshProgram* GlSceneRenderer::UseMeshProgram(int variant) {
     MeshProgram& program = meshPrograms[variant];
-    if (program.isBroken) return nullptr;
+    if (program.IsBroken) return nullptr;
     if (!program.shader.IsReady()) {
         std::string error;
         if (!BuildMeshProgram(variant, error)) {
-            program.isBroken = true;
+            program.IsBroken = true;
             Log::Error("scene: " + error + "; meshes that need it are left out");
             return nullptr;
         }
@@ -320,7 +320,7 @@ const GlSceneRenderer::MeshProgram* GlSceneRenderer::UseMeshProgram(int variant)
 }
 
 void GlSceneRenderer::WarmUp() {
-    if (!isReady) return;
+    if (!IsReady) return;
     ++frame;
     glDisable(GL_SCISSOR_TEST);
     // One triangle drawn through a real mesh's vertex layout, so the driver prepares the same
@@ -395,7 +395,7 @@ void GlSceneRenderer::WarmUp() {
 
 void GlSceneRenderer::Draw(World& world, int drawableWidth, int drawableHeight) {
     stats = Stats{};
-    if (!isReady || drawableWidth <= 0 || drawableHeight <= 0) return;
+    if (!IsReady || drawableWidth <= 0 || drawableHeight <= 0) return;
     ++frame;
     // Drawn into whatever target the caller has bound: the window's, or a test's offscreen one.
     GLint boundDraw = 0;
@@ -415,7 +415,7 @@ void GlSceneRenderer::Draw(World& world, int drawableWidth, int drawableHeight) 
     if (isStill && keptPicture.IsKept(drawableWidth, drawableHeight)) {
         keptPicture.PutBack(target);
         stats = keptStats;
-        stats.isReused = true;
+        stats.IsReused = true;
     } else {
         keptPicture.Forget();
         DrawFrame(key, view);
@@ -442,7 +442,7 @@ GlSceneRenderer::FrameKey GlSceneRenderer::CollectFrame(World& world, int drawab
     key.width = drawableWidth;
     key.height = drawableHeight;
     key.background = camera && camera->backgroundColor ? *camera->backgroundColor : DefaultBackground;
-    key.hasCamera = camera != nullptr;
+    key.HasCamera = camera != nullptr;
     opaqueItems.clear();
     blendedItems.clear();
     particleVertices.clear();
@@ -492,7 +492,7 @@ void GlSceneRenderer::CollectLights(World& world, FrameKey& key) {
 }
 
 void GlSceneRenderer::DrawFrame(const FrameKey& key, const glm::mat4& view) {
-    if (!key.hasCamera) {
+    if (!key.HasCamera) {
         DrawBackground(key.background);
         return;
     }
@@ -520,7 +520,7 @@ void GlSceneRenderer::DrawFrame(const FrameKey& key, const glm::mat4& view) {
     DrawOpaque();
     // A floor under the whole view leaves the background nothing to fill, and the software
     // rasteriser would still test every pixel of it against the depth.
-    if (!isBackgroundHidden) DrawBackground(key.background);
+    if (!IsBackgroundHidden) DrawBackground(key.background);
     DrawBlended();
     DrawParticles(view, key.viewProjection);
 }
@@ -530,7 +530,7 @@ bool GlSceneRenderer::IsSameAsLastFrame(const FrameKey& key) {
     for (const std::vector<DrawItem>* items : {&opaqueItems, &blendedItems})
         for (const DrawItem& item : *items)
             itemKeys.push_back({item.mesh, item.texture, item.variant, item.firstIndex, item.indexCount,
-                                item.isMirrored, item.material->color, item.material->emission,
+                                item.IsMirrored, item.material->color, item.material->emission,
                                 item.material->shininess});
     instances.clear();
     for (const DrawItem& item : opaqueItems) instances.push_back(item.instance);
@@ -594,7 +594,7 @@ bool GlSceneRenderer::CoversView(const Mesh& mesh, const glm::mat4& modelViewPro
 void GlSceneRenderer::Collect(World& world, const glm::mat4& view, const glm::mat4& viewProjection) {
     opaqueItems.clear();
     blendedItems.clear();
-    isBackgroundHidden = false;
+    IsBackgroundHidden = false;
     RenderRegistry* registry = world.FindService<RenderRegistry>();
     if (!registry) return;
     const bool isViewMirrored = glm::determinant(glm::mat3(view)) < 0.0f;
@@ -609,7 +609,7 @@ void GlSceneRenderer::Collect(World& world, const glm::mat4& view, const glm::ma
     for (glm::vec4& plane : planes) plane /= glm::length(glm::vec3(plane));
     for (const Ref<MeshRenderer>& ref : registry->MeshRenderers()) {
         MeshRenderer* renderer = ref.Get();
-        if (!renderer || !renderer->isVisible || !renderer->IsActiveAndEnabled()) continue;
+        if (!renderer || !renderer->IsVisible || !renderer->IsActiveAndEnabled()) continue;
         const GlSceneMesh* gpuMesh = meshes.Acquire(renderer->mesh, frame);
         if (!gpuMesh) continue;
         const Mesh& mesh = *renderer->mesh;
@@ -657,14 +657,14 @@ void GlSceneRenderer::Collect(World& world, const glm::mat4& view, const glm::ma
             GLuint texture = textures.Acquire(material->texture, frame);
             const bool isShiny = material->shininess > 0.0f;
             int variant = (texture ? TexturedVariant : 0) | (isShiny ? ShinyVariant : 0) |
-                          (gpuMesh->isFlat && !isShiny ? FlatVariant : 0);
+                          (gpuMesh->IsFlat && !isShiny ? FlatVariant : 0);
             DrawItem item{gpuMesh, material, texture ? texture : whiteTexture.Get(), variant, first,
                           static_cast<GLsizei>(count), isMirrored, depth, depth + radius, 0.0f, instance};
             (IsBlended(*material) ? blendedItems : opaqueItems).push_back(item);
             ++stats.meshesDrawn;
-            if (!isBackgroundHidden && parts == 1 && !IsBlended(*material) &&
+            if (!IsBackgroundHidden && parts == 1 && !IsBlended(*material) &&
                 CoversView(mesh, viewProjection * model, isMirrored))
-                isBackgroundHidden = true;
+                IsBackgroundHidden = true;
         }
     }
 }
@@ -688,7 +688,7 @@ void GlSceneRenderer::CollectParticles(World& world) {
 
 void GlSceneRenderer::SortItems() {
     std::sort(opaqueItems.begin(), opaqueItems.end(), [](const DrawItem& a, const DrawItem& b) {
-        if (a.isMirrored != b.isMirrored) return b.isMirrored;
+        if (a.IsMirrored != b.IsMirrored) return b.IsMirrored;
         if (a.variant != b.variant) return a.variant < b.variant;
         if (a.mesh != b.mesh) return std::less<const GlSceneMesh*>()(a.mesh, b.mesh);
         if (a.firstIndex != b.firstIndex) return a.firstIndex < b.firstIndex;
@@ -703,7 +703,7 @@ void GlSceneRenderer::SortItems() {
 
 bool GlSceneRenderer::IsSameCall(const DrawItem& a, const DrawItem& b) {
     return a.mesh == b.mesh && a.material == b.material && a.firstIndex == b.firstIndex &&
-           a.indexCount == b.indexCount && a.isMirrored == b.isMirrored;
+           a.indexCount == b.indexCount && a.IsMirrored == b.IsMirrored;
 }
 
 void GlSceneRenderer::OrderOpaqueCalls() {
@@ -808,10 +808,10 @@ void GlSceneRenderer::DrawOpaque() {
             boundMaterial = head.material;
             boundTexture = head.texture;
         }
-        if (head.isMirrored != isFrontClockwise) {
+        if (head.IsMirrored != isFrontClockwise) {
             // A mirroring transform turns the winding round.
-            glFrontFace(head.isMirrored ? GL_CW : GL_CCW);
-            isFrontClockwise = head.isMirrored;
+            glFrontFace(head.IsMirrored ? GL_CW : GL_CCW);
+            isFrontClockwise = head.IsMirrored;
         }
         PointInstances(start);
         glDrawElementsInstanced(GL_TRIANGLES, head.indexCount, GL_UNSIGNED_INT,
@@ -837,7 +837,7 @@ void GlSceneRenderer::DrawBlended() {
         const MeshProgram* program = UseMeshProgram(item.variant);
         if (!program) continue;
         BindMaterial(program->uniforms, *item.material, item.texture);
-        glFrontFace(item.isMirrored ? GL_CW : GL_CCW);
+        glFrontFace(item.IsMirrored ? GL_CW : GL_CCW);
         PointInstances(offset + i);
         glDrawElementsInstanced(GL_TRIANGLES, item.indexCount, GL_UNSIGNED_INT,
                                 reinterpret_cast<const void*>(static_cast<size_t>(item.firstIndex) *

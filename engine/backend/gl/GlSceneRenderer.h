@@ -61,7 +61,7 @@ public:
         int drawCalls = 0;
         int meshesDrawn = 0; // renderer parts in view, before batching
         int particles = 0;
-        bool isReused = false;
+        bool IsReused = false;
     };
     const Stats& LastFrameStats() const { return stats; }
     int CachedMeshCount() const { return meshes.Count(); }
@@ -88,7 +88,7 @@ private:
     struct MeshProgram {
         GlShader shader;
         MeshUniforms uniforms{};
-        bool isBroken = false;
+        bool IsBroken = false;
         std::uint64_t uniformsFrame = 0; // the frame whose light and camera it holds
     };
     // The light and camera every mesh program of a frame reads.
@@ -107,7 +107,7 @@ private:
         int variant;
         std::uint32_t firstIndex;
         GLsizei indexCount;
-        bool isMirrored;
+        bool IsMirrored;
         float depth; // along the view direction, for the blended pass
         float farDepth; // of the far side of the bounds
         float batchDepth; // the nearest far side of the instanced call the item goes out in
@@ -124,7 +124,7 @@ private:
         glm::vec4 background{0.0f};
         glm::vec3 eye{0.0f}, toLight{0.0f}, lightColor{0.0f}, ambient{0.0f};
         int width = 0, height = 0;
-        bool hasCamera = false;
+        bool HasCamera = false;
         std::uint64_t meshUploads = 0, textureUploads = 0;
         bool operator==(const FrameKey&) const = default;
     };
@@ -136,7 +136,7 @@ private:
         int variant;
         std::uint32_t firstIndex;
         GLsizei indexCount;
-        bool isMirrored;
+        bool IsMirrored;
         glm::vec4 color;
         glm::vec3 emission;
         float shininess;
@@ -175,7 +175,7 @@ private:
     void UploadInstances();
     void RestoreState();
 
-    bool isReady = false;
+    bool IsReady = false;
     GlShader particleShader;
     GlShader backgroundShader;
     GlSceneMeshCache meshes;
@@ -213,7 +213,7 @@ private:
     std::vector<Instance> lastInstances;
     GlKeptPicture keptPicture;
     // An opaque quad (a floor) fills the whole view this frame, so the background cannot show.
-    bool isBackgroundHidden = false;
+    bool IsBackgroundHidden = false;
     Stats keptStats;
 };
 

@@ -58,7 +58,7 @@ void GlShader::Release() {
 bool GlShader::Build(const std::string& name, const char* vertexSource, const char* fragmentSource,
                      std::string& error) {
     Release();
-    hasCompiledSinceRelease = true;
+    HasCompiledSinceRelease = true;
     ++buildCount;
     GLuint vertex = Compile(GL_VERTEX_SHADER, vertexSource, name, error);
     if (vertex == 0) return false;
@@ -88,8 +88,8 @@ bool GlShader::Build(const std::string& name, const char* vertexSource, const ch
 }
 
 void GlShader::ReleaseCompiler() {
-    if (!hasCompiledSinceRelease) return;
-    hasCompiledSinceRelease = false;
+    if (!HasCompiledSinceRelease) return;
+    HasCompiledSinceRelease = false;
     glReleaseShaderCompiler();
 }
 

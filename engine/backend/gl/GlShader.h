@@ -36,7 +36,7 @@ private:
     void Release();
 
     GLuint program = 0;
-    static inline bool hasCompiledSinceRelease = false;
+    static inline bool HasCompiledSinceRelease = false;
     static inline std::uint64_t buildCount = 0;
 };
 

@@ -124,7 +124,7 @@ GlUiRenderer::GlUiRenderer(Options options) : options(std::move(options)) {}
 GlUiRenderer::~GlUiRenderer() = default;
 
 bool GlUiRenderer::Initialize(std::string& error) {
-    if (isInitialized) return true;
+    if (IsInitialized) return true;
     if (!pictureShader.Build("interface pictures", VertexSource, PictureFragmentSource, error)) return false;
     if (!solidShader.Build("interface rectangles", VertexSource, SolidFragmentSource, error)) return false;
     if (!roundedSolidShader.Build("interface shapes", VertexSource, RoundedSolidFragmentSource, error)) return false;
@@ -164,12 +164,12 @@ bool GlUiRenderer::Initialize(std::string& error) {
         Log::Error("UI bold text is drawn in the regular face: " + fontError);
     }
 
-    isInitialized = true;
+    IsInitialized = true;
     return true;
 }
 
 void GlUiRenderer::WarmUp() {
-    if (!isInitialized) return;
+    if (!IsInitialized) return;
     // A quad with all four corners on one point: every program draws once, in the blending a
     // frame uses, through buffers of its own so the frame's uploads are left as they are.
     GlName warmArray = GlName::Make(GlName::Kind::VertexArray);
@@ -220,8 +220,8 @@ void GlUiRenderer::WarmUp() {
 }
 
 void GlUiRenderer::Draw(Engine::World& world, int drawableWidth, int drawableHeight) {
-    if (hasCollectedItems) {
-        hasCollectedItems = false;
+    if (HasCollectedItems) {
+        HasCollectedItems = false;
         DrawItems(collectedItems, drawableWidth, drawableHeight);
     } else {
         DrawItems(UiDrawList::Collect(world), drawableWidth, drawableHeight);
@@ -231,13 +231,13 @@ void GlUiRenderer::Draw(Engine::World& world, int drawableWidth, int drawableHei
 
 bool GlUiRenderer::CoversWholeFrame(Engine::World& world, int drawableWidth, int drawableHeight) {
     collectedItems = UiDrawList::Collect(world);
-    hasCollectedItems = true;
-    return isInitialized && drawableWidth > 0 && drawableHeight > 0 &&
+    HasCollectedItems = true;
+    return IsInitialized && drawableWidth > 0 && drawableHeight > 0 &&
            GlUiCover::LastCoveringItem(collectedItems, drawableWidth, drawableHeight) >= 0;
 }
 
 GlFont* GlUiRenderer::FontFor(const UiDrawItem& item) {
-    if (item.isBold && boldFont.IsLoaded()) return &boldFont;
+    if (item.IsBold && boldFont.IsLoaded()) return &boldFont;
     return font.IsLoaded() ? &font : nullptr;
 }
 
@@ -264,7 +264,7 @@ bool GlUiRenderer::IsSameList(const std::vector<UiDrawItem>& a, const std::vecto
         if (p.kind != q.kind || !sameRect(p.rect, q.rect) || p.color != q.color || p.sprite != q.sprite ||
             p.imageType != q.imageType || !sameRect(p.drawRect, q.drawRect) || !sameRect(p.uv, q.uv) ||
             p.border != q.border || p.cornerRadius != q.cornerRadius || p.runs != q.runs || p.fontSize != q.fontSize ||
-            p.alignment != q.alignment || p.isBold != q.isBold)
+            p.alignment != q.alignment || p.IsBold != q.IsBold)
             return false;
     }
     return true;
@@ -272,7 +272,7 @@ bool GlUiRenderer::IsSameList(const std::vector<UiDrawItem>& a, const std::vecto
 
 void GlUiRenderer::DrawItems(const std::vector<UiDrawItem>& items, int drawableWidth, int drawableHeight) {
     lastDrawCalls = 0;
-    if (!isInitialized || drawableWidth <= 0 || drawableHeight <= 0) return;
+    if (!IsInitialized || drawableWidth <= 0 || drawableHeight <= 0) return;
 
     // Nothing under an opaque panel over the whole screen shows, and the panel itself is a
     // clear: the same pixels as blending it over everything, without shading each one.
@@ -291,7 +291,7 @@ void GlUiRenderer::DrawItems(const std::vector<UiDrawItem>& items, int drawableW
     // building the batch changes the atlas, and the kept items hold their sprites.
     const bool isAtlasAsBuilt = font.AtlasGeneration() == batchAtlasGeneration &&
                                 boldFont.AtlasGeneration() == batchBoldAtlasGeneration;
-    if (!(hasBatch && isAtlasAsBuilt && first == batchFirst && IsSameList(items, batchItems))) {
+    if (!(HasBatch && isAtlasAsBuilt && first == batchFirst && IsSameList(items, batchItems))) {
         BuildBatch(items, first);
         if (font.IsAtlasFull() || boldFont.IsAtlasFull()) {
             // Sizes that came and went (a label pulsing in scale) filled an atlas: start it over
@@ -299,16 +299,16 @@ void GlUiRenderer::DrawItems(const std::vector<UiDrawItem>& items, int drawableW
             if (font.IsAtlasFull()) font.ResetAtlas();
             if (boldFont.IsAtlasFull()) boldFont.ResetAtlas();
             BuildBatch(items, first);
-            if ((font.IsAtlasFull() || boldFont.IsAtlasFull()) && !isAtlasOverflowReported) {
+            if ((font.IsAtlasFull() || boldFont.IsAtlasFull()) && !IsAtlasOverflowReported) {
                 Log::Error("UI text: the glyphs of one frame do not fit the font atlas; some letters are not drawn");
-                isAtlasOverflowReported = true;
+                IsAtlasOverflowReported = true;
             }
         }
         batchItems = items;
         batchFirst = first;
         batchAtlasGeneration = font.AtlasGeneration();
         batchBoldAtlasGeneration = boldFont.AtlasGeneration();
-        hasBatch = true;
+        HasBatch = true;
     }
     if (++framesSinceSweep >= SweepInterval) {
         framesSinceSweep = 0;

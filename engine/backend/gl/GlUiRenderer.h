@@ -63,7 +63,7 @@ private:
     // Whether two frames' items would make the same quads.
     // The items collected by CoversWholeFrame for this frame's Draw.
     std::vector<UiDrawItem> collectedItems;
-    bool hasCollectedItems = false;
+    bool HasCollectedItems = false;
     static bool IsSameList(const std::vector<UiDrawItem>& a, const std::vector<UiDrawItem>& b);
     // The face a label is drawn in and the texture unit its atlas is bound to.
     GlFont* FontFor(const UiDrawItem& item);
@@ -81,7 +81,7 @@ private:
     GlShader glyphShader;
     GlSpriteTextureCache textures{GL_CLAMP_TO_EDGE, "UI sprite"};
 
-    bool isInitialized = false;
+    bool IsInitialized = false;
     GlName vertexArray;
     GlName vertexBuffer;
     GlName indexBuffer;
@@ -105,9 +105,9 @@ private:
     size_t batchFirst = 0;
     std::uint64_t batchAtlasGeneration = 0;
     std::uint64_t batchBoldAtlasGeneration = 0;
-    bool hasBatch = false;
+    bool HasBatch = false;
     int framesSinceSweep = 0;
-    bool isAtlasOverflowReported = false;
+    bool IsAtlasOverflowReported = false;
 };
 
 } // namespace Engine::Backend

@@ -56,7 +56,7 @@ bool PngImage::Write(const std::string& path, std::string& error) const {
     // a size limit would pass for success; every write and the close are checked here.
     struct Sink {
         std::FILE* file;
-        bool isFailed;
+        bool IsFailed;
     } sink{std::fopen(path.c_str(), "wb"), false};
     if (!sink.file) {
         error = path + ": cannot be written (" + std::strerror(errno) + ")";
@@ -64,15 +64,15 @@ bool PngImage::Write(const std::string& path, std::string& error) const {
     }
     auto write = [](void* context, void* data, int size) {
         auto* to = static_cast<Sink*>(context);
-        if (!to->isFailed && std::fwrite(data, 1, static_cast<size_t>(size), to->file) != static_cast<size_t>(size))
-            to->isFailed = true;
+        if (!to->IsFailed && std::fwrite(data, 1, static_cast<size_t>(size), to->file) != static_cast<size_t>(size))
+            to->IsFailed = true;
     };
     const bool isEncoded = stbi_write_png_to_func(write, &sink, width, height, 4, pixels.data(), width * 4) != 0;
-    int failure = sink.isFailed ? errno : 0;
+    int failure = sink.IsFailed ? errno : 0;
     if (std::fclose(sink.file) != 0 && failure == 0) failure = errno;
-    if (!isEncoded || sink.isFailed || failure != 0) {
+    if (!isEncoded || sink.IsFailed || failure != 0) {
         const char* reason = failure ? std::strerror(failure)
-                             : sink.isFailed ? "a write was cut short"
+                             : sink.IsFailed ? "a write was cut short"
                                              : "the picture could not be encoded";
         error = path + ": cannot be written (" + reason + ")";
         return false;

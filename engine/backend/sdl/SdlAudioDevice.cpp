@@ -63,7 +63,7 @@ VoiceId SdlAudioDevice::StartVoice(const VoiceParams& params) {
     // One line per clip, the first time it sounds: a session's log tells which sounds were
     // really mixed, without anyone listening.
     if (id != 0 && voicedClips.insert(params.clip->name).second)
-        Log::Info("audio: first voice of " + params.clip->name + (params.isLooping ? ", looping" : ""));
+        Log::Info("audio: first voice of " + params.clip->name + (params.IsLooping ? ", looping" : ""));
     return id;
 }
 void SdlAudioDevice::StopVoice(VoiceId id) {

@@ -46,18 +46,18 @@ bool SdlEventPump::Handle(const SDL_Event& event) {
         input.FeedPointerMove(WindowToPixel(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
         return true;
     case SDL_FINGERDOWN:
-        if (hasActiveFinger) return true;
-        hasActiveFinger = true;
+        if (HasActiveFinger) return true;
+        HasActiveFinger = true;
         activeFinger = event.tfinger.fingerId;
         input.FeedPointerDown(TouchToPixel(event.tfinger.x, event.tfinger.y));
         return true;
     case SDL_FINGERMOTION:
-        if (hasActiveFinger && event.tfinger.fingerId == activeFinger)
+        if (HasActiveFinger && event.tfinger.fingerId == activeFinger)
             input.FeedPointerMove(TouchToPixel(event.tfinger.x, event.tfinger.y));
         return true;
     case SDL_FINGERUP:
-        if (!hasActiveFinger || event.tfinger.fingerId != activeFinger) return true;
-        hasActiveFinger = false;
+        if (!HasActiveFinger || event.tfinger.fingerId != activeFinger) return true;
+        HasActiveFinger = false;
         input.FeedPointerUp(TouchToPixel(event.tfinger.x, event.tfinger.y));
         return true;
     case SDL_KEYDOWN:

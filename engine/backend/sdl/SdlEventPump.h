@@ -40,7 +40,7 @@ private:
     glm::ivec2 windowSize{1, 1};
     glm::ivec2 drawableSize{1, 1};
     // The touch that acts as the pointer: the first one down, until it lifts.
-    bool hasActiveFinger = false;
+    bool HasActiveFinger = false;
     SDL_FingerID activeFinger = 0;
 };
 

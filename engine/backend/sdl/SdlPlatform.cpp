@@ -35,8 +35,8 @@ SdlPlatform::SdlPlatform(World& world) : world(world), pump(world) {}
 SdlPlatform::~SdlPlatform() {
     Shutdown();
     window.Close();
-    if (isControllerStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    if (isVideoStarted) SDL_Quit();
+    if (IsControllerStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    if (IsVideoStarted) SDL_Quit();
 }
 
 std::string SdlPlatform::DefaultPrefsPath() {
@@ -66,7 +66,7 @@ bool SdlPlatform::Open(const Options& options, std::string& error) {
                 "); run it on a desktop session, or under xvfb-run for a virtual one";
         return false;
     }
-    isVideoStarted = true;
+    IsVideoStarted = true;
     // With no screen at all SDL falls back to its off-screen driver; that is only wanted when
     // asked for by name (SDL_VIDEODRIVER), not as a silent stand-in for a missing display.
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
@@ -76,12 +76,12 @@ bool SdlPlatform::Open(const Options& options, std::string& error) {
                 "xvfb-run for a virtual one)";
         return false;
     }
-    if (!window.Open(options.title, options.width, options.height, options.isVsync, options.samples, error)) return false;
+    if (!window.Open(options.title, options.width, options.height, options.IsVsync, options.samples, error)) return false;
     Log::Info("window: " + std::to_string(window.DrawableSize().x) + "x" + std::to_string(window.DrawableSize().y) +
               " pixels, " + window.GlVersion() + (window.IsVsync() ? ", vsync" : ", no vsync"));
     UpdateSizes();
     InstallStore(options);
-    isControllerStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    IsControllerStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     return true;
 }
 
@@ -98,8 +98,8 @@ void SdlPlatform::InstallStore(const Options& options) {
 }
 
 void SdlPlatform::InstallAudio() {
-    if (isAudioTried) return;
-    isAudioTried = true;
+    if (IsAudioTried) return;
+    IsAudioTried = true;
     openingAudio = std::async(std::launch::async, [] {
         OpenedAudio opened;
         opened.device = SdlAudioDevice::Open(opened.error);
@@ -173,8 +173,8 @@ void SdlPlatform::OnControllerRemoved(SDL_JoystickID instance) {
 }
 
 void SdlPlatform::Shutdown() {
-    if (isShutDown || !isVideoStarted) return;
-    isShutDown = true;
+    if (IsShutDown || !IsVideoStarted) return;
+    IsShutDown = true;
     if (!world.IsQuitRequested()) world.Quit();
     world.Service<StoreService>().Store().Flush();
     // The sound device and the controller are SDL's; they go before SDL does.

@@ -26,7 +26,7 @@ public:
         std::string title = "Sortwell";
         int width = 540;
         int height = 960;
-        bool isVsync = true;
+        bool IsVsync = true;
         // Multisampling smooths edges, but on a software rasteriser it multiplies the cost of
         // every pixel (about three times the frame time at 540x960), so it is off by default.
         int samples = 0;
@@ -77,10 +77,10 @@ private:
     World& world;
     SdlWindow window;
     SdlEventPump pump;
-    bool isVideoStarted = false;
-    bool isControllerStarted = false;
-    bool isShutDown = false;
-    bool isAudioTried = false;
+    bool IsVideoStarted = false;
+    bool IsControllerStarted = false;
+    bool IsShutDown = false;
+    bool IsAudioTried = false;
     struct OpenedAudio {
         std::unique_ptr<SdlAudioDevice> device;
         std::string error;

@@ -43,8 +43,8 @@ bool SdlWindow::Open(const std::string& title, int width, int height, bool wantV
     SDL_GL_MakeCurrent(window, context);
     const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     glVersion = version ? version : "unknown";
-    isVsync = false;
-    if (wantVsync) isVsync = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+    _isVsync = false;
+    if (wantVsync) _isVsync = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
     else SDL_GL_SetSwapInterval(0);
     return true;
 }

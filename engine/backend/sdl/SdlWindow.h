@@ -23,7 +23,7 @@ public:
     glm::ivec2 WindowSize() const;
     // The size of the framebuffer in pixels: what drawing, the pointer and the screen size use.
     glm::ivec2 DrawableSize() const;
-    bool IsVsync() const { return isVsync; }
+    bool IsVsync() const { return _isVsync; }
     // The GL version line, for the start-up log.
     const std::string& GlVersion() const { return glVersion; }
     void Swap();
@@ -34,7 +34,7 @@ private:
 
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    bool isVsync = false;
+    bool _isVsync = false;
     std::string glVersion;
 };
 

@@ -109,7 +109,7 @@ VoiceId WebAudioDevice::StartVoice(const VoiceParams& params) {
     const VoiceId id = mixer.Start(params);
     // One line per clip, the first time it sounds, as on the desktop.
     if (id != 0 && voicedClips.insert(params.clip->name).second)
-        Log::Info("audio: first voice of " + params.clip->name + (params.isLooping ? ", looping" : ""));
+        Log::Info("audio: first voice of " + params.clip->name + (params.IsLooping ? ", looping" : ""));
     return id;
 }
 void WebAudioDevice::StopVoice(VoiceId id) { mixer.Stop(id); }

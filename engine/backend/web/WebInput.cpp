@@ -25,11 +25,11 @@ void WebInput::Attach(const std::string& canvasSelector) {
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebInput::OnMouse);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebInput::OnMouse);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &WebInput::OnKey);
-    isAttached = true;
+    IsAttached = true;
 }
 
 void WebInput::Detach() {
-    if (!isAttached) return;
+    if (!IsAttached) return;
     const char* target = canvas.c_str();
     emscripten_set_touchstart_callback(target, nullptr, EM_TRUE, nullptr);
     emscripten_set_touchmove_callback(target, nullptr, EM_TRUE, nullptr);
@@ -39,7 +39,7 @@ void WebInput::Detach() {
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
-    isAttached = false;
+    IsAttached = false;
 }
 
 void WebInput::SetSizes(glm::vec2 newCssSize, glm::ivec2 newDrawableSize) {
@@ -60,15 +60,15 @@ EM_BOOL WebInput::OnTouch(int type, const EmscriptenTouchEvent* event, void* use
         if (!touch.isChanged) continue;
         const glm::vec2 pixel = self.ToPixel(touch.targetX, touch.targetY);
         if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
-            if (self.hasActiveFinger) continue;
-            self.hasActiveFinger = true;
+            if (self.HasActiveFinger) continue;
+            self.HasActiveFinger = true;
             self.activeFinger = touch.identifier;
             input.FeedPointerDown(pixel);
-        } else if (self.hasActiveFinger && touch.identifier == self.activeFinger) {
+        } else if (self.HasActiveFinger && touch.identifier == self.activeFinger) {
             if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
                 input.FeedPointerMove(pixel);
             } else {
-                self.hasActiveFinger = false;
+                self.HasActiveFinger = false;
                 input.FeedPointerUp(pixel);
             }
         }
@@ -84,17 +84,17 @@ EM_BOOL WebInput::OnMouse(int type, const EmscriptenMouseEvent* event, void* use
     const glm::vec2 pixel = self.ToPixel(event->targetX, event->targetY);
     switch (type) {
     case EMSCRIPTEN_EVENT_MOUSEDOWN:
-        if (event->button != 0 || self.hasActiveFinger) return EM_FALSE;
-        self.isMouseDown = true;
+        if (event->button != 0 || self.HasActiveFinger) return EM_FALSE;
+        self.IsMouseDown = true;
         input.FeedPointerDown(pixel);
         return EM_TRUE;
     case EMSCRIPTEN_EVENT_MOUSEMOVE:
-        if (self.hasActiveFinger) return EM_FALSE;
+        if (self.HasActiveFinger) return EM_FALSE;
         input.FeedPointerMove(pixel);
         return EM_FALSE;
     case EMSCRIPTEN_EVENT_MOUSEUP:
-        if (event->button != 0 || !self.isMouseDown) return EM_FALSE;
-        self.isMouseDown = false;
+        if (event->button != 0 || !self.IsMouseDown) return EM_FALSE;
+        self.IsMouseDown = false;
         input.FeedPointerUp(pixel);
         return EM_TRUE;
     default: return EM_FALSE;

@@ -43,10 +43,10 @@ private:
     std::string canvas;
     glm::vec2 cssSize{1.0f};
     glm::ivec2 drawableSize{1};
-    bool hasActiveFinger = false;
+    bool HasActiveFinger = false;
     long activeFinger = 0;
-    bool isMouseDown = false;
-    bool isAttached = false;
+    bool IsMouseDown = false;
+    bool IsAttached = false;
 };
 
 } // namespace Engine::Backend

@@ -79,7 +79,7 @@ bool WebPlatform::Open(const Options& newOptions, std::string& error) {
     emscripten_set_visibilitychange_callback(this, EM_FALSE, &WebPlatform::OnVisibility);
     UpdateSizes();
     EmscriptenVisibilityChangeEvent visibility;
-    if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS) isHidden = visibility.hidden;
+    if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS) _isHidden = visibility.hidden;
 
     world.Service<StoreService>().SetStore(std::make_unique<WebStore>(options.storeItem));
     auto haptics = std::make_unique<WebHaptics>();
@@ -95,13 +95,13 @@ bool WebPlatform::Open(const Options& newOptions, std::string& error) {
 }
 
 void WebPlatform::InstallAudio() {
-    if (isAudioTried) return;
-    isAudioTried = true;
+    if (IsAudioTried) return;
+    IsAudioTried = true;
     std::string error;
     if (auto device = WebAudioDevice::Open(error)) {
         Log::Info("audio: " + std::to_string(device->OutputRate()) + " Hz, 2 channels through Web Audio");
         audio = device.get();
-        if (isHidden || _isContextLost) audio->SetPaused(true);
+        if (_isHidden || _isContextLost) audio->SetPaused(true);
         world.Service<AudioSystem>().SetDevice(std::move(device));
         return;
     }
@@ -121,7 +121,7 @@ void WebPlatform::SetContextHandlers(std::function<void()> lost, std::function<v
 
 EM_BOOL WebPlatform::OnAnimationFrame(double time, void* userData) {
     auto& self = *static_cast<WebPlatform*>(userData);
-    if (self.isHidden || self._isContextLost) {
+    if (self._isHidden || self._isContextLost) {
         // Some browsers still send a frame or two after hiding; they do not count. Nor do the
         // frames without a context to draw in.
         self.previousTime = -1.0;
@@ -152,8 +152,8 @@ void WebPlatform::UpdateSizes() {
 }
 
 void WebPlatform::SetHidden(bool hidden) {
-    if (hidden == isHidden) return;
-    isHidden = hidden;
+    if (hidden == _isHidden) return;
+    _isHidden = hidden;
     if (hidden) {
         ++hiddenCount;
         // A phone may end a hidden page's process without another word.
@@ -164,7 +164,7 @@ void WebPlatform::SetHidden(bool hidden) {
 
 void WebPlatform::UpdatePause() {
     previousTime = -1.0;
-    if (audio) audio->SetPaused(isHidden || _isContextLost);
+    if (audio) audio->SetPaused(_isHidden || _isContextLost);
 }
 
 EM_BOOL WebPlatform::OnResize(int, const EmscriptenUiEvent*, void* userData) {

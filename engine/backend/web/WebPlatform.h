@@ -60,7 +60,7 @@ public:
 
     glm::ivec2 DrawableSize() const { return drawableSize; }
     double DevicePixelRatio() const { return pixelRatio; }
-    bool IsHidden() const { return isHidden; }
+    bool IsHidden() const { return _isHidden; }
     // How often the page has been hidden so far.
     int HiddenCount() const { return hiddenCount; }
     bool IsContextLost() const { return _isContextLost; }
@@ -90,11 +90,11 @@ private:
     glm::ivec2 drawableSize{0};
     double pixelRatio = 1.0;
     double previousTime = -1.0;
-    bool isHidden = false;
+    bool _isHidden = false;
     int hiddenCount = 0;
     bool _isContextLost = false;
     int contextRestores = 0;
-    bool isAudioTried = false;
+    bool IsAudioTried = false;
 };
 
 } // namespace Engine::Backend

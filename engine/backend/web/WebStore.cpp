@@ -137,17 +137,17 @@ void WebStore::Load() {
     values = Parse(TakeText(text), unreadable);
     if (!unreadable.empty())
         Log::Error("saved values: local storage item " + item + ": " + unreadable + "; that value reads as absent");
-    isStorageBacked = true;
+    IsStorageBacked = true;
 }
 
 bool WebStore::Save(const std::map<std::string, int>& next) {
-    if (!isStorageBacked) return false;
+    if (!IsStorageBacked) return false;
     char* problem = SortwellStorageWrite(item.c_str(), Format(next).c_str());
     if (!problem) return true;
     // Once in memory no call reaches the browser again, so this is said once.
     Log::Error("saved values: the browser's local storage refused a write (" + TakeText(problem) +
                "); progress is kept for this visit only");
-    isStorageBacked = false;
+    IsStorageBacked = false;
     return false;
 }
 

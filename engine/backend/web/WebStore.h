@@ -23,7 +23,7 @@ public:
     int GetInt(const std::string& key, int defaultValue = 0) const override;
     bool HasKey(const std::string& key) const override;
     void DeleteKey(const std::string& key) override;
-    bool CanSave() const override { return isStorageBacked; }
+    bool CanSave() const override { return IsStorageBacked; }
 
     // The item's text for a set of values, and back; keys are percent-encoded, one
     // "key<TAB>value" line each. Parse skips lines it cannot read and names them in `problem`.
@@ -40,7 +40,7 @@ private:
     bool Save(const std::map<std::string, int>& next);
 
     std::string item;
-    bool isStorageBacked = false;
+    bool IsStorageBacked = false;
     // Every value, read once at start, so reads never touch the browser and keep working after
     // a failure.
     std::map<std::string, int> values;

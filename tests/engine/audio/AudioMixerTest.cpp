@@ -101,7 +101,7 @@ TEST(AudioMixerTest, NothingToPlayGivesNoVoice) {
     VoiceParams late{Constant(0.1f, 100)};
     late.startSeconds = 0.5; // beyond the clip's 0.1 s
     EXPECT_EQ(mixer.Start(late), 0u);
-    late.isLooping = true;
+    late.IsLooping = true;
     EXPECT_NE(mixer.Start(late), 0u);
 }
 

@@ -176,7 +176,7 @@ TEST_F(AudioFixture, PlayAwakeStartsWhenTheSourceBecomesActive) {
     auto& music = holder.AddComponent<AudioSource>();
     music.clip = second;
     music.loop = true;
-    music.isPlayOnAwake = true;
+    music.IsPlayOnAwake = true;
     EXPECT_FALSE(music.IsPlaying());
     holder.SetActive(true);
     EXPECT_TRUE(music.IsPlaying());
@@ -194,7 +194,7 @@ TEST_F(AudioFixture, VolumeAndPitchReachPlayingVoicesOnTheNextUpdate) {
     ASSERT_EQ(recorder.started.size(), 2u);
     EXPECT_FLOAT_EQ(recorder.started[0].volume, 0.5f);
     EXPECT_FLOAT_EQ(recorder.started[1].volume, 0.25f);
-    EXPECT_FALSE(recorder.started[1].isLooping);
+    EXPECT_FALSE(recorder.started[1].IsLooping);
 
     world.Step(0.2f); // first update of the source
     source.pitch = 2;
@@ -254,7 +254,7 @@ TEST(NullAudioDevice, AnEmptyClipNeverPlays) {
     NullAudioDevice device(world.GetTime());
     VoiceParams params;
     params.clip = AudioClip::Silent("empty", 0);
-    params.isLooping = true;
+    params.IsLooping = true;
     VoiceId id = device.StartVoice(params);
     EXPECT_NE(id, 0u);
     EXPECT_FALSE(device.IsVoicePlaying(id));

@@ -95,7 +95,7 @@ protected:
         effect.gravity = glm::vec3(0.0f);
         effect.startSize = 1.0f;
         effect.lifetime = 100.0f;
-        effect.isFadingOut = false;
+        effect.IsFadingOut = false;
         effect.colors = {glm::vec4(1.0f, 0.0f, 1.0f, 1.0f)};
         world.RunFrames(1);
         effect.Play();
@@ -147,7 +147,7 @@ TEST_F(GlSceneRendererTest, DestroyedRendererIsNotDrawnAndItsMeshIsReleased) {
 
 TEST_F(GlSceneRendererTest, HiddenOrDisabledRenderersAreNotDrawn) {
     MeshRenderer& invisible = AddBox("Invisible", {-1.5f, 0.0f, 6.0f}, Glowing({1, 0, 0}));
-    invisible.isVisible = false;
+    invisible.IsVisible = false;
     MeshRenderer& disabled = AddBox("Disabled", {0.0f, 0.0f, 6.0f}, Glowing({1, 0, 0}));
     disabled.SetEnabled(false);
     MeshRenderer& inactive = AddBox("Inactive", {1.5f, 0.0f, 6.0f}, Glowing({1, 0, 0}));
@@ -249,13 +249,13 @@ TEST_F(GlSceneRendererTest, StillFrameIsPutBackFromTheKeptPictureUntilSomethingC
     // After a frame that changed: the next one alike is drawn and kept, the one after put back.
     auto settle = [&](const std::string& after) {
         drawOver();
-        EXPECT_FALSE(renderer.LastFrameStats().isReused) << after << ": the first frame alike is drawn and kept";
+        EXPECT_FALSE(renderer.LastFrameStats().IsReused) << after << ": the first frame alike is drawn and kept";
         drawOver();
-        EXPECT_TRUE(renderer.LastFrameStats().isReused) << after << ": the next is put back";
+        EXPECT_TRUE(renderer.LastFrameStats().IsReused) << after << ": the next is put back";
         ExpectBackground({2, 2}, after + ", corner of the kept picture");
     };
     drawOver();
-    EXPECT_FALSE(renderer.LastFrameStats().isReused) << "nothing kept yet";
+    EXPECT_FALSE(renderer.LastFrameStats().IsReused) << "nothing kept yet";
     settle("first frames");
     ExpectNear(ReadPixel(centre), {0, 1, 0, 1}, 0.02f, "box in the kept picture");
     EXPECT_EQ(renderer.LastFrameStats().meshesDrawn, 2) << "figures of the frame that drew it";
@@ -270,14 +270,14 @@ TEST_F(GlSceneRendererTest, StillFrameIsPutBackFromTheKeptPictureUntilSomethingC
         {"box nudged aside", [&] { box.GetGameObject().SetPosition({3.0f, 0.0f, 5.0f}); }, Sky},
         {"box back, other hidden", [&] {
              box.GetGameObject().SetPosition({0.0f, 0.0f, 5.0f});
-             other.isVisible = false;
+             other.IsVisible = false;
          }, {0, 0, 1, 1}},
         {"camera turned away", [&] { camera->GetGameObject().SetEulerAngles({0.0f, 90.0f, 0.0f}); }, Sky},
     };
     for (const Change& change : changes) {
         change.apply();
         drawOver();
-        EXPECT_FALSE(renderer.LastFrameStats().isReused) << change.what;
+        EXPECT_FALSE(renderer.LastFrameStats().IsReused) << change.what;
         ExpectNear(ReadPixel(centre), change.expected, 0.08f, change.what);
         settle(change.what);
         ExpectNear(ReadPixel(centre), change.expected, 0.08f, std::string(change.what) + ", kept");
@@ -302,7 +302,7 @@ TEST_F(GlSceneRendererTest, KeptPictureComesBackPixelForPixelWhereItIsPlainAndWh
         DrawFrame();
         if (frame == 1) drawn = readAll();
     }
-    ASSERT_TRUE(renderer.LastFrameStats().isReused);
+    ASSERT_TRUE(renderer.LastFrameStats().IsReused);
     EXPECT_TRUE(readAll() == drawn) << "the frame put back is the frame drawn";
     GLfloat clearColor[4] = {0, 0, 0, 0};
     glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColor);
@@ -314,7 +314,7 @@ TEST_F(GlSceneRendererTest, BackgroundIsLeftOutOnlyWhereAFloorHidesAllOfIt) {
         const char* what;
         glm::vec3 position;
         float yaw;
-        bool isHidden;
+        bool IsHidden;
         int drawCalls; // the wall's, if it is in view, and the background's, if it is drawn
     };
     const Case cases[] = {
@@ -330,7 +330,7 @@ TEST_F(GlSceneRendererTest, BackgroundIsLeftOutOnlyWhereAFloorHidesAllOfIt) {
         wall.GetGameObject().SetEulerAngles({0.0f, c.yaw, 0.0f});
         DrawFrame();
         EXPECT_EQ(renderer.LastFrameStats().drawCalls, c.drawCalls);
-        if (c.isHidden) {
+        if (c.IsHidden) {
             ExpectNear(ReadPixel({0, 0}), {0.3f, 0.6f, 0.1f, 1.0f}, 0.02f, "corner");
             ExpectNear(ReadPixel({Width - 1, Height - 1}), {0.3f, 0.6f, 0.1f, 1.0f}, 0.02f, "far corner");
         } else {
@@ -346,7 +346,7 @@ TEST_F(GlSceneRendererTest, FrameWithLiveParticlesIsAlwaysDrawn) {
     AddStillParticle({0.0f, 0.0f, 5.0f});
     for (int i = 0; i < 4; ++i) {
         DrawFrame();
-        EXPECT_FALSE(renderer.LastFrameStats().isReused) << "frame " << i;
+        EXPECT_FALSE(renderer.LastFrameStats().IsReused) << "frame " << i;
     }
     ExpectNear(ReadPixel(PixelOf({0, 0, 5})), {1, 0, 1, 1}, 0.03f, "particle");
 }

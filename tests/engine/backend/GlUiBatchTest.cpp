@@ -204,9 +204,9 @@ TEST(GlUiBatch, DrawListCarriesScaledCornersAndBoldLabels) {
     caption.AddComponent<RectTransform>().Stretch();
     Text& text = caption.AddComponent<Text>();
     text.text = "Next";
-    text.isBold = true;
+    text.IsBold = true;
     std::vector<UiDrawItem> items = UiDrawList::Collect(world);
     ASSERT_EQ(items.size(), 2u);
     EXPECT_FLOAT_EQ(items[0].cornerRadius, 12.0f); // like a nine-slice border: scaled with the canvas
-    EXPECT_TRUE(items[1].isBold);
+    EXPECT_TRUE(items[1].IsBold);
 }

@@ -332,7 +332,7 @@ TEST_F(GlUiRendererTest, BoldLabelsUseTheBoldFaceOrFallBackToTheRegularOne) {
     };
     DrawFrame();
     int regular = ink();
-    label.isBold = true;
+    label.IsBold = true;
     DrawFrame();
     ASSERT_TRUE(Renderer().HasBoldFont());
     EXPECT_GT(ink(), regular * 11 / 10); // heavier strokes

@@ -39,7 +39,7 @@ public:
             problem = std::string("SDL video: ") + SDL_GetError();
             return;
         }
-        hasVideo = true;
+        HasVideo = true;
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -68,7 +68,7 @@ public:
             problem = "offscreen target incomplete";
             return;
         }
-        isReady = true;
+        _isReady = true;
     }
     ~OffscreenGlContext() {
         if (context) {
@@ -78,12 +78,12 @@ public:
             SDL_GL_DeleteContext(context);
         }
         if (window) SDL_DestroyWindow(window);
-        if (hasVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (HasVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
     OffscreenGlContext(const OffscreenGlContext&) = delete;
     OffscreenGlContext& operator=(const OffscreenGlContext&) = delete;
 
-    bool IsReady() const { return isReady; }
+    bool IsReady() const { return _isReady; }
     const std::string& Problem() const { return problem; }
     // Another suite may have made its own context current meanwhile.
     void MakeCurrent() const {
@@ -96,8 +96,8 @@ private:
     SDL_GLContext context = nullptr;
     GLuint framebuffer = 0;
     GLuint renderbuffers[2] = {0, 0};
-    bool hasVideo = false;
-    bool isReady = false;
+    bool HasVideo = false;
+    bool _isReady = false;
     std::string problem;
 };
 

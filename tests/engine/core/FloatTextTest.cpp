@@ -32,7 +32,7 @@ TEST(FloatTextTest, ShortestScientificDigitsReadBackAsTheSameFloat) {
 TEST(FloatTextTest, ParseTakesTheWholeTextAsFromCharsWould) {
     struct Case {
         const char* text;
-        bool isNumber;
+        bool IsNumber;
         double value;
     };
     const Case cases[] = {
@@ -43,8 +43,8 @@ TEST(FloatTextTest, ParseTakesTheWholeTextAsFromCharsWould) {
     };
     for (const Case& c : cases) {
         double out = -99.0;
-        EXPECT_EQ(FloatText::Parse(c.text, out), c.isNumber) << '"' << c.text << '"';
-        EXPECT_EQ(out, c.isNumber ? c.value : -99.0) << '"' << c.text << '"';
+        EXPECT_EQ(FloatText::Parse(c.text, out), c.IsNumber) << '"' << c.text << '"';
+        EXPECT_EQ(out, c.IsNumber ? c.value : -99.0) << '"' << c.text << '"';
     }
 }
 

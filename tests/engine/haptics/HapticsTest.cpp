@@ -18,11 +18,11 @@ namespace {
 class ThrottlingHaptics : public HapticsService {
 public:
     void Request(HapticKind kind, bool force = false) override {
-        if (!force && hasPlayed) return;
-        hasPlayed = true;
+        if (!force && HasPlayed) return;
+        HasPlayed = true;
         played.push_back(kind);
     }
-    bool hasPlayed = false;
+    bool HasPlayed = false;
     std::vector<HapticKind> played;
 };
 
@@ -39,9 +39,9 @@ TEST(Haptics, EveryRequestReachesTheRecordingServiceAndTheTrace) {
     auto& recorded = static_cast<NullHaptics&>(haptics.Service()).Requests();
     ASSERT_EQ(recorded.size(), 3u);
     EXPECT_EQ(recorded[1].kind, HapticKind::LightImpact);
-    EXPECT_FALSE(recorded[1].isForced);
+    EXPECT_FALSE(recorded[1].IsForced);
     EXPECT_EQ(recorded[2].kind, HapticKind::Failure);
-    EXPECT_TRUE(recorded[2].isForced);
+    EXPECT_TRUE(recorded[2].IsForced);
     EXPECT_EQ(traced, (std::vector<HapticKind>{HapticKind::LightImpact, HapticKind::LightImpact, HapticKind::Failure}));
 }
 

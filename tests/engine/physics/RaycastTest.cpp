@@ -43,7 +43,7 @@ TEST(Raycast, ScreenRayHitsTheNearestTargetAndSkipsTheRest) {
     MakeBox(world, "near", {0, 0, 10});
     MakeBox(world, "aside", {3, 0, 6});
     MakeBox(world, "behind", {0, 0, -5});
-    MakeBox(world, "notTarget", {0, 0, 5}).isRaycastTarget = false;
+    MakeBox(world, "notTarget", {0, 0, 5}).IsRaycastTarget = false;
     BoxCollider& inactive = MakeBox(world, "inactive", {0, 0, 4});
     inactive.GetGameObject().SetActive(false);
     BoxCollider& disabled = MakeBox(world, "disabled", {0, 0, 3});
@@ -57,9 +57,9 @@ TEST(Raycast, ScreenRayHitsTheNearestTargetAndSkipsTheRest) {
 
     // A trigger that is a raycast target stops rays like any collider.
     BoxCollider& volume = MakeBox(world, "volume", {0, 0, 7});
-    volume.isTrigger = true;
+    volume.IsTrigger = true;
     EXPECT_EQ(HitName(physics.RaycastFromPixel(centre)), "volume");
-    volume.isRaycastTarget = false;
+    volume.IsRaycastTarget = false;
     EXPECT_EQ(HitName(physics.RaycastFromPixel(centre)), "near");
 
     // Coming back into play, and leaving for good, take effect at once.

@@ -24,7 +24,7 @@ constexpr float Frame = 1.0f / 60.0f;
 BoxCollider& Watched(World& world, Lines& lines, const std::string& name, glm::vec3 position,
                      glm::vec3 size = glm::vec3(1.0f), bool isTrigger = false, GameObject* parent = nullptr) {
     BoxCollider& box = MakeBox(world, name, position, size, parent);
-    box.isTrigger = isTrigger;
+    box.IsTrigger = isTrigger;
     box.GetGameObject().AddComponent<ContactJournal>().lines = &lines;
     return box;
 }
@@ -53,7 +53,7 @@ TEST(Trigger, EnterStayAndLeaveAsABoxPassesThrough) {
     World world;
     Lines lines;
     BoxCollider& gate = Watched(world, lines, "gate", {0, 0, 0}, {2, 2, 2}, true);
-    gate.isRaycastTarget = false; // contacts do not depend on it
+    gate.IsRaycastTarget = false; // contacts do not depend on it
     Lines mutedLines;
     auto& muted = gate.GetGameObject().AddComponent<ContactJournal>();
     muted.lines = &mutedLines;
@@ -167,7 +167,7 @@ TEST(Trigger, OverlapFollowsTheTurnedBoxesNotTheirBounds) {
     struct Case {
         const char* name;
         glm::vec3 gateEuler, otherPosition, otherEuler, otherSize;
-        bool isContact;
+        bool IsContact;
         glm::vec3 sceneEuler{0.0f}; // turns both, keeping their poses relative to each other
     };
     const Case cases[] = {
@@ -196,7 +196,7 @@ TEST(Trigger, OverlapFollowsTheTurnedBoxesNotTheirBounds) {
         other.GetGameObject().SetLocalPosition(c.otherPosition);
         other.GetGameObject().SetLocalEulerAngles(c.otherEuler);
         world.Step(Frame);
-        EXPECT_EQ(world.Service<PhysicsWorld>().ContactCount(), c.isContact ? 1 : 0);
+        EXPECT_EQ(world.Service<PhysicsWorld>().ContactCount(), c.IsContact ? 1 : 0);
     }
 }
 

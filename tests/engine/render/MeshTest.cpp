@@ -20,7 +20,7 @@ struct MeshCase {
     glm::vec3 expectedMin;
     glm::vec3 expectedMax;
     // Closed and convex: every triangle faces away from the middle of the bounds.
-    bool isConvex;
+    bool IsConvex;
 };
 
 std::vector<MeshCase> Cases() {
@@ -76,7 +76,7 @@ TEST(Mesh, ProceduralShapesAreWellFormed) {
             if (glm::dot(face, (a + b + cc) / 3.0f - middle) <= 0) ++facingInwards;
         }
         EXPECT_EQ(facingWrong, 0) << "triangles wound against their normals";
-        if (c.isConvex) {
+        if (c.IsConvex) {
             EXPECT_EQ(facingInwards, 0) << "triangles facing into a convex shape";
         }
     }

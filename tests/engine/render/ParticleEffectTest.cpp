@@ -123,7 +123,7 @@ TEST_F(ParticleFixture, RateEmitsOverTheDurationAndLoopingRepeatsTheBurst) {
     effect.emissionRate = 0;
     effect.burstCount = 3;
     effect.duration = 0.25f;
-    effect.isLooping = true;
+    effect.IsLooping = true;
     effect.Play();
     world.RunFor(1.0); // bursts at 0, 0.25, 0.5, 0.75 and 1.0 s
     EXPECT_EQ(effect.ParticleCount(), 15);
@@ -168,14 +168,14 @@ TEST_F(ParticleFixture, RunsOnGameTimeAndStopsWithItsObject) {
     effect.Play(); // on an inactive object: nothing
     EXPECT_FALSE(effect.IsPlaying());
 
-    effect.isPlayingOnEnable = true;
+    effect.IsPlayingOnEnable = true;
     object.SetActive(true);
     EXPECT_TRUE(effect.IsPlaying());
 }
 
 TEST_F(ParticleFixture, BadParametersAreReportedAndReplaced) {
     effect.lifetime = -1;
-    effect.isLooping = true;
+    effect.IsLooping = true;
     effect.duration = 0;
     LogCapture log;
     effect.Play();

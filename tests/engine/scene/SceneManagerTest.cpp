@@ -35,12 +35,12 @@ private:
 class Requester : public Component {
 public:
     std::string target;
-    bool isDone = false;
+    bool IsDone = false;
 
 protected:
     void Update() override {
-        if (isDone) return;
-        isDone = true;
+        if (IsDone) return;
+        IsDone = true;
         GetWorld().Service<SceneManager>().LoadScene(target);
     }
 };
@@ -216,7 +216,7 @@ TEST_F(SceneFixture, HeldBackLoadWaitsAtNinetyPercentUntilActivationIsAllowed) {
     world.GetTime().SetTimeScale(0.0f); // loading runs on real time: a paused game still loads
 
     auto op = scenes.LoadSceneAsync("Game");
-    op->isActivationAllowed = false;
+    op->IsActivationAllowed = false;
     float last = op->Progress();
     float highest = 0;
     for (int i = 0; i < 150; ++i) { // 2.5 s
@@ -235,7 +235,7 @@ TEST_F(SceneFixture, HeldBackLoadWaitsAtNinetyPercentUntilActivationIsAllowed) {
     EXPECT_EQ(scenes.ActiveSceneName(), "Menu");
     EXPECT_EQ(gameBuilds, 0);
 
-    op->isActivationAllowed = true;
+    op->IsActivationAllowed = true;
     world.Step(Frame);
     EXPECT_TRUE(op->IsDone());
     EXPECT_FLOAT_EQ(op->Progress(), 1.0f);
@@ -260,7 +260,7 @@ TEST_F(SceneFixture, AllowedLoadActivatesInTheFrameItFinishesLoading) {
 TEST_F(SceneFixture, LatestRequestWins) {
     Load("Menu");
     auto held = scenes.LoadSceneAsync("Game");
-    held->isActivationAllowed = false;
+    held->IsActivationAllowed = false;
     world.RunFor(1.0);
 
     // A plain load replaces the held one; allowing the old one later does nothing.
@@ -268,7 +268,7 @@ TEST_F(SceneFixture, LatestRequestWins) {
     EXPECT_EQ(held->State(), SceneLoadState::Superseded);
     world.Step(Frame);
     EXPECT_EQ(menuBuilds, 2);
-    held->isActivationAllowed = true;
+    held->IsActivationAllowed = true;
     world.RunFor(1.0);
     EXPECT_EQ(gameBuilds, 0);
     EXPECT_FALSE(held->IsDone());

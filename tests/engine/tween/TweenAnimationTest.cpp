@@ -27,7 +27,7 @@ Template LidTemplate(bool isAutoPlay) {
         animation.duration = 0.3f;
         animation.delay = 0.1f;
         animation.ease = Ease::Linear;
-        animation.isAutoPlay = isAutoPlay;
+        animation.IsAutoPlay = isAutoPlay;
         return hinge;
     });
 }
@@ -67,7 +67,7 @@ TEST(TweenAnimation, PlayingAgainRestartsFromTheCurrentValue) {
     animation.endValue = {0, 1, 0};
     animation.duration = 0.2f;
     animation.ease = Ease::Linear;
-    animation.isRelative = true;
+    animation.IsRelative = true;
     animation.Play();
     world.RunFrames(6);
     EXPECT_NEAR(badge.LocalPosition().y, 0.5f, 1e-4f);

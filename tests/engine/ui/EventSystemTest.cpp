@@ -73,7 +73,7 @@ TEST(EventSystem, RaycastHonoursGroupsActivityAndTargetFlags) {
     struct Case {
         const char* label;
         void (*setUp)(GameObject& panel, Image& image);
-        bool isHit;
+        bool IsHit;
     };
     const Case cases[] = {
         {"plain", [](GameObject&, Image&) {}, true},
@@ -92,7 +92,7 @@ TEST(EventSystem, RaycastHonoursGroupsActivityAndTargetFlags) {
          [](GameObject& panel, Image&) { panel.AddComponent<CanvasGroup>().interactable = false; }, true},
         {"inactive parent", [](GameObject& panel, Image&) { panel.SetActive(false); }, false},
         {"disabled graphic", [](GameObject&, Image& image) { image.SetEnabled(false); }, false},
-        {"not a pointer target", [](GameObject&, Image& image) { image.isPointerTarget = false; }, false},
+        {"not a pointer target", [](GameObject&, Image& image) { image.IsPointerTarget = false; }, false},
         {"scaled to zero", [](GameObject&, Image& image) { image.GetGameObject().SetLocalScale({0, 0, 1}); }, false},
         {"moved away", [](GameObject&, Image& image) { image.GetRectTransform()->anchoredPosition = {300, 0}; },
          false},
@@ -104,7 +104,7 @@ TEST(EventSystem, RaycastHonoursGroupsActivityAndTargetFlags) {
         GameObject& panel = world.CreateObject("Panel", &canvas.GetGameObject());
         Image& image = UiTest::MakeImage(world, panel, "Target", {200, 200});
         c.setUp(panel, image);
-        EXPECT_EQ(world.Service<EventSystem>().IsPointerOverUI(Centre), c.isHit);
+        EXPECT_EQ(world.Service<EventSystem>().IsPointerOverUI(Centre), c.IsHit);
     }
 }
 

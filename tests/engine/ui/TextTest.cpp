@@ -62,7 +62,7 @@ TEST(Text, LabelColourAlphaFadesTaggedRunsAndPlainModeShowsTags) {
     EXPECT_EQ(label.Runs(),
               (std::vector<TextRun>{{"3", {1, 0, 0, 0.5f}}, {" coins", {0.2f, 0.2f, 0.2f, 0.5f}}}));
 
-    label.isRichText = false;
+    label.IsRichText = false;
     EXPECT_EQ(label.Runs(), (std::vector<TextRun>{{label.text, label.color}}));
     EXPECT_EQ(label.PlainText(), label.text);
 }

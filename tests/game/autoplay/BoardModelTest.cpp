@@ -146,7 +146,7 @@ TEST(BoardModel, RoutesAPressLikeTheBoard) {
     {
         BoardModel board;
         board.belts = {Belt({R, R, R})};
-        board.belts[0].cups[1].isStale = true;
+        board.belts[0].cups[1].IsStale = true;
         board.lines = {Line(0, {Tray(R, 3)})};
         cases.push_back({"a follower left behind is stepped over; the cup behind it can never leave", board, 0,
                          Outcome::Jammed, {2}, {1}, {}, 1});
@@ -174,9 +174,9 @@ TEST(BoardModel, LeftBehindFollowersAreSteppedOverLaterButTheFrontCupIsSent) {
     ASSERT_EQ(board.Press(0), Outcome::Partial);
     // Three went to the first tray; the other three stay, counted as still on their way.
     ASSERT_EQ(board.belts[0].cups.size(), 4u);
-    EXPECT_TRUE(board.belts[0].cups[0].isStale);
-    EXPECT_TRUE(board.belts[0].cups[2].isStale);
-    EXPECT_FALSE(board.belts[0].cups[3].isStale);
+    EXPECT_TRUE(board.belts[0].cups[0].IsStale);
+    EXPECT_TRUE(board.belts[0].cups[2].IsStale);
+    EXPECT_FALSE(board.belts[0].cups[3].IsStale);
     // The front cup goes even though it was left behind; the others behind it are stepped over.
     EXPECT_EQ(board.GroupSize(0), 1);
 }

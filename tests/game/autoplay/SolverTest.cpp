@@ -76,7 +76,7 @@ TEST(Solver, WinsSmallBoards) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Solver::Result result = Solver::Solve(c.board);
-        ASSERT_TRUE(result.isSolved) << c.board.Describe();
+        ASSERT_TRUE(result.IsSolved) << c.board.Describe();
         ExpectWins(c.board, result.presses);
     }
 }
@@ -88,8 +88,8 @@ TEST(Solver, ProvesAnUnwinnableBoardLost) {
     board.lines = {Line(0, {{R, 3, 0}, {B, 3, 0}})};
     board.slots = {Slot(0, 2)};
     const Solver::Result result = Solver::Solve(board);
-    EXPECT_FALSE(result.isSolved);
-    EXPECT_TRUE(result.isExhausted);
+    EXPECT_FALSE(result.IsSolved);
+    EXPECT_TRUE(result.IsExhausted);
     EXPECT_TRUE(result.presses.empty());
 }
 
@@ -101,8 +101,8 @@ TEST(Solver, StopsAtTheNodeLimit) {
     board.lines = {Line(0, {{R, 8, 0}, {R, 2, 0}, {G, 8, 0}, {G, 2, 0}, {Y, 3, 0}})};
     board.slots = {Slot(0, 4), Slot(1, 4), Slot(2, 4)};
     const Solver::Result result = Solver::Solve(board, 50);
-    EXPECT_FALSE(result.isSolved);
-    EXPECT_FALSE(result.isExhausted);
+    EXPECT_FALSE(result.IsSolved);
+    EXPECT_FALSE(result.IsExhausted);
     EXPECT_LE(result.nodes, 50u);
 }
 

@@ -286,8 +286,8 @@ public:  // cases in tables of tests reach the board through the fixture
                     bodyBox.size = {0.8f, 0.2f, length};
                     GameObject& cover = w.CreateObject("Cover", &root);
                     auto& coverBox = cover.AddComponent<Engine::BoxCollider>();
-                    coverBox.isTrigger = true;
-                    coverBox.isRaycastTarget = false;
+                    coverBox.IsTrigger = true;
+                    coverBox.IsRaycastTarget = false;
                     coverBox.center = {0.0f, 2.15f, 0.5f * length - 0.4f};
                     coverBox.size = {0.6f, 3.7f, length - 0.2f};
                     cover.AddComponent<CheckTrigger>().conveyorBelt = belt;

@@ -254,9 +254,9 @@ TEST_F(ConveyorBeltTest, AnEmptiedBeltVanishesAndFreesTheBeltItCovered) {
     world.Step(Frame);
     ConveyorBelt& lower = BeltAt(0);
     ConveyorBelt& upper = BeltAt(1);
-    EXPECT_FALSE(lower.isActiveStart);
+    EXPECT_FALSE(lower.IsActiveStart);
     EXPECT_FALSE(lower._directionObj->IsActiveSelf());
-    EXPECT_TRUE(upper.isActiveStart);
+    EXPECT_TRUE(upper.IsActiveStart);
 
     PressArrow(lower);  // covered: refused
     EXPECT_FALSE(CupOn(0, 0).IsAnim);
@@ -273,7 +273,7 @@ TEST_F(ConveyorBeltTest, AnEmptiedBeltVanishesAndFreesTheBeltItCovered) {
         // The swell comes first; the shrink's ease-in back then winds up before it falls.
         if (Now() - sentAt <= 0.2 + 1e-6) largest = std::max(largest, upperObject.LocalScale().x);
         if (vanishedAt < 0 && !upperObject.IsActiveSelf()) vanishedAt = Now() - sentAt;
-        if (freedAt < 0 && lower.isActiveStart) freedAt = Now() - sentAt;
+        if (freedAt < 0 && lower.IsActiveStart) freedAt = Now() - sentAt;
     }
     EXPECT_NEAR(largest, 1.01f, 1e-3f);
     EXPECT_NEAR(vanishedAt, 0.5, 2 * Slack);
@@ -294,7 +294,7 @@ TEST_F(ConveyorBeltTest, TheOverlapWatchCountsOnlyBeltBodies) {
     GameObject& middle = *BeltAt(1).GetGameObject().FindChild("Body");
     GameObject& top = *BeltAt(2).GetGameObject().FindChild("Body");
     EXPECT_EQ(watch.collidingBelts.size(), 2u);
-    EXPECT_FALSE(lower.isActiveStart);
+    EXPECT_FALSE(lower.IsActiveStart);
 
     // One of the two leaves: it frees the belt, and the one that stays covers it again with
     // its stay notice of the same frame.
@@ -302,13 +302,13 @@ TEST_F(ConveyorBeltTest, TheOverlapWatchCountsOnlyBeltBodies) {
     world.Step(Frame);
     ASSERT_EQ(watch.collidingBelts.size(), 1u);
     EXPECT_EQ(watch.collidingBelts[0].Get(), &middle);
-    EXPECT_FALSE(lower.isActiveStart);
+    EXPECT_FALSE(lower.IsActiveStart);
 
     // The exit alone frees the belt, whatever is left in the set.
     watch.OnTriggerExit(*top.GetComponent<Engine::BoxCollider>());
-    EXPECT_TRUE(lower.isActiveStart);
+    EXPECT_TRUE(lower.IsActiveStart);
     watch.OnTriggerStay(*middle.GetComponent<Engine::BoxCollider>());
-    EXPECT_FALSE(lower.isActiveStart);
+    EXPECT_FALSE(lower.IsActiveStart);
     EXPECT_EQ(watch.collidingBelts.size(), 1u) << "a stay adds nothing twice";
 
     // Colliders of other tags are ignored.
@@ -318,20 +318,20 @@ TEST_F(ConveyorBeltTest, TheOverlapWatchCountsOnlyBeltBodies) {
     lower.UpdateActive(true);
     watch.OnTriggerEnter(visitor);
     watch.OnTriggerStay(visitor);
-    EXPECT_TRUE(lower.isActiveStart);
+    EXPECT_TRUE(lower.IsActiveStart);
     EXPECT_EQ(watch.collidingBelts.size(), 1u);
 
     // A covering belt switched off without a leave notice is swept out the next frame.
     BeltAt(1).GetGameObject().SetActive(false);
     world.Step(Frame);
     EXPECT_TRUE(watch.collidingBelts.empty());
-    EXPECT_TRUE(lower.isActiveStart);
+    EXPECT_TRUE(lower.IsActiveStart);
     EXPECT_TRUE(lower._directionObj->IsActiveSelf());
 
     // A belt without a direction marker only keeps the flag.
     lower._directionObj = nullptr;
     lower.UpdateActive(false);
-    EXPECT_FALSE(lower.isActiveStart);
+    EXPECT_FALSE(lower.IsActiveStart);
 }
 
 // The cups of one group leave one after another, each from the front, about 0.1 s apart.

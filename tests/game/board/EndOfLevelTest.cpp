@@ -93,7 +93,7 @@ struct MoveCase {
     const char* what;
     std::vector<ConveyorBeltData> belts;
     void (*before)(EndOfLevelTest&);
-    bool isLost;
+    bool IsLost;
 };
 
 class WatcherMoveTest : public EndOfLevelTest, public ::testing::WithParamInterface<MoveCase> {};
@@ -107,7 +107,7 @@ TEST_P(WatcherMoveTest, DecidesTheBoard) {
     StartBoard(std::vector<LevelData>{level});
     GetParam().before(*this);
     Run(4.0);
-    EXPECT_EQ(gameOvers.size(), GetParam().isLost ? 1u : 0u);
+    EXPECT_EQ(gameOvers.size(), GetParam().IsLost ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -35,7 +35,7 @@ struct WrapCase {
     int levels;
     int saved;
     int index;       // the level the board plays
-    bool isBuilt;
+    bool IsBuilt;
     int savedAfterWin;
 };
 
@@ -47,7 +47,7 @@ TEST_P(LevelWrapTest, TheSavedCounterSelectsTheLevel) {
     const WrapCase& c = GetParam();
     StartBoard(NumberedLevels(c.levels), c.saved);
     EXPECT_EQ(manager->currentLevelIndex, c.index);
-    EXPECT_EQ(BuiltLevel(), c.isBuilt ? c.index : -1);
+    EXPECT_EQ(BuiltLevel(), c.IsBuilt ? c.index : -1);
     EXPECT_EQ(SavedCounter(), c.saved) << "selecting does not rewrite the counter";
     UIManager::onLevelCompleteSet.Raise(c.saved % 2 == 0 ? 3 : 0);  // the star count plays no part
     EXPECT_EQ(SavedCounter(), c.savedAfterWin);
@@ -150,7 +150,7 @@ TEST_F(LevelFlowTest, NextAndRetryRebuildTheBoardAndLogTheirNames) {
     ASSERT_EQ(manager->waitingSlotList.size(), slots.size());
     for (size_t i = 0; i < slots.size(); ++i) {
         EXPECT_EQ(manager->waitingSlotList[i].Get(), slots[i]);
-        EXPECT_TRUE(slots[i]->isActive);
+        EXPECT_TRUE(slots[i]->IsActive);
     }
 }
 
@@ -297,7 +297,7 @@ TEST_F(LevelFlowTest, DeleteAllClearsTheBoardAndTheWaitingCupsButKeepsTheSlots) 
     EXPECT_TRUE(manager->conveyorBelts.empty());
     EXPECT_TRUE(manager->listCupAnim.empty());
     EXPECT_TRUE(slots[0]->cups.empty());
-    EXPECT_FALSE(slots[0]->isActive) << "the slot's flag waits for the next level";
+    EXPECT_FALSE(slots[0]->IsActive) << "the slot's flag waits for the next level";
     world.Step(Frame);
     EXPECT_FALSE(waiting);
     EXPECT_EQ(conveyorBeltParent->ChildCount(), 0);

@@ -142,7 +142,7 @@ TEST_F(TrayTest, CupsFromAWaitingSlotAllSoundAtOnceAndTakeOffATenthApart) {
     Run(1.0);
     ASSERT_EQ(Raw(slots[0]->cups), reds);
     for (Cup* cup : reds) ASSERT_EQ(cup->CurrentState, CupState::Slot);
-    EXPECT_FALSE(slots[0]->isActive);
+    EXPECT_FALSE(slots[0]->IsActive);
 
     ClearRecords();
     PressArrow(BeltAt(1));  // the green tray fills and leaves; the red one comes to the front
@@ -152,7 +152,7 @@ TEST_F(TrayTest, CupsFromAWaitingSlotAllSoundAtOnceAndTakeOffATenthApart) {
     ASSERT_EQ(flies.size(), 6u);  // three greens, then the three reds together
     for (size_t i = 3; i < 6; ++i) EXPECT_EQ(flies[i], assigned);
     EXPECT_TRUE(slots[0]->cups.empty());
-    EXPECT_TRUE(slots[0]->isActive) << "an emptied slot is marked free again";
+    EXPECT_TRUE(slots[0]->IsActive) << "an emptied slot is marked free again";
 
     for (size_t i = 0; i < 3; ++i) {
         ASSERT_TRUE(RunUntil([&] { return reds[i]->CurrentState == CupState::Tray; }, 1.0));

@@ -39,10 +39,10 @@ TEST_F(WaitingSlotTest, WhatASlotAccepts) {
     EXPECT_TRUE(slot.CanAcceptCups({&red, &green}));
 
     slot.CheckReset();
-    EXPECT_FALSE(slot.isActive) << "still holds cups";
+    EXPECT_FALSE(slot.IsActive) << "still holds cups";
     slot.cups.clear();
     slot.CheckReset();
-    EXPECT_TRUE(slot.isActive);
+    EXPECT_TRUE(slot.IsActive);
 }
 
 TEST_F(WaitingSlotTest, AGroupLargerThanTheSlotIsTakenFromTheFrontAndPlacedATenthApart) {
@@ -54,7 +54,7 @@ TEST_F(WaitingSlotTest, AGroupLargerThanTheSlotIsTakenFromTheFrontAndPlacedATent
     slot.AddCups(group, [](CupList*) { ADD_FAILURE() << "the slot never reports"; });
     const double offered = Now();
     EXPECT_EQ(Raw(group), (std::vector<Cup*>{five[3], five[4]}));
-    EXPECT_FALSE(slot.isActive);
+    EXPECT_FALSE(slot.IsActive);
     EXPECT_TRUE(slot.cups.empty()) << "placed one by one, later";
     for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(five[i]->IsAnim);
     EXPECT_FALSE(five[3]->IsAnim);

@@ -77,7 +77,7 @@ TEST_F(CursorControllerTest, BuildsAHiddenPointerOnTheCanvasThatNeverTakesThePoi
     const auto* image = cursor.GetComponent<Engine::Image>();
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->sprite, picture);
-    EXPECT_FALSE(image->isPointerTarget);
+    EXPECT_FALSE(image->IsPointerTarget);
     ASSERT_TRUE(c._canvasGroup);
     EXPECT_EQ(c._canvasGroup.Get(), cursor.GetComponent<Engine::CanvasGroup>());
     EXPECT_EQ(Alpha(), 0.0f);
@@ -139,7 +139,7 @@ TEST_F(CursorControllerTest, KeyCShowsThePointerAndASecondPressHidesIt) {
 TEST_F(CursorControllerTest, APressPulsesOnceAndAPressDuringThePulseStartsNoOther) {
     Build();
     Click({200.0f, 300.0f});
-    EXPECT_TRUE(controller->isClicked);
+    EXPECT_TRUE(controller->IsClicked);
     world.RunFor(0.05f);
     EXPECT_NE(Cursor().LocalScale(), glm::vec3(1.0f)) << "the pulse squeezes the picture";
 
@@ -147,14 +147,14 @@ TEST_F(CursorControllerTest, APressPulsesOnceAndAPressDuringThePulseStartsNoOthe
     // first's end from a squeezed start, and leave the picture at the wrong size.
     Click({200.0f, 300.0f});
     world.RunFor(0.2f - 0.05f - 2 * Frame + 0.02f);
-    EXPECT_FALSE(controller->isClicked);
+    EXPECT_FALSE(controller->IsClicked);
     EXPECT_EQ(Cursor().LocalScale(), glm::vec3(1.0f));
 
     // Once it is over, the next press pulses again.
     Click({200.0f, 300.0f});
-    EXPECT_TRUE(controller->isClicked);
+    EXPECT_TRUE(controller->IsClicked);
     world.RunFor(0.25f);
-    EXPECT_FALSE(controller->isClicked);
+    EXPECT_FALSE(controller->IsClicked);
     EXPECT_EQ(Cursor().LocalScale(), glm::vec3(1.0f));
 }
 
@@ -172,7 +172,7 @@ TEST_F(CursorControllerTest, MissingPictureOrCanvasIsReportedAndNothingBreaks) {
     Input().FeedKeyDown(Engine::Key::C);
     Input().FeedPointerDown({10.0f, 10.0f});
     world.Step(Frame);
-    EXPECT_FALSE(lone.isClicked);
+    EXPECT_FALSE(lone.IsClicked);
 }
 
 } // namespace

@@ -66,7 +66,7 @@ TEST_F(DemoTest, StartLogsTheLevelAfterTheSavedCounter) {
         std::optional<int> saved;
         const char* line;
         int index;
-        bool isError;
+        bool IsError;
     };
     const Case cases[] = {
         {std::nullopt, "LoadLevel 1", 0, false},
@@ -88,7 +88,7 @@ TEST_F(DemoTest, StartLogsTheLevelAfterTheSavedCounter) {
         bool hasError = false;
         for (const auto& line : log.Lines())
             if (line.level == Engine::LogLevel::Error && line.text.find("\"LEVEL\"") != std::string::npos) hasError = true;
-        EXPECT_EQ(hasError, c.isError);
+        EXPECT_EQ(hasError, c.IsError);
     }
 }
 

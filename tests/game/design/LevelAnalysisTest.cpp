@@ -60,7 +60,7 @@ TEST(LevelAnalysis, RandomPlayOddsAreExactOnSmallBoards) {
     for (Case& c : cases) {
         SCOPED_TRACE(c.what);
         const LevelAnalysis::Report report = LevelAnalysis::Analyse(c.board);
-        ASSERT_TRUE(report.isExact);
+        ASSERT_TRUE(report.IsExact);
         EXPECT_DOUBLE_EQ(report.winRateAnyPress, c.anyPress);
         EXPECT_DOUBLE_EQ(report.winRatePlacingPress, c.placingPress);
         EXPECT_DOUBLE_EQ(report.lostBoardShare, c.lostShare);
@@ -76,7 +76,7 @@ TEST(LevelAnalysis, CountsLostBoardsAndFallsBackToSampledGames) {
     hopeless.lines = {Line(0, {{R, 1, 0}, {G, 2, 0}})};
     hopeless.slots = {Slot(0, 1)};
     const LevelAnalysis::Report lost = LevelAnalysis::Analyse(hopeless);
-    ASSERT_TRUE(lost.isExact);
+    ASSERT_TRUE(lost.IsExact);
     EXPECT_EQ(lost.reachableBoards, 1u);
     EXPECT_DOUBLE_EQ(lost.lostBoardShare, 1.0);
     EXPECT_DOUBLE_EQ(lost.winRatePlacingPress, 0.0);
@@ -87,8 +87,8 @@ TEST(LevelAnalysis, CountsLostBoardsAndFallsBackToSampledGames) {
     board.slots = {Slot(0, 4)};
     const LevelAnalysis::Report exact = LevelAnalysis::Analyse(board);
     const LevelAnalysis::Report sampled = LevelAnalysis::Analyse(board, 7, /*boardLimit=*/2);
-    ASSERT_TRUE(exact.isExact);
-    ASSERT_FALSE(sampled.isExact);
+    ASSERT_TRUE(exact.IsExact);
+    ASSERT_FALSE(sampled.IsExact);
     EXPECT_DOUBLE_EQ(exact.winRatePlacingPress, 1.0);
     EXPECT_DOUBLE_EQ(sampled.winRatePlacingPress, 1.0);
     EXPECT_EQ(sampled.minimumPresses, 8);

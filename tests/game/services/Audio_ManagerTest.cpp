@@ -165,7 +165,7 @@ TEST_F(AudioManagerTest, SavedMusicOffStopsAndMutesThenSwitchingOnSavesAndStarts
 TEST_F(AudioManagerTest, SavedStatesOnGetData) {
     struct Case {
         int sound, music;
-        bool soundMute, musicMute, isMusicPlaying;
+        bool soundMute, musicMute, IsMusicPlaying;
     };
     const Case cases[] = {{1, 1, false, false, true}, {0, 1, true, false, true}, {1, 0, false, true, false},
                           {2, 5, false, false, true}};
@@ -183,7 +183,7 @@ TEST_F(AudioManagerTest, SavedStatesOnGetData) {
         manager->GetData();
         EXPECT_EQ(manager->soundMute, c.soundMute);
         EXPECT_EQ(manager->musicMute, c.musicMute);
-        EXPECT_EQ(manager->sounds[0]->Source->IsPlaying(), c.isMusicPlaying);
+        EXPECT_EQ(manager->sounds[0]->Source->IsPlaying(), c.IsMusicPlaying);
     }
 }
 

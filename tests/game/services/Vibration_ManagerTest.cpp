@@ -29,7 +29,7 @@ protected:
     std::vector<HapticKind> Kinds() const {
         std::vector<HapticKind> kinds;
         for (const auto& r : haptics->Requests()) {
-            EXPECT_FALSE(r.isForced);
+            EXPECT_FALSE(r.IsForced);
             kinds.push_back(r.kind);
         }
         return kinds;

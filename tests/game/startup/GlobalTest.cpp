@@ -18,7 +18,7 @@ protected:
     void TearDown() override { Reset(); }
     static void Reset() {
         Global::instance = nullptr;
-        Global::isInitialized = false;
+        Global::IsInitialized = false;
     }
 
     // A holder with one child, as a scene would bring it.
@@ -46,7 +46,7 @@ TEST_F(GlobalTest, TheFirstHolderSurvivesSceneLoadsAndALaterOneRemovesItselfWith
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetGameObject().name, "First");
     EXPECT_TRUE(first->GetGameObject().IsPersistent());
-    EXPECT_TRUE(Global::isInitialized);
+    EXPECT_TRUE(Global::IsInitialized);
 
     for (int reload = 0; reload < 2; ++reload) {
         scenes.LoadScene("Game");

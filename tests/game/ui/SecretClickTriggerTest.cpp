@@ -71,7 +71,7 @@ TEST_F(SecretClickTriggerTest, ARunOfQuickTapsRevealsTheObjectAndEachFurtherRunL
 struct PauseCase {
     const char* name;
     std::vector<int> pauses; // steps before each tap
-    bool isRevealed;
+    bool IsRevealed;
     int countAfter;
 };
 
@@ -79,8 +79,8 @@ class SecretClickPauseTest : public SecretClickTriggerTest, public ::testing::Wi
 
 TEST_P(SecretClickPauseTest, APauseLongerThanResetTimeStartsTheRunAgain) {
     Taps(GetParam().pauses);
-    EXPECT_EQ(testObject->IsActiveSelf(), GetParam().isRevealed);
-    EXPECT_EQ(log.Count(Unlocked), GetParam().isRevealed ? 1 : 0);
+    EXPECT_EQ(testObject->IsActiveSelf(), GetParam().IsRevealed);
+    EXPECT_EQ(log.Count(Unlocked), GetParam().IsRevealed ? 1 : 0);
     EXPECT_EQ(trigger->clickCount, GetParam().countAfter);
 }
 

@@ -86,7 +86,7 @@ protected:
 
 struct LevelCase {
     int savedCounter;
-    bool isMenuShowing;
+    bool IsMenuShowing;
     GameState stateAfter;
     std::vector<int> shown;
 };
@@ -96,8 +96,8 @@ class TutorialForLevelTest : public TutorialManagerTest, public ::testing::WithP
 // The board asks 0.4 s after loading; the UI manager passes the step on unless the menu shows.
 TEST_P(TutorialForLevelTest, TheLoadedLevelPicksTheStep) {
     const LevelCase& c = GetParam();
-    BuildInterface(c.isMenuShowing);
-    ASSERT_EQ(UIManager::gameState, c.isMenuShowing ? GameState::MENU : GameState::GAME);
+    BuildInterface(c.IsMenuShowing);
+    ASSERT_EQ(UIManager::gameState, c.IsMenuShowing ? GameState::MENU : GameState::GAME);
     LoadLevel(c.savedCounter);
     world.RunFor(0.35, Frame);
     EXPECT_TRUE(Shown(steps).empty()) << "not before 0.4 s";
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Tutorial, TutorialForLevelTest,
                                            LevelCase{0, true, GameState::MENU, {}}),
                          [](const ::testing::TestParamInfo<LevelCase>& info) {
                              return "Counter" + std::to_string(info.param.savedCounter) +
-                                    (info.param.isMenuShowing ? "BehindTheMenu" : "InPlay");
+                                    (info.param.IsMenuShowing ? "BehindTheMenu" : "InPlay");
                          });
 
 TEST_F(TutorialManagerTest, ShowingAStepHidesEveryOther) {

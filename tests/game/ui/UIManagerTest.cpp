@@ -190,7 +190,7 @@ struct StateCase {
     std::function<void(UIManager&)> operation;
     GameState state;
     Names shown; // groups taking the pointer afterwards
-    bool isShopOpen;
+    bool IsShopOpen;
 };
 
 TEST_F(UIManagerTest, EachOperationSetsItsStateAndShowsOnlyItsGroup) {
@@ -218,11 +218,11 @@ TEST_F(UIManagerTest, EachOperationSetsItsStateAndShowsOnlyItsGroup) {
         c.operation(*s.ui);
         EXPECT_EQ(UIManager::gameState, c.state);
         EXPECT_EQ(s.Interactable(), c.shown);
-        EXPECT_EQ(s.shop->IsActiveSelf(), c.isShopOpen);
+        EXPECT_EQ(s.shop->IsActiveSelf(), c.IsShopOpen);
         world.RunFor(0.7);
         EXPECT_EQ(s.Opaque(), c.shown) << "fades of 0.6 s end on the same groups";
         EXPECT_TRUE(s.groups[Menu]->GetGameObject().IsActiveSelf()) << "hidden groups stay active";
-        if (c.isShopOpen) s.ui->CloseShop();
+        if (c.IsShopOpen) s.ui->CloseShop();
     }
 }
 

@@ -280,7 +280,7 @@ TEST_F(UISettingRunsTest, TheSwitchesComeBackAfterTheGameIsClosedAndOpenedAgain)
     EXPECT_EQ(panel.sound.Shown(), "on");
     EXPECT_EQ(panel.haptic.Shown(), "off");
     EXPECT_EQ(panel.symbols.Shown(), "on");
-    EXPECT_TRUE(UISystems::UISetting::isSymbolsShown);
+    EXPECT_TRUE(UISystems::UISetting::IsSymbolsShown);
     EXPECT_FALSE(panel.IsMusicPlaying());
     EXPECT_FALSE(panel.vibration->IsVibration);
     EXPECT_TRUE(panel.haptics->Requests().empty());
@@ -292,13 +292,13 @@ TEST_F(UISettingTest, TheSymbolsSwitchStartsOffAndSavesUnderItsOwnKey) {
     Make();
     world.Step(Frame);
     EXPECT_EQ(p.symbols.Shown(), "off");
-    EXPECT_FALSE(UISystems::UISetting::isSymbolsShown);
+    EXPECT_FALSE(UISystems::UISetting::IsSymbolsShown);
     EXPECT_TRUE(writes.empty()) << "bringing the panel up saves nothing";
     p.symbols.toggleSwitch->SetValue(true);
-    EXPECT_TRUE(UISystems::UISetting::isSymbolsShown);
+    EXPECT_TRUE(UISystems::UISetting::IsSymbolsShown);
     EXPECT_EQ(PlayerPrefsManager::GetSymbolsState(), 1);
     p.symbols.toggleSwitch->SetValue(false);
-    EXPECT_FALSE(UISystems::UISetting::isSymbolsShown);
+    EXPECT_FALSE(UISystems::UISetting::IsSymbolsShown);
     EXPECT_EQ(writes, (std::vector<std::string>{"SYMBOLS=1", "SYMBOLS=0"}));
     EXPECT_EQ(p.Selections(), 0) << "only the vibration switch buzzes";
 }

@@ -180,15 +180,15 @@ TEST(UIToggleSwitch, EverySetValueShowsItsToggleAndRaisesTheValue) {
 
     struct Step {
         bool value;
-        bool isOnShown;
+        bool IsOnShown;
     };
     // The repeated values show the same toggle again and are raised again.
     for (Step step : {Step{false, false}, Step{false, false}, Step{true, true}, Step{true, true}}) {
         s.toggleSwitch->SetValue(step.value);
         EXPECT_EQ(s.toggleSwitch->value, step.value);
-        EXPECT_EQ(s.on->Visible(), step.isOnShown);
-        EXPECT_EQ(s.off->Visible(), !step.isOnShown);
-        EXPECT_EQ(s.t.group->Current(), step.isOnShown ? s.on : s.off);
+        EXPECT_EQ(s.on->Visible(), step.IsOnShown);
+        EXPECT_EQ(s.off->Visible(), !step.IsOnShown);
+        EXPECT_EQ(s.t.group->Current(), step.IsOnShown ? s.on : s.off);
     }
     EXPECT_EQ(s.raised, (std::vector<bool>{false, false, true, true}));
 }
