@@ -37,14 +37,57 @@ std::vector<float> Spots(float span, float size, float margin, float step) {
 
 } // namespace
 
-const std::vector<TutorialCard::Layout>& TutorialCard::Layouts() {
-    // The body's box stands well inside the card: a wrapped line may run a little past it.
-    static const std::vector<Layout> layouts{
-        {{980.0f, 360.0f}, {900.0f, 90.0f}, 110.0f, {880.0f, 170.0f}, -8.0f, {900.0f, 60.0f}, -132.0f},
-        {{720.0f, 480.0f}, {660.0f, 90.0f}, 170.0f, {600.0f, 250.0f}, 10.0f, {660.0f, 60.0f}, -192.0f},
-        {{460.0f, 780.0f}, {420.0f, 150.0f}, 290.0f, {360.0f, 420.0f}, -10.0f, {420.0f, 50.0f}, -340.0f},
+const std::vector<float>& TutorialCard::Widths() {
+    static const std::vector<float> widths{980.0f, 720.0f, 560.0f, 440.0f};
+    return widths;
+}
+
+int TutorialCard::EstimatedLines(std::string_view text, float fontSize, float width) {
+    // The face sets a space at about 0.3 of the size and letters at about 0.45 to 0.5; taken
+    // at 0.56, a line is never fuller than it is drawn.
+    constexpr float Letter = 0.56f;
+    constexpr float Space = 0.32f;
+    int lines = 1;
+    float line = 0.0f;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t end = std::min(text.find(' ', at), text.size());
+        float word = 0.0f;
+        for (size_t i = at; i < end; ++i)
+            if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) word += Letter * fontSize;
+        const float needed = line > 0.0f ? line + Space * fontSize + word : word;
+        if (line > 0.0f && needed > width) {
+            ++lines;
+            line = word;
+        } else {
+            line = needed;
+        }
+        at = end + 1;
+    }
+    return lines;
+}
+
+TutorialCard::Layout TutorialCard::LayoutFor(float width, const Engine::Text* title, const Engine::Text* body,
+                                             const Engine::Text* hint) {
+    constexpr float Between = 18.0f; // between two labels
+    const float textWidth = width - 2.0f * Margin;
+    const auto height = [&](const Engine::Text* label) {
+        return label ? float(EstimatedLines(label->PlainText(), label->fontSize, textWidth)) * label->fontSize : 0.0f;
     };
-    return layouts;
+    const float titleHeight = height(title);
+    const float bodyHeight = height(body);
+    const float hintHeight = height(hint);
+    const float cardHeight = Margin * 0.75f + titleHeight + Between + bodyHeight + Between + hintHeight + Margin * 0.6f;
+    Layout layout;
+    layout.size = {width, cardHeight};
+    const float top = cardHeight * 0.5f - Margin * 0.75f;
+    layout.titleSize = {textWidth, titleHeight};
+    layout.titleY = top - titleHeight * 0.5f;
+    layout.bodySize = {textWidth, bodyHeight};
+    layout.bodyY = top - titleHeight - Between - bodyHeight * 0.5f;
+    layout.hintSize = {textWidth, hintHeight};
+    layout.hintY = -cardHeight * 0.5f + Margin * 0.6f + hintHeight * 0.5f;
+    return layout;
 }
 
 std::vector<Rect> TutorialCard::Obstacles() const {
@@ -88,11 +131,13 @@ void TutorialCard::Place() {
 
     // The widest card that overlaps nothing, nearest its home; failing that, the card and spot
     // that hide the least.
+    std::vector<Layout> layouts;
+    for (float width : Widths()) layouts.push_back(LayoutFor(width, title.Get(), body.Get(), hint.Get()));
     std::optional<std::pair<size_t, glm::vec2>> best;
     float bestHidden = 0.0f;
     float bestDistance = 0.0f;
-    for (size_t l = 0; l < Layouts().size(); ++l) {
-        const glm::vec2 size = Layouts()[l].size;
+    for (size_t l = 0; l < layouts.size(); ++l) {
+        const glm::vec2 size = layouts[l].size;
         for (float y : Spots(span.y, size.y, Gap, Step))
             for (float x : Spots(span.x, size.x, Gap, Step)) {
                 const Rect card{glm::vec2(x, y) - size * 0.5f, glm::vec2(x, y) + size * 0.5f};
@@ -109,23 +154,25 @@ void TutorialCard::Place() {
             }
         if (best && bestHidden <= 0.0f) break;
     }
-    if (best) Apply(best->first, best->second * scale);
+    if (best) {
+        layoutIndex = best->first;
+        Apply(layouts[best->first], best->second * scale);
+    }
 }
 
-void TutorialCard::Apply(size_t layout, glm::vec2 centre) {
-    const Layout& shape = Layouts()[layout];
-    layoutIndex = layout;
+void TutorialCard::Apply(const Layout& layout, glm::vec2 centre) {
     auto* rect = GetComponent<Engine::RectTransform>();
-    rect->SetSize(shape.size);
+    rect->SetSize(layout.size);
     rect->SetScreenPosition(centre);
-    const auto put = [](const Engine::Ref<Engine::RectTransform>& label, glm::vec2 size, float y) {
-        if (!label) return;
-        label->SetSize(size);
-        label->anchoredPosition = {0.0f, y};
+    const auto put = [](const Engine::Ref<Engine::Text>& label, glm::vec2 size, float y) {
+        auto* labelRect = label ? label->GetComponent<Engine::RectTransform>() : nullptr;
+        if (!labelRect) return;
+        labelRect->SetSize(size);
+        labelRect->anchoredPosition = {0.0f, y};
     };
-    put(title, shape.titleSize, shape.titleY);
-    put(body, shape.bodySize, shape.bodyY);
-    put(hint, shape.hintSize, shape.hintY);
+    put(title, layout.titleSize, layout.titleY);
+    put(body, layout.bodySize, layout.bodyY);
+    put(hint, layout.hintSize, layout.hintY);
 }
 
 } // namespace Sortwell

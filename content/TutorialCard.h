@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -7,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace Sortwell {
 
@@ -30,14 +32,21 @@ public:
         glm::vec2 hintSize;
         float hintY;
     };
-    // From the widest, which reads best, to the narrowest.
-    static const std::vector<Layout>& Layouts();
+    // The card's widths, from the widest, which reads best, to the narrowest.
+    static const std::vector<float>& Widths();
     // Kept between the card and the board, and between the card and the screen's edges.
-    static constexpr float Gap = 24.0f;
+    static constexpr float Gap = 20.0f;
+    // Kept between the card's edge and its text.
+    static constexpr float Margin = 44.0f;
+    // A card of this width, just tall enough for the labels' texts wrapped in it.
+    static Layout LayoutFor(float width, const Engine::Text* title, const Engine::Text* body, const Engine::Text* hint);
+    // How many lines `text` takes at `fontSize` wrapped into `width` (reference units), erring
+    // towards one too many: letters are taken a little wider than the game's face sets them.
+    static int EstimatedLines(std::string_view text, float fontSize, float width);
 
-    Engine::Ref<Engine::RectTransform> title;
-    Engine::Ref<Engine::RectTransform> body;
-    Engine::Ref<Engine::RectTransform> hint;
+    Engine::Ref<Engine::Text> title;
+    Engine::Ref<Engine::Text> body;
+    Engine::Ref<Engine::Text> hint;
     std::vector<Engine::Ref<TutorialPointer>> marks;
     // The card's middle when that spot is free, in reference units from the top of the screen
     // (when `IsHomeAtTop`) or from its bottom.
@@ -46,7 +55,7 @@ public:
 
     // Places the card now.
     void Place();
-    // The layout in use, an index into Layouts().
+    // The width in use, an index into Widths().
     size_t LayoutIndex() const { return layoutIndex; }
 
 protected:
@@ -55,7 +64,7 @@ protected:
 
 private:
     std::vector<Engine::UiRect> Obstacles() const;
-    void Apply(size_t layout, glm::vec2 centre);
+    void Apply(const Layout& layout, glm::vec2 centre);
 
     std::vector<Engine::UiRect> placedFor;
     std::optional<glm::vec2> placedScreen;

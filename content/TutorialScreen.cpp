@@ -250,20 +250,20 @@ void Bubble(Engine::World& world, GameObject& step, int index, bool isAtTop, con
             const std::string& body, std::initializer_list<TutorialPointer*> marks) {
     const std::string n = std::to_string(index);
     const glm::vec2 anchor = isAtTop ? Top : Bottom;
-    const TutorialCard::Layout& wide = TutorialCard::Layouts().front();
+    // Built at its home in the widest layout; it takes its place and shape once it shows.
     GameObject& panel = UiStyle::Panel(world, step, "TutorialBubble" + n, anchor, {0.0f, isAtTop ? -430.0f : 190.0f},
-                                       wide.size, UiStyle::Card, 56.0f).GetGameObject();
-    Engine::Text& titleText = UiStyle::Label(world, panel, "TutorialTitle" + n, title, Centre, {0.0f, wide.titleY},
-                                             wide.titleSize, 70.0f, UiStyle::Ribbon);
-    Engine::Text& bodyText = UiStyle::Label(world, panel, "TutorialText" + n, body, Centre, {0.0f, wide.bodyY},
-                                            wide.bodySize, 50.0f, UiStyle::Ink);
+                                       {TutorialCard::Widths().front(), 360.0f}, UiStyle::Card, 56.0f).GetGameObject();
+    Engine::Text& titleText = UiStyle::Label(world, panel, "TutorialTitle" + n, title, Centre, {0.0f, 110.0f},
+                                             {900.0f, 90.0f}, 70.0f, UiStyle::Ribbon);
+    Engine::Text& bodyText = UiStyle::Label(world, panel, "TutorialText" + n, body, Centre, {0.0f, -8.0f},
+                                            {900.0f, 170.0f}, 50.0f, UiStyle::Ink);
     Engine::Text& hintText = UiStyle::Label(world, panel, "TutorialHint" + n, "Tap to continue", Centre,
-                                            {0.0f, wide.hintY}, wide.hintSize, 38.0f,
+                                            {0.0f, -132.0f}, {900.0f, 60.0f}, 38.0f,
                                             glm::vec4(UiStyle::Ink.r, UiStyle::Ink.g, UiStyle::Ink.b, 0.55f));
     auto& placement = panel.AddComponent<TutorialCard>();
-    placement.title = titleText.GetComponent<Engine::RectTransform>();
-    placement.body = bodyText.GetComponent<Engine::RectTransform>();
-    placement.hint = hintText.GetComponent<Engine::RectTransform>();
+    placement.title = &titleText;
+    placement.body = &bodyText;
+    placement.hint = &hintText;
     for (TutorialPointer* mark : marks) placement.marks.emplace_back(mark);
     placement.IsHomeAtTop = isAtTop;
     placement.homeDistance = isAtTop ? 430.0f : 190.0f;
