@@ -1,11 +1,17 @@
 #include "engine/store/SqliteStore.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <utility>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -15,6 +21,7 @@ namespace {
 
 constexpr const char* ProblemOpen = "cannot be opened or created";
 constexpr const char* ProblemRead = "is damaged or is not a save file";
+constexpr const char* ProblemBusy = "is in use by another program and could not be read";
 constexpr const char* ProblemReadOnly = "is read-only";
 constexpr const char* ProblemSetUp = "cannot be prepared for saving";
 constexpr const char* ProblemWrite = "can no longer be written";
@@ -68,6 +75,82 @@ int StepOnce(sqlite3_stmt* statement) {
     return rc;
 }
 
+// A file that holds something other than a save: not a database, a malformed one, or one
+// whose tables are not this store's (the fixed statements that read it fail to compile).
+// Busy, locked, read-only and full are left out: the file may be perfectly good.
+bool IsDamage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_ERROR;
+}
+
+bool IsBusy(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// The side files SQLite may keep beside a database. A journal with something in it belongs
+// with its database (and left beside a fresh file it would be played into it); the journal's
+// index (-shm) and an empty journal hold nothing and are rebuilt by whoever opens the file.
+constexpr const char* JournalSuffixes[] = {"-wal", "-journal"};
+constexpr const char* SideSuffixes[] = {"-wal", "-journal", "-shm"};
+
+// "YYYYMMDD-HHMMSS" in UTC, so names sort by time whatever the device's zone.
+std::string Stamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
+    return text;
+}
+
+// Moves one file to a name that must not exist yet; false with the reason in `why`. A hard
+// link never replaces anything; where the file system has none, a rename after a look.
+bool MoveWithoutReplacing(const std::string& from, const std::string& to, std::string& why) {
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        if (::unlink(from.c_str()) == 0) return true;
+        why = std::strerror(errno);
+        ::unlink(to.c_str());
+        return false;
+    }
+    if (errno == EEXIST || errno == ENOENT || errno == EACCES || errno == EROFS || errno == ENOSPC) {
+        why = std::strerror(errno);
+        return false;
+    }
+    struct stat existing{};
+    if (::lstat(to.c_str(), &existing) == 0) {
+        why = std::strerror(EEXIST);
+        return false;
+    }
+    if (std::rename(from.c_str(), to.c_str()) == 0) return true;
+    why = std::strerror(errno);
+    return false;
+}
+
+bool Exists(const std::string& file) {
+    struct stat info{};
+    return ::lstat(file.c_str(), &info) == 0;
+}
+
+bool HasBytes(const std::string& file) {
+    struct stat info{};
+    return ::lstat(file.c_str(), &info) == 0 && info.st_size > 0;
+}
+
+// A name beside `path` that says what the file is and when it was set aside, and that no
+// earlier one has taken (with its side files' names free too).
+std::string AsideName(const std::string& path) {
+    const std::string base = path + ".damaged-" + Stamp();
+    for (int n = 1;; ++n) {
+        const std::string name = n == 1 ? base : base + "-" + std::to_string(n);
+        bool taken = Exists(name);
+        for (const char* suffix : SideSuffixes) taken = taken || Exists(name + suffix);
+        if (!taken) return name;
+    }
+}
+
 } // namespace
 
 SqliteStore::SqliteStore(std::string filePath) : path(std::move(filePath)) { Open(); }
@@ -75,6 +158,50 @@ SqliteStore::SqliteStore(std::string filePath) : path(std::move(filePath)) { Ope
 SqliteStore::~SqliteStore() { Close(); }
 
 std::unique_ptr<SqliteStore> OpenSqliteStore(const std::string& path) { return std::make_unique<SqliteStore>(path); }
+
+namespace {
+
+// Text for a log line: control characters and quotes escaped, cut after a few dozen characters.
+std::string Printable(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) {
+        if (out.size() >= 40) return out + "...";
+        if (c < 0x20 || c == 0x7f || c == '\'' || c == '\\') {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+            out += escaped;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+// What the current row's value is when it is not a 32-bit whole number; empty when it is.
+std::string WrongValue(sqlite3_stmt* statement) {
+    switch (sqlite3_column_type(statement, 1)) {
+    case SQLITE_INTEGER: {
+        const std::int64_t wide = sqlite3_column_int64(statement, 1);
+        return wide < INT_MIN || wide > INT_MAX ? std::to_string(wide) : std::string();
+    }
+    case SQLITE_FLOAT: {
+        char number[40];
+        std::snprintf(number, sizeof number, "%.17g", sqlite3_column_double(statement, 1));
+        return number;
+    }
+    case SQLITE_TEXT: {
+        auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+        return "the text '" +
+               Printable(std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(statement, 1)))) + "'";
+    }
+    case SQLITE_BLOB:
+        return "a blob of " + std::to_string(sqlite3_column_bytes(statement, 1)) + " bytes";
+    default:
+        return "empty (NULL)";
+    }
+}
+
+} // namespace
 
 // Errors that say the disk would not take a write, not that the file is bad: reading a
 // journaled database may need to create or grow its side files, which a full disk refuses.
@@ -98,6 +225,10 @@ void SqliteStore::Open() {
     if (rc != SQLITE_OK) {
         if (IsDiskRefusal(rc) && ReadWithoutWriting()) {
             Fail(ProblemFull, rc);
+        } else if (IsBusy(rc)) {
+            Fail(ProblemBusy, rc);
+        } else if (IsDamage(rc) && !IsFresh) {
+            StartAfresh(rc);
         } else {
             Fail(ProblemRead, rc);
         }
@@ -197,22 +328,84 @@ int SqliteStore::LoadValues() {
         while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
             auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
             int length = sqlite3_column_bytes(statement, 0);
-            std::int64_t wide = sqlite3_column_int64(statement, 1);
-            // Only this store writes the file, so values are always in range; a hand-edited
-            // file is held to the nearest one rather than wrapped.
-            int value = static_cast<int>(std::clamp<std::int64_t>(wide, INT_MIN, INT_MAX));
-            values[std::string(text ? text : "", static_cast<size_t>(length))] = value;
+            std::string key(text ? text : "", static_cast<size_t>(length));
+            // Only this store writes the file, so a value is always a 32-bit whole number; one
+            // that is not (a hand-edited or foreign file) reads as absent, that is as the
+            // caller's default, rather than as whatever a conversion would make of it.
+            const std::string wrong = WrongValue(statement);
+            if (!wrong.empty()) {
+                Log::Error("Saved data file '" + path + "': the value of key '" + Printable(key) + "' is " + wrong +
+                           ", not a whole number from " + std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX) +
+                           "; it reads as never saved until it is written again");
+                continue;
+            }
+            values[std::move(key)] = static_cast<int>(sqlite3_column_int64(statement, 1));
         }
     }
     sqlite3_finalize(statement);
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+std::string SqliteStore::Detail(int code) const {
+    return (db && sqlite3_errcode(db) != SQLITE_OK) ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+}
+
 void SqliteStore::Fail(const char* problem, int code) {
-    std::string detail = (db && sqlite3_errcode(db) != SQLITE_OK) ? sqlite3_errmsg(db) : sqlite3_errstr(code);
-    Log::Error("Saved data file '" + path + "' " + problem + " (" + detail +
+    Log::Error("Saved data file '" + path + "' " + problem + " (" + Detail(code) +
                "); progress is kept in memory for this run and the file is left as it is");
+    CloseWithoutWriting();
+}
+
+// The last handle to close would otherwise fold the journal into the main file and delete the
+// journal: a write into a file that failed, and the loss of the journal of a damaged one.
+void SqliteStore::CloseWithoutWriting() {
+    if (db) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     Close();
+}
+
+// Left in place, a damaged file would turn every later run into one that saves nothing. It is
+// kept beside the new one for support, byte for byte, with its side files; the new file starts
+// empty, as a first launch does. If it cannot be moved, the store keeps to memory and the file
+// stays where it is, so nothing is lost either way.
+void SqliteStore::StartAfresh(int code) {
+    const std::string detail = Detail(code);
+    struct stat judged{};
+    const bool isKnown = ::stat(path.c_str(), &judged) == 0;
+    std::string why = isKnown ? "" : std::strerror(errno);
+    CloseWithoutWriting();
+    values.clear();
+
+    // The file must still be the one found damaged: another window of the game may have set it
+    // aside and started afresh in the meantime, and that new file is good.
+    struct stat now{};
+    if (isKnown && (::stat(path.c_str(), &now) != 0 || !SameFile(now, judged))) {
+        IsFresh = true;
+        Open();
+        return;
+    }
+    const std::string aside = AsideName(path);
+    std::vector<std::pair<std::string, std::string>> moved;
+    bool isMoved = isKnown;
+    for (const char* suffix : JournalSuffixes) {
+        if (!isMoved || !HasBytes(path + suffix)) continue;
+        isMoved = MoveWithoutReplacing(path + suffix, aside + suffix, why);
+        if (isMoved) moved.emplace_back(path + suffix, aside + suffix);
+    }
+    if (isMoved) isMoved = MoveWithoutReplacing(path, aside, why);
+    if (!isMoved) {
+        std::string ignored;
+        for (auto it = moved.rbegin(); it != moved.rend(); ++it) MoveWithoutReplacing(it->second, it->first, ignored);
+        Log::Error("Saved data file '" + path + "' " + ProblemRead + " (" + detail + ") and could not be set aside (" +
+                   why + "); progress is kept in memory for this run and the file is left as it is");
+        return;
+    }
+    for (const char* suffix : SideSuffixes) {
+        if (!HasBytes(path + suffix) || std::string(suffix) == "-shm") ::unlink((path + suffix).c_str());
+    }
+    Log::Error("Saved data file '" + path + "' " + ProblemRead + " (" + detail + "); it is kept as '" + aside +
+               "' and a new save file is started in its place, so progress from now on is saved");
+    IsFresh = true;
+    Open();
 }
 
 void SqliteStore::Close() {

@@ -13,10 +13,18 @@ namespace Engine {
 // A store kept in an SQLite database file. Every SetInt is on disk when it returns, so a crash
 // or a killed process loses nothing that was written.
 //
-// The store never gives up on the player: if the file cannot be opened or created, is not a
-// database, or stops accepting writes, it logs one error line naming the file and the problem
+// The store never gives up on the player: if the file cannot be opened or created, is busy or
+// read-only, or stops accepting writes, it logs one error line naming the file and the problem
 // and carries on in memory, with the values it had read so far. The file itself is left as it
 // was, so nothing saved before is lost.
+//
+// A file that is damaged or is not a save file is moved aside, with its journal files, to
+// "<path>.damaged-YYYYMMDD-HHMMSS" (UTC; "-2", "-3" … after it when that name is taken), and
+// a new, empty store is started at the path, so the run and the runs after it save again; one
+// error line names both files. Should the move fail, it is kept to memory as above.
+//
+// A value that is not a 32-bit whole number (a hand-edited file) reads as absent, with one line
+// naming its key and what was there.
 class SqliteStore : public KeyValueStore {
 public:
     explicit SqliteStore(std::string path);
@@ -51,12 +59,18 @@ private:
     bool Prepare(const char* sql, sqlite3_stmt*& statement);
     // Logs the problem once, closes the file and leaves the store in memory.
     void Fail(const char* problem, int code);
+    // Sets a damaged file aside and opens a new one in its place (see the class comment).
+    void StartAfresh(int code);
+    std::string Detail(int code) const;
     void Close();
+    void CloseWithoutWriting();
 
     std::string path;
     sqlite3* db = nullptr;
     sqlite3_stmt* upsertStatement = nullptr;
     sqlite3_stmt* deleteStatement = nullptr;
+    // Set once a damaged file has been set aside: the next one is not moved again.
+    bool IsFresh = false;
     // Every value, read at open and kept up to date, so reads never touch the file and keep
     // working after a failure.
     std::unordered_map<std::string, int> values;

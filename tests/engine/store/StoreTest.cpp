@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -14,6 +15,7 @@
 #include <iterator>
 #include <memory>
 #include <random>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -203,44 +205,238 @@ TEST(SqliteStore, EveryWriteSurvivesAProcessThatDiesWithoutClosing) {
     EXPECT_TRUE(log.Lines().empty());
 }
 
-TEST(SqliteStore, AFileThatIsNotADatabaseIsReportedOnceAndLeftUntouched) {
+// Runs statements on a database file directly, as a hand edit or another program would.
+void RunSql(const std::string& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
+// The files in dir whose names start with `prefix`, sorted.
+std::vector<std::string> FilesStartingWith(const TempDir& dir, const std::string& prefix) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir.path)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(prefix)) names.push_back(name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A save with enough values that its table spans many pages, so cutting the file short loses
+// pages the table needs.
+std::string ASaveOfManyPages(const TempDir& dir) {
+    const std::string file = dir.File("whole.db");
+    {
+        SqliteStore store(file);
+        std::vector<KeyValueStore::Entry> entries;
+        for (int i = 0; i < 3000; ++i) entries.push_back({"ITEMUNLOCKED" + std::to_string(i), i});
+        EXPECT_TRUE(store.SetInts(entries));
+        store.Flush();
+    }
+    return ReadBytes(file);
+}
+
+TEST(SqliteStore, ADamagedFileIsSetAsideByteForByteAndANewStoreSavesInItsPlace) {
     std::string noise(4096, '\0');
     std::mt19937 random(7);
     for (char& c : noise) c = static_cast<char>(random());
+    TempDir scratch;
+    const std::string whole = ASaveOfManyPages(scratch);
     struct Case {
         const char* name;
         std::string bytes;
+        const char* sql = nullptr; // or a database made by these statements
     };
     std::vector<Case> cases{
         {"a short text file", "this is not a save\n"},
         {"random bytes", noise},
         {"a database header over garbage", std::string("SQLite format 3\0", 16) + noise},
+        {"a database cut short", whole.substr(0, whole.size() / 3)},
+        {"a database whose entries table has other columns", "",
+         "CREATE TABLE entries (name TEXT, amount INTEGER); INSERT INTO entries VALUES ('LEVEL', 3)"},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir dir;
-        std::string file = dir.File("save.db");
-        WriteBytes(file, c.bytes);
+        const std::string file = dir.File("prefs.sqlite");
+        if (c.sql) RunSql(file, c.sql);
+        else WriteBytes(file, c.bytes);
+        const std::string original = ReadBytes(file);
 
         LogCapture log;
         {
             auto store = OpenSqliteStore(file);
-            EXPECT_FALSE(store->IsFileBacked());
-            // The game plays on: writes and reads work for this run.
-            store->SetInt("COINS", 10);
+            EXPECT_TRUE(store->CanSave());
+            EXPECT_FALSE(store->HasKey("LEVEL")) << "a new store starts as a first launch does";
             store->SetInt("COINS", 12);
-            EXPECT_EQ(store->GetInt("COINS", -1), 12);
-            EXPECT_EQ(store->GetInt("LEVEL", 0), 0);
-            store->DeleteKey("COINS");
-            store->Flush();
         }
+        const auto aside = FilesStartingWith(dir, "prefs.sqlite.damaged-");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_TRUE(std::regex_match(aside[0], std::regex(R"(prefs\.sqlite\.damaged-\d{8}-\d{6})"))) << aside[0];
+        EXPECT_TRUE(ReadBytes(dir.File(aside[0])) == original) << "the aside file is the damaged one, byte for byte";
+        EXPECT_EQ(FilesStartingWith(dir, "prefs.sqlite"), (std::vector<std::string>{"prefs.sqlite", aside[0]}));
         ASSERT_EQ(log.Lines().size(), 1u);
+        const std::string& line = log.Lines()[0].text;
         EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
-        EXPECT_NE(log.Lines()[0].text.find(file), std::string::npos) << log.Lines()[0].text;
-        EXPECT_NE(log.Lines()[0].text.find("is damaged or is not a save file"), std::string::npos)
-            << log.Lines()[0].text;
-        EXPECT_EQ(ReadBytes(file), c.bytes);
+        EXPECT_NE(line.find("'" + file + "' is damaged or is not a save file"), std::string::npos) << line;
+        EXPECT_NE(line.find("'" + dir.File(aside[0]) + "'"), std::string::npos) << line;
+
+        // The runs after this one find a good file and keep what this one saved.
+        log.Clear();
+        auto store = OpenSqliteStore(file);
+        EXPECT_EQ(store->GetInt("COINS", -1), 12);
+        EXPECT_TRUE(log.Lines().empty());
     }
+}
+
+TEST(SqliteStore, AnEmptyFileIsANewStoreAndNothingIsSetAside) {
+    TempDir dir;
+    const std::string file = dir.File("prefs.sqlite");
+    WriteBytes(file, "");
+    LogCapture log;
+    {
+        auto store = OpenSqliteStore(file);
+        EXPECT_TRUE(store->CanSave());
+        store->SetInt("LEVEL", 2);
+    }
+    EXPECT_EQ(OpenSqliteStore(file)->GetInt("LEVEL", 0), 2);
+    EXPECT_TRUE(FilesStartingWith(dir, "prefs.sqlite.damaged").empty());
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST(SqliteStore, EachDamagedFileKeepsItsOwnAsideFile) {
+    TempDir dir;
+    const std::string file = dir.File("p.db");
+    std::vector<std::string> contents{"first damaged file", "second damaged file", "third damaged file"};
+    LogCapture log;
+    for (const std::string& bytes : contents) {
+        WriteBytes(file, bytes);
+        EXPECT_TRUE(OpenSqliteStore(file)->CanSave());
+    }
+    std::vector<std::string> kept;
+    for (const std::string& name : FilesStartingWith(dir, "p.db.damaged-")) kept.push_back(ReadBytes(dir.File(name)));
+    std::sort(kept.begin(), kept.end());
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(kept, contents) << "within one second the names go on with -2, -3";
+    EXPECT_EQ(log.Lines().size(), 3u);
+}
+
+TEST(SqliteStore, ADamagedFileIsSetAsideTogetherWithItsJournalFiles) {
+    TempDir dir;
+    const std::string file = dir.File("prefs.sqlite");
+    WriteBytes(file, std::string("SQLite format 3\0", 16) + std::string(4080, '\x5a'));
+    WriteBytes(file + "-wal", "what a journal of that file held");
+    WriteBytes(file + "-shm", "its index");
+    LogCapture log;
+    {
+        auto store = OpenSqliteStore(file);
+        EXPECT_TRUE(store->CanSave());
+        store->SetInt("First", 1);
+    }
+    // The journal's index is rebuilt from the journal, so it is not kept.
+    const auto aside = FilesStartingWith(dir, "prefs.sqlite.damaged-");
+    ASSERT_EQ(aside.size(), 2u);
+    EXPECT_EQ(aside[1], aside[0] + "-wal");
+    EXPECT_EQ(ReadBytes(dir.File(aside[1])), "what a journal of that file held");
+    EXPECT_EQ(FilesStartingWith(dir, "prefs.sqlite"), (std::vector<std::string>{"prefs.sqlite", aside[0], aside[1]}));
+    EXPECT_EQ(OpenSqliteStore(file)->GetInt("First", 0), 1);
+    EXPECT_EQ(log.Lines().size(), 1u);
+}
+
+TEST(SqliteStore, ADamagedFileThatCannotBeSetAsideIsLeftAsItIsAndTheRunGoesOnInMemory) {
+    TempDir dir;
+    // Runs as root in CI, so permissions cannot stop the move; a name at the file system's
+    // length limit leaves no room for the aside name.
+    const std::string file = dir.File(std::string(250, 'p'));
+    WriteBytes(file, "not a save");
+    LogCapture log;
+    {
+        auto store = OpenSqliteStore(file);
+        EXPECT_FALSE(store->CanSave());
+        store->SetInt("COINS", 12);
+        EXPECT_EQ(store->GetInt("COINS", -1), 12);
+    }
+    EXPECT_EQ(ReadBytes(file), "not a save");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    const std::string& line = log.Lines()[0].text;
+    EXPECT_NE(line.find("'" + file + "' is damaged or is not a save file"), std::string::npos) << line;
+    EXPECT_NE(line.find("could not be set aside"), std::string::npos) << line;
+    EXPECT_NE(line.find("the file is left as it is"), std::string::npos) << line;
+}
+
+TEST(SqliteStore, ADatabaseBusyInAnotherProgramIsNotTakenForDamage) {
+    TempDir dir;
+    const std::string file = dir.File("prefs.sqlite");
+    RunSql(file, "PRAGMA journal_mode = DELETE; CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, value INTEGER "
+                 "NOT NULL) WITHOUT ROWID; INSERT INTO entries VALUES ('LEVEL', 6)");
+    const std::string original = ReadBytes(file);
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    LogCapture log;
+    {
+        auto store = OpenSqliteStore(file);
+        EXPECT_FALSE(store->CanSave());
+    }
+    sqlite3_exec(holder, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(holder);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].text.find("in use by another program"), std::string::npos) << log.Lines()[0].text;
+    EXPECT_TRUE(FilesStartingWith(dir, "prefs.sqlite.damaged").empty());
+    EXPECT_EQ(ReadBytes(file), original);
+    EXPECT_EQ(OpenSqliteStore(file)->GetInt("LEVEL", 0), 6);
+}
+
+TEST(SqliteStore, AValueThatIsNotAWholeNumberReadsAsTheDefaultAndIsNamedOnce) {
+    TempDir dir;
+    const std::string file = dir.File("prefs.sqlite");
+    { SqliteStore store(file); store.SetInt("First", 1); }
+    RunSql(file, "INSERT OR REPLACE INTO entries VALUES ('LEVEL', 'abc'), ('COINS', 5000000000), "
+                 "('SOUNDS', 1.5), ('MUSICS', x'0001'), ('LEVELHp', -2147483649), ('VIBRATION', '0')");
+    struct Case {
+        const char* key;
+        int fallback;
+        const char* what; // in the line; null when the value is good
+        int value = 0;
+    };
+    const std::vector<Case> cases{
+        {"LEVEL", 0, "is the text 'abc'"},
+        {"COINS", -1, "is 5000000000"},
+        {"SOUNDS", 1, "is 1.5"},
+        {"MUSICS", 1, "is a blob of 2 bytes"},
+        {"LEVELHp", 0, "is -2147483649"},
+        {"VIBRATION", 1, nullptr, 0}, // a number written as text is still that number
+        {"First", 0, nullptr, 1},
+    };
+    LogCapture log;
+    SqliteStore store(file);
+    EXPECT_TRUE(store.CanSave());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const std::string named = "key '" + std::string(c.key) + "'";
+        if (!c.what) {
+            EXPECT_EQ(store.GetInt(c.key, c.fallback), c.value);
+            EXPECT_EQ(log.Count(named), 0);
+            continue;
+        }
+        EXPECT_EQ(store.GetInt(c.key, c.fallback), c.fallback);
+        EXPECT_FALSE(store.HasKey(c.key));
+        EXPECT_EQ(log.Count(named), 1);
+        EXPECT_TRUE(log.Contains(named + " " + c.what)) << (log.Lines().empty() ? "" : log.Lines()[0].text);
+    }
+    EXPECT_TRUE(log.Contains("'" + file + "'"));
+    EXPECT_EQ(log.Lines().size(), 5u);
+    // Saving the key puts a good value in its place, and the line is not said again.
+    store.SetInt("LEVEL", 3);
+    log.Clear();
+    SqliteStore again(file);
+    EXPECT_EQ(again.GetInt("LEVEL", 0), 3);
+    EXPECT_EQ(log.Lines().size(), 4u);
 }
 
 TEST(SqliteStore, AnUnopenableLocationIsReportedOnceAndTheStoreRunsInMemory) {
