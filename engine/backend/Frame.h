@@ -15,8 +15,9 @@ class FrameRenderer {
 public:
     virtual ~FrameRenderer() = default;
 
-    // Compile shaders, create buffers. On failure fill `error` and return false: the platform
-    // logs it and leaves this pass out rather than stopping the game.
+    // Compile every shader the pass draws with, create buffers; draw nothing (the platform lets
+    // the driver's compiler go between this and WarmUp). On failure fill `error` and return
+    // false: the platform logs it and leaves this pass out rather than stopping the game.
     virtual bool Initialize(std::string& error) = 0;
 
     // Gets every program the pass may draw with ready, drawing nothing visible. Called once

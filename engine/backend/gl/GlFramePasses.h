@@ -23,6 +23,9 @@ public:
     // With the context current: initialises each pass (one that fails is logged and left out,
     // the game draws without it), then warms the rest up before the first frame.
     void Start();
+    // Returns heap the process has freed to the system, where the C library can (after
+    // start-up, after a level is built).
+    static void GiveBackFreedMemory();
 
     // Clears the default framebuffer of `drawableSize` pixels and draws the passes into it.
     void Draw(World& world, glm::ivec2 drawableSize);

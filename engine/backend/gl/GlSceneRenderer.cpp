@@ -35,8 +35,12 @@ constexpr GLuint InstanceAttributeCount = 7;
 // A mesh not drawn for this long gives its buffers back (about ten seconds at 60 frames).
 constexpr std::uint64_t IdleFramesBeforeEviction = 600;
 
-// The mesh shaders come in variants (see MeshVariant): the version line and the variant's
-// defines go in front of these.
+// The mesh shaders come in three programs (see SmoothProgram): lit per pixel, lit once per
+// corner for flat meshes without a highlight, and textured (lit per pixel). Whether a material
+// is shiny is a uniform, not a program of its own: each program the software driver builds holds
+// most of a megabyte for the rest of the run. A texture stays a program of its own, since the
+// coordinates it needs cost every triangle of every untextured mesh a value to interpolate.
+// The version line and the program's defines go in front of these.
 const char* const MeshVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -88,12 +92,12 @@ uniform vec3 uLightDirection; // towards the light
 uniform vec3 uLightColor;
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
-#endif
-#if SHINY
 // Halfway between the light and the eye, taken as far off: the board fills a narrow view,
 // so the way to the eye hardly changes across it.
 uniform vec3 uHalfway;
 uniform float uShininess;
+// 0.25 for a shiny material, 0 for a matte one.
+uniform float uHighlight;
 #endif
 #if TEXTURED
 in vec2 vUv;
@@ -116,13 +120,11 @@ void main() {
     float wrapped = facing * 0.5 + 0.5;
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
     vec3 lit = albedo.rgb * (ambient + uLightColor * (wrapped * wrapped * 0.75));
-#if SHINY
     // Schlick's stand-in for pow(x, shininess): one division instead of a logarithm and an
     // exponential per pixel, and the same soft spot.
     float x = max(dot(n, uHalfway), 0.0);
     float highlight = x / (uShininess - uShininess * x + x) * smoothstep(0.0, 0.25, facing);
-    lit += uLightColor * (highlight * 0.25);
-#endif
+    lit += uLightColor * (highlight * uHighlight);
 #endif
     fragColor = vec4(lit + uEmission, albedo.a);
 }
@@ -187,14 +189,19 @@ const Material& DefaultMaterial() {
 
 bool IsBlended(const Material& material) { return material.color.a < 0.999f; }
 
-std::string MeshSource(int variant, const char* body) {
+std::string MeshSource(int kind, const char* body) {
     std::string source = "#version 300 es\n";
-    source += (variant & GlSceneRenderer::TexturedVariant) ? "#define TEXTURED 1\n" : "#define TEXTURED 0\n";
-    // A highlight moves across a flat face with the eye, so it is never lit per vertex.
-    const bool isFlat = (variant & GlSceneRenderer::FlatVariant) != 0;
-    source += (variant & GlSceneRenderer::ShinyVariant) && !isFlat ? "#define SHINY 1\n" : "#define SHINY 0\n";
-    source += isFlat ? "#define FLAT 1\n" : "#define FLAT 0\n";
+    source += kind == GlSceneRenderer::FlatProgram ? "#define FLAT 1\n" : "#define FLAT 0\n";
+    source += kind == GlSceneRenderer::TexturedProgram ? "#define TEXTURED 1\n" : "#define TEXTURED 0\n";
     return source + body;
+}
+
+const char* MeshProgramName(int kind) {
+    switch (kind) {
+    case GlSceneRenderer::FlatProgram: return "scene flat mesh";
+    case GlSceneRenderer::TexturedProgram: return "scene textured mesh";
+    default: return "scene mesh";
+    }
 }
 
 // Fills the bound array buffer with `bytes` of `data`. Its store is only made anew when it has
@@ -220,9 +227,17 @@ bool GlSceneRenderer::Initialize(std::string& error) {
         program.IsBroken = false;
         program.uniformsFrame = 0;
     }
-    // The richest variant (a texture and a highlight) is built now, so a driver that cannot
-    // take the mesh shaders says so at start-up; the rest follow as frames need them.
-    if (!BuildMeshProgram(TexturedVariant | ShinyVariant, error)) return false;
+    // Every program is built here, before the first draw: a driver that cannot take the mesh
+    // shaders says so at start-up, and its compiler can be let go before drawing needs memory
+    // of its own. Without the flat or the textured program, the meshes that need it are left
+    // out and the rest drawn.
+    if (!BuildMeshProgram(SmoothProgram, error)) return false;
+    for (int kind : {FlatProgram, TexturedProgram}) {
+        std::string programError;
+        if (BuildMeshProgram(kind, programError)) continue;
+        meshPrograms[kind].IsBroken = true;
+        Log::Error("scene: " + programError + "; meshes that need it are left out");
+    }
     if (!particleShader.Build("scene particles", ParticleVertexSource, ParticleFragmentSource, error)) return false;
     if (!backgroundShader.Build("scene background", BackgroundVertexSource, BackgroundFragmentSource, error))
         return false;
@@ -275,17 +290,18 @@ bool GlSceneRenderer::Initialize(std::string& error) {
     return true;
 }
 
-bool GlSceneRenderer::BuildMeshProgram(int variant, std::string& error) {
-    MeshProgram& program = meshPrograms[variant];
-    if (!program.shader.Build("scene mesh " + std::to_string(variant), MeshSource(variant, MeshVertexBody).c_str(),
-                              MeshSource(variant, MeshFragmentBody).c_str(), error))
+bool GlSceneRenderer::BuildMeshProgram(int kind, std::string& error) {
+    MeshProgram& program = meshPrograms[kind];
+    if (!program.shader.Build(MeshProgramName(kind), MeshSource(kind, MeshVertexBody).c_str(),
+                              MeshSource(kind, MeshFragmentBody).c_str(), error))
         return false;
     const GlShader& shader = program.shader;
     program.uniforms = {shader.Uniform("uViewProjection"), shader.Uniform("uHalfway"),
                         shader.Uniform("uLightDirection"), shader.Uniform("uLightColor"),
                         shader.Uniform("uSkyAmbient"),     shader.Uniform("uGroundAmbient"),
                         shader.Uniform("uColor"),          shader.Uniform("uShininess"),
-                        shader.Uniform("uEmission"),       shader.Uniform("uTexture")};
+                        shader.Uniform("uHighlight"),      shader.Uniform("uEmission"),
+                        shader.Uniform("uTexture")};
     program.shader.Use();
     glUniform1i(program.uniforms.texture, 0);
     glUseProgram(0);
@@ -293,17 +309,9 @@ bool GlSceneRenderer::BuildMeshProgram(int variant, std::string& error) {
     return true;
 }
 
-const GlSceneRenderer::MeshProgram* GlSceneRenderer::UseMeshProgram(int variant) {
-    MeshProgram& program = meshPrograms[variant];
-    if (program.IsBroken) return nullptr;
-    if (!program.shader.IsReady()) {
-        std::string error;
-        if (!BuildMeshProgram(variant, error)) {
-            program.IsBroken = true;
-            Log::Error("scene: " + error + "; meshes that need it are left out");
-            return nullptr;
-        }
-    }
+const GlSceneRenderer::MeshProgram* GlSceneRenderer::UseMeshProgram(int kind) {
+    MeshProgram& program = meshPrograms[kind];
+    if (program.IsBroken || !program.shader.IsReady()) return nullptr;
     program.shader.Use();
     if (program.uniformsFrame != frame) {
         const MeshUniforms& u = program.uniforms;
@@ -346,10 +354,8 @@ void GlSceneRenderer::WarmUp() {
     if (gpuMesh) {
         glBindVertexArray(gpuMesh->vertexArray.Get());
         PointInstances(0);
-        for (int variant = 0; variant < MeshVariantCount; ++variant) {
-            // A flat mesh never takes the highlight, so those variants are never asked for.
-            if ((variant & FlatVariant) && (variant & ShinyVariant)) continue;
-            const MeshProgram* program = UseMeshProgram(variant);
+        for (int kind = 0; kind < MeshProgramCount; ++kind) {
+            const MeshProgram* program = UseMeshProgram(kind);
             if (!program) continue;
             BindMaterial(program->uniforms, material, whiteTexture.Get());
             for (bool isBlended : {false, true}) {
@@ -529,7 +535,7 @@ bool GlSceneRenderer::IsSameAsLastFrame(const FrameKey& key) {
     itemKeys.clear();
     for (const std::vector<DrawItem>* items : {&opaqueItems, &blendedItems})
         for (const DrawItem& item : *items)
-            itemKeys.push_back({item.mesh, item.texture, item.variant, item.firstIndex, item.indexCount,
+            itemKeys.push_back({item.mesh, item.texture, item.program, item.firstIndex, item.indexCount,
                                 item.IsMirrored, item.material->color, item.material->emission,
                                 item.material->shininess});
     instances.clear();
@@ -655,10 +661,11 @@ void GlSceneRenderer::Collect(World& world, const glm::mat4& view, const glm::ma
                 if (const Material* own = renderer->GetMaterial(static_cast<int>(part)).get()) material = own;
             }
             GLuint texture = textures.Acquire(material->texture, frame);
-            const bool isShiny = material->shininess > 0.0f;
-            int variant = (texture ? TexturedVariant : 0) | (isShiny ? ShinyVariant : 0) |
-                          (gpuMesh->IsFlat && !isShiny ? FlatVariant : 0);
-            DrawItem item{gpuMesh, material, texture ? texture : whiteTexture.Get(), variant, first,
+            // A highlight moves across a flat face with the eye, so it is never lit per vertex.
+            const int program = texture                                            ? TexturedProgram
+                                : gpuMesh->IsFlat && material->shininess <= 0.0f ? FlatProgram
+                                                                                  : SmoothProgram;
+            DrawItem item{gpuMesh, material, texture ? texture : whiteTexture.Get(), program, first,
                           static_cast<GLsizei>(count), isMirrored, depth, depth + radius, 0.0f, instance};
             (IsBlended(*material) ? blendedItems : opaqueItems).push_back(item);
             ++stats.meshesDrawn;
@@ -689,7 +696,7 @@ void GlSceneRenderer::CollectParticles(World& world) {
 void GlSceneRenderer::SortItems() {
     std::sort(opaqueItems.begin(), opaqueItems.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.IsMirrored != b.IsMirrored) return b.IsMirrored;
-        if (a.variant != b.variant) return a.variant < b.variant;
+        if (a.program != b.program) return a.program < b.program;
         if (a.mesh != b.mesh) return std::less<const GlSceneMesh*>()(a.mesh, b.mesh);
         if (a.firstIndex != b.firstIndex) return a.firstIndex < b.firstIndex;
         if (a.material != b.material) return std::less<const Material*>()(a.material, b.material);
@@ -752,7 +759,11 @@ void GlSceneRenderer::PointInstances(size_t firstInstance) {
 
 void GlSceneRenderer::BindMaterial(const MeshUniforms& uniforms, const Material& material, GLuint texture) {
     glUniform4fv(uniforms.color, 1, glm::value_ptr(material.color));
-    glUniform1f(uniforms.shininess, std::max(material.shininess, 0.0f));
+    // A matte material still runs the highlight's sum, weighted by nothing; its exponent stays
+    // above zero so the sum never divides nought by nought.
+    const bool isShiny = material.shininess > 0.0f;
+    glUniform1f(uniforms.shininess, isShiny ? material.shininess : 1.0f);
+    glUniform1f(uniforms.highlight, isShiny ? 0.25f : 0.0f);
     glUniform3fv(uniforms.emission, 1, glm::value_ptr(material.emission));
     glBindTexture(GL_TEXTURE_2D, texture);
 }
@@ -783,7 +794,7 @@ void GlSceneRenderer::DrawOpaque() {
     const Material* boundMaterial = nullptr;
     GLuint boundTexture = 0;
     const GlSceneMesh* boundMesh = nullptr;
-    int boundVariant = -1;
+    int boundProgram = -1;
     bool isFrontClockwise = false;
     glFrontFace(GL_CCW);
     size_t start = 0;
@@ -795,16 +806,16 @@ void GlSceneRenderer::DrawOpaque() {
             glBindVertexArray(head.mesh->vertexArray.Get());
             boundMesh = head.mesh;
         }
-        if (head.variant != boundVariant) {
-            if (!UseMeshProgram(head.variant)) {
+        if (head.program != boundProgram) {
+            if (!UseMeshProgram(head.program)) {
                 start = end;
                 continue;
             }
-            boundVariant = head.variant;
+            boundProgram = head.program;
             boundMaterial = nullptr;
         }
         if (head.material != boundMaterial || head.texture != boundTexture) {
-            BindMaterial(meshPrograms[head.variant].uniforms, *head.material, head.texture);
+            BindMaterial(meshPrograms[head.program].uniforms, *head.material, head.texture);
             boundMaterial = head.material;
             boundTexture = head.texture;
         }
@@ -834,7 +845,7 @@ void GlSceneRenderer::DrawBlended() {
     for (size_t i = 0; i < blendedItems.size(); ++i) {
         const DrawItem& item = blendedItems[i];
         glBindVertexArray(item.mesh->vertexArray.Get());
-        const MeshProgram* program = UseMeshProgram(item.variant);
+        const MeshProgram* program = UseMeshProgram(item.program);
         if (!program) continue;
         BindMaterial(program->uniforms, *item.material, item.texture);
         glFrontFace(item.IsMirrored ? GL_CW : GL_CCW);

@@ -48,8 +48,8 @@ public:
     GlSceneRenderer& operator=(const GlSceneRenderer&) = delete;
 
     bool Initialize(std::string& error) override;
-    // Builds every mesh program variant a material can ask for and draws once with each, and
-    // with the particle, background and kept-picture programs (and the picture's copy), in the states a frame uses them in; nothing
+    // Draws once with each mesh program, opaque and blended, and with the particle, background
+    // and kept-picture programs (and the picture's copy), in the states a frame uses them in; nothing
     // reaches the picture (the stand-in triangle has no area, the background fails the depth
     // test). Leaves the bound target's depth cleared to 1.
     void WarmUp() override;
@@ -68,12 +68,13 @@ public:
     std::uint64_t MeshUploadCount() const { return meshes.UploadCount(); }
     int CachedTextureCount() const { return textures.Count(); }
 
-    // Mesh shader variants: bits of what a material needs beyond plain lit colour.
-    static constexpr int TexturedVariant = 1;
-    static constexpr int ShinyVariant = 2;
-    // Lit once per vertex: for flat meshes without a highlight, where that is the same light.
-    static constexpr int FlatVariant = 4;
-    static constexpr int MeshVariantCount = 8;
+    // The mesh programs: lit per pixel; lit once per vertex, for untextured flat meshes without
+    // a highlight, where that is the same light; and textured, lit per pixel. The highlight is a
+    // uniform of the two lit per pixel.
+    static constexpr int SmoothProgram = 0;
+    static constexpr int FlatProgram = 1;
+    static constexpr int TexturedProgram = 2;
+    static constexpr int MeshProgramCount = 3;
 
     // The colour cleared to when the camera sets none.
     static constexpr glm::vec4 DefaultBackground{0.62f, 0.78f, 0.93f, 1.0f};
@@ -81,10 +82,10 @@ public:
 private:
     struct MeshUniforms {
         GLint viewProjection, halfway, lightDirection, lightColor, skyAmbient, groundAmbient;
-        GLint color, shininess, emission, texture;
+        GLint color, shininess, highlight, emission, texture;
     };
-    // Built at warm-up, or the first time a frame needs it: each program the driver compiles costs memory
-    // and start-up time, and a scene seldom uses more than two of the eight.
+    // All built by Initialize, before anything is drawn, so the driver's compiler is only
+    // needed once and can be let go before the first draw.
     struct MeshProgram {
         GlShader shader;
         MeshUniforms uniforms{};
@@ -104,7 +105,7 @@ private:
         const GlSceneMesh* mesh;
         const Material* material;
         GLuint texture;
-        int variant;
+        int program; // SmoothProgram, FlatProgram or TexturedProgram
         std::uint32_t firstIndex;
         GLsizei indexCount;
         bool IsMirrored;
@@ -133,7 +134,7 @@ private:
     struct ItemKey {
         const GlSceneMesh* mesh;
         GLuint texture;
-        int variant;
+        int program;
         std::uint32_t firstIndex;
         GLsizei indexCount;
         bool IsMirrored;
@@ -166,10 +167,9 @@ private:
     void DrawOpaque();
     void DrawBlended();
     void DrawParticles(const glm::mat4& view, const glm::mat4& viewProjection);
-    bool BuildMeshProgram(int variant, std::string& error);
-    // The variant's program, built if need be, in use and holding this frame's uniforms; null
-    // when it does not build.
-    const MeshProgram* UseMeshProgram(int variant);
+    bool BuildMeshProgram(int kind, std::string& error);
+    // The program, in use and holding this frame's uniforms; null when it did not build.
+    const MeshProgram* UseMeshProgram(int kind);
     void BindMaterial(const MeshUniforms& uniforms, const Material& material, GLuint texture);
     void PointInstances(size_t firstInstance);
     void UploadInstances();
@@ -190,7 +190,7 @@ private:
     GlName whiteTexture;
     std::uint64_t frame = 0;
 
-    MeshProgram meshPrograms[MeshVariantCount];
+    MeshProgram meshPrograms[MeshProgramCount];
     FrameUniforms frameUniforms;
     struct ParticleUniforms {
         GLint viewProjection, cameraRight, cameraUp;
