@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#if !defined(__EMSCRIPTEN__)
+#include <sys/mman.h>
+#endif
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #include <stb_truetype.h>
@@ -24,31 +29,71 @@ std::uint64_t GlyphKey(char32_t codepoint, int pixelSize) {
 } // namespace
 
 struct GlFont::Face {
+    // The font file's bytes: a read-only mapping of the file where the system has one (only the
+    // pages of the glyphs drawn are ever read in), else a copy.
     std::vector<std::uint8_t> bytes;
+    const std::uint8_t* mapped = nullptr;
+    size_t mappedSize = 0;
     stbtt_fontinfo info{};
     int ascent = 0;
     int descent = 0;
+
+    Face() = default;
+    Face(const Face&) = delete;
+    Face& operator=(const Face&) = delete;
+    ~Face() {
+#if !defined(__EMSCRIPTEN__)
+        if (mapped) munmap(const_cast<std::uint8_t*>(mapped), mappedSize);
+#endif
+    }
+    const std::uint8_t* Data() const { return mapped ? mapped : bytes.data(); }
+    size_t Size() const { return mapped ? mappedSize : bytes.size(); }
 };
 
 GlFont::GlFont() = default;
 GlFont::~GlFont() = default;
 
 bool GlFont::Load(const std::string& path, std::string& error) {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file) {
+    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) {
         error = "font file " + path + " could not be opened";
         return false;
     }
-    // Read in one go into a buffer of the file's size: the face keeps the bytes for as long as
-    // the font lives, and a buffer grown by doubling would hold a third more than it needs.
-    const std::streamoff size = file.tellg();
-    std::vector<std::uint8_t> bytes(size > 0 ? static_cast<size_t>(size) : 0);
-    file.seekg(0);
-    if (!bytes.empty() && !file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+    struct stat status {};
+    if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
+        close(file);
         error = "font file " + path + " could not be read";
         return false;
     }
-    if (!LoadFromMemory(std::move(bytes), error)) {
+    auto loaded = std::make_unique<Face>();
+    const auto size = static_cast<size_t>(status.st_size);
+#if !defined(__EMSCRIPTEN__)
+    // Mapped rather than read: the face reads the file for as long as the font lives, and a
+    // copy would keep all of it in memory for the handful of glyphs the game shows.
+    if (size > 0) {
+        void* view = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, file, 0);
+        if (view != MAP_FAILED) {
+            loaded->mapped = static_cast<const std::uint8_t*>(view);
+            loaded->mappedSize = size;
+        }
+    }
+#endif
+    if (!loaded->mapped) {
+        loaded->bytes.resize(size);
+        size_t done = 0;
+        while (done < size) {
+            const ssize_t got = read(file, loaded->bytes.data() + done, size - done);
+            if (got <= 0) break;
+            done += static_cast<size_t>(got);
+        }
+        if (done != size) {
+            close(file);
+            error = "font file " + path + " could not be read";
+            return false;
+        }
+    }
+    close(file);
+    if (!Open(std::move(loaded), error)) {
         error = "font file " + path + ": " + error;
         return false;
     }
@@ -56,17 +101,21 @@ bool GlFont::Load(const std::string& path, std::string& error) {
 }
 
 bool GlFont::LoadFromMemory(std::vector<std::uint8_t> bytes, std::string& error) {
+    auto loaded = std::make_unique<Face>();
+    loaded->bytes = std::move(bytes);
+    return Open(std::move(loaded), error);
+}
+
+bool GlFont::Open(std::unique_ptr<Face> loaded, std::string& error) {
     face.reset();
     glyphs.clear();
     metrics.clear();
-    auto loaded = std::make_unique<Face>();
-    loaded->bytes = std::move(bytes);
-    if (loaded->bytes.size() < 12) {
+    if (loaded->Size() < 12) {
         error = "not a TrueType font (too short)";
         return false;
     }
-    int offset = stbtt_GetFontOffsetForIndex(loaded->bytes.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&loaded->info, loaded->bytes.data(), offset)) {
+    int offset = stbtt_GetFontOffsetForIndex(loaded->Data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&loaded->info, loaded->Data(), offset)) {
         error = "not a TrueType font";
         return false;
     }

@@ -36,7 +36,8 @@ public:
     GlFont(const GlFont&) = delete;
     GlFont& operator=(const GlFont&) = delete;
 
-    // Reads the font file. On failure the font stays empty and error names the path and why.
+    // Opens the font file (mapped where the system can, so only the parts read are in memory).
+    // On failure the font stays empty and error names the path and why.
     bool Load(const std::string& path, std::string& error);
     // Takes the bytes of a font file (kept by the font).
     bool LoadFromMemory(std::vector<std::uint8_t> bytes, std::string& error);
@@ -92,6 +93,7 @@ private:
         float descent = 0.0f;
     };
 
+    bool Open(std::unique_ptr<Face> loaded, std::string& error);
     const SizeMetrics& MetricsFor(int pixelSize) const;
     bool Place(int width, int height, int& x, int& y);
     bool Grow();

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -27,11 +28,39 @@ protected:
 } // namespace
 
 TEST(GlFontLoad, BadFilesAreRefusedWithTheirPath) {
+    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "sortwell-font-files";
+    std::filesystem::create_directories(folder);
+    const std::string empty = (folder / "Empty.ttf").string();
+    const std::string junk = (folder / "Junk.ttf").string();
+    std::FILE* file = std::fopen(empty.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+    file = std::fopen(junk.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    const std::vector<char> noise(4096, 'Z');
+    std::fwrite(noise.data(), 1, noise.size(), file);
+    std::fclose(file);
+    const std::string missing = "/nonexistent/Fonts/Missing.ttf";
+    const std::string directory = folder.string();
     GlFont font;
     std::string error;
-    EXPECT_FALSE(font.Load("/nonexistent/Fonts/Missing.ttf", error));
-    EXPECT_NE(error.find("/nonexistent/Fonts/Missing.ttf"), std::string::npos) << error;
-    EXPECT_FALSE(font.IsLoaded());
+    for (const std::string& path : {missing, directory, empty, junk}) {
+        SCOPED_TRACE(path);
+        error.clear();
+        EXPECT_FALSE(font.Load(path, error));
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+        EXPECT_FALSE(font.IsLoaded());
+    }
+    // A good font after a bad one, and again over itself: each face lets go of the one before.
+    if (std::filesystem::exists(FontPath)) {
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_TRUE(font.Load(FontPath, error)) << error;
+            EXPECT_TRUE(font.Glyph(U'A', 20).HasBitmap());
+        }
+        EXPECT_FALSE(font.Load(junk, error));
+        EXPECT_FALSE(font.IsLoaded());
+    }
+    std::filesystem::remove_all(folder);
 
     error.clear();
     EXPECT_FALSE(font.LoadFromMemory(std::vector<std::uint8_t>(64, 0x5A), error));
