@@ -28,8 +28,10 @@ void main() {
 const char* const PictureFragmentSource = R"(#version 300 es
 precision mediump float;
 uniform sampler2D uPicture;
+// Where the texture's first texel lies in the picture.
+uniform ivec2 uOrigin;
 out vec4 fragColor;
-void main() { fragColor = texelFetch(uPicture, ivec2(gl_FragCoord.xy), 0); }
+void main() { fragColor = texelFetch(uPicture, ivec2(gl_FragCoord.xy) - uOrigin, 0); }
 )";
 
 } // namespace
@@ -39,12 +41,46 @@ bool GlKeptPicture::Initialize(std::string& error) {
     if (!shader.Build("scene kept picture", PictureVertexSource, PictureFragmentSource, error)) return false;
     rectsUniform = shader.Uniform("uRects");
     textureUniform = shader.Uniform("uPicture");
+    originUniform = shader.Uniform("uOrigin");
     if (!emptyArray) emptyArray = GlName::Make(GlName::Kind::VertexArray);
     return true;
 }
 
 void GlKeptPicture::Keep(GLuint target, int width, int height) {
-    if (!texture || keptWidth != width || keptHeight != height) {
+    _isKept = false;
+    keptWidth = width;
+    keptHeight = height;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    GLint sampleBuffers = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
+    if (sampleBuffers == 0) {
+        // Only the part that is not plain is copied: the texture is as small as the rectangle
+        // round the rectangles drawn back, often a fraction of the screen.
+        FindPlainTiles(width, height);
+        int x0 = width, y0 = height, x1 = 0, y1 = 0;
+        for (const PixelRect& r : rects) {
+            x0 = std::min(x0, r.x);
+            y0 = std::min(y0, r.y);
+            x1 = std::max(x1, r.x + r.width);
+            y1 = std::max(y1, r.y + r.height);
+        }
+        if (rects.empty()) x0 = y0 = x1 = y1 = 0;
+        if (!CopyIntoTexture(target, x0, y0, x1 - x0, y1 - y0)) return;
+    } else {
+        // A multisampled picture is copied whole (a copy out of one keeps its place), and read
+        // back from the copy, which is resolved.
+        if (!CopyIntoTexture(target, 0, 0, width, height)) return;
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer.Get());
+        FindPlainTiles(width, height);
+    }
+    _isKept = true;
+}
+
+bool GlKeptPicture::CopyIntoTexture(GLuint target, int x, int y, int width, int height) {
+    origin = glm::ivec2(x, y);
+    if (width <= 0 || height <= 0) return true; // all of it comes back by the clear
+    if (!texture || textureWidth != width || textureHeight != height) {
         if (!texture) texture = GlName::Make(GlName::Kind::Texture);
         glBindTexture(GL_TEXTURE_2D, texture.Get());
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
@@ -54,20 +90,22 @@ void GlKeptPicture::Keep(GLuint target, int width, int height) {
         if (!framebuffer) framebuffer = GlName::Make(GlName::Kind::Framebuffer);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer.Get());
         glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.Get(), 0);
-        keptWidth = width;
-        keptHeight = height;
+        textureWidth = width;
+        textureHeight = height;
     }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer.Get());
-    if (glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return;
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    _isKept = true;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer.Get());
-    FindPlainTiles(width, height);
+    if (glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return false;
+    glBlitFramebuffer(x, y, x + width, y + height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    return true;
 }
 
 void GlKeptPicture::WarmUp(GLuint target) {
-    Keep(target, 1, 1);
+    // One pixel copied into the texture and read back, and the program drawn over no area.
+    CopyIntoTexture(target, 0, 0, 1, 1);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer.Get());
+    unsigned char pixel[4];
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     Forget();
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
     DrawRects({glm::vec4(0.0f)});
@@ -169,6 +207,7 @@ void GlKeptPicture::DrawRects(const std::vector<glm::vec4>& corners) {
     glDepthMask(GL_FALSE);
     shader.Use();
     glUniform1i(textureUniform, 0);
+    glUniform2i(originUniform, origin.x, origin.y);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture.Get());
     glBindVertexArray(emptyArray.Get());

@@ -67,6 +67,7 @@ public:
     int CachedMeshCount() const { return meshes.Count(); }
     std::uint64_t MeshUploadCount() const { return meshes.UploadCount(); }
     int CachedTextureCount() const { return textures.Count(); }
+    glm::ivec2 KeptPictureTextureSize() const { return keptPicture.TextureSize(); }
 
     // The mesh programs: lit per pixel; lit once per vertex, for untextured flat meshes without
     // a highlight, where that is the same light; and textured, lit per pixel. The highlight is a

@@ -286,24 +286,32 @@ TEST_F(GlSceneRendererTest, StillFrameIsPutBackFromTheKeptPictureUntilSomethingC
 
 TEST_F(GlSceneRendererTest, KeptPictureComesBackPixelForPixelWhereItIsPlainAndWhereNot) {
     // A floor of one colour behind everything, as on a board, and a box in one corner: the
-    // floor's tiles come back by a clear, the box's by a copy.
+    // floor's tiles come back by a clear, the box's by a copy of only the tiles round it.
     MeshRenderer& floor = AddBox("Floor", {0.0f, 0.0f, 20.0f}, Glowing({0.1f, 0.4f, 0.4f}));
     floor.GetGameObject().SetLocalScale({100.0f, 100.0f, 1.0f});
-    AddBox("Box", {-2.0f, 1.0f, 6.0f}, Lit({0.9f, 0.3f, 0.1f, 1.0f}));
+    MeshRenderer& box = AddBox("Box", {-2.0f, 1.0f, 6.0f}, Lit({0.9f, 0.3f, 0.1f, 1.0f}));
     auto readAll = [] {
         std::vector<unsigned char> pixels(static_cast<size_t>(Width) * Height * 4);
         glReadPixels(0, 0, Width, Height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         return pixels;
     };
-    std::vector<unsigned char> drawn;
-    for (int frame = 0; frame < 3; ++frame) {
-        glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        DrawFrame();
-        if (frame == 1) drawn = readAll();
+    // Each corner, so the copied part starts at the picture's origin and away from it.
+    for (glm::vec3 at : {glm::vec3(-2.0f, 1.0f, 6.0f), glm::vec3(2.0f, -1.0f, 6.0f), glm::vec3(2.0f, 1.0f, 6.0f)}) {
+        SCOPED_TRACE(at.x + at.y);
+        box.GetGameObject().SetPosition(at);
+        std::vector<unsigned char> drawn;
+        for (int frame = 0; frame < 3; ++frame) {
+            glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            DrawFrame();
+            if (frame == 1) drawn = readAll();
+        }
+        ASSERT_TRUE(renderer.LastFrameStats().IsReused);
+        EXPECT_TRUE(readAll() == drawn) << "the frame put back is the frame drawn";
+        const glm::ivec2 kept = renderer.KeptPictureTextureSize();
+        EXPECT_LE(kept.x * kept.y, Width * Height / 2) << "only the part round the box is kept";
+        EXPECT_GT(kept.x * kept.y, 0);
     }
-    ASSERT_TRUE(renderer.LastFrameStats().IsReused);
-    EXPECT_TRUE(readAll() == drawn) << "the frame put back is the frame drawn";
     GLfloat clearColor[4] = {0, 0, 0, 0};
     glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColor);
     EXPECT_EQ(clearColor[1], 0.0f) << "the caller's clear colour is left as it was";
