@@ -7,7 +7,9 @@
 #   - the longest frame (wall) after the first drawn frame, largest level;
 #   - peak resident memory above the --empty floor, on level 1 and on the largest level;
 #   - start to first drawn frame, level 1;
-#   - the headless runner's peak resident memory playing the largest level.
+#   - the headless runner's peak resident memory playing the largest level;
+#   - the machine's load (one-minute average) as each round began: on a shared machine, figures
+#     from rounds above about 1.5 are noisy.
 # Usage: scripts/bench-frames.sh [BUILD_DIR] [ROUNDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -65,6 +67,7 @@ results="$work/results"
 : >"$results"
 echo "largest shipped level: LEVEL=$largest ($belts belts); $rounds rounds"
 for ((round = 1; round <= rounds; round++)); do
+  load="$(cut -d' ' -f1 /proc/loadavg)"
   empty="$(run_game empty --empty)"
   level1="$(run_game level1 --click 0.6:CloseTutorialButton --press 1:belt=0 --press 3:belt=0)"
   big="$(run_game largest "${presses[@]}")"
@@ -89,8 +92,9 @@ for ((round = 1; round <= rounds; round++)); do
     echo "floorPeakMB $floorPeak"
     echo "firstFrameMs $(field "$level1" '"firstFrameMs":')"
     echo "headlessPeakMB $(awk -v k="$headless" 'BEGIN { printf "%.1f", k / 1024 }')"
+    echo "load $load"
   } >>"$results"
-  echo "round $round:"
+  echo "round $round (load $load):"
   echo "  empty   $empty"
   echo "  level1  $level1"
   echo "  largest $big"
@@ -100,7 +104,7 @@ done
 
 echo "figure                     min      median   (over $rounds rounds)"
 for key in cpuRatio floorCpuMs largestCpuMs worstAfterFirstMs level1WorstAfterFirstMs level1AboveFloorMB \
-  largestAboveFloorMB floorPeakMB firstFrameMs headlessPeakMB; do
+  largestAboveFloorMB floorPeakMB firstFrameMs headlessPeakMB load; do
   awk -v k="$key" '$1 == k { print $2 }' "$results" | sort -g | awk -v k="$key" '
     { v[NR] = $1 }
     END { m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%-26s %-8.2f %-8.2f\n", k, v[1], m }'
