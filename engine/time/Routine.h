@@ -81,7 +81,7 @@ private:
 struct RoutineState {
     Routine::Handle handle;
     const void* owner = nullptr;
-    bool isRunning = false;   // inside resume() right now
+    bool IsRunning = false;   // inside resume() right now
     bool IsFinished = false;  // body ended, or stopped
     bool IsStopRequested = false;
 };

@@ -40,7 +40,7 @@ RoutineHandle RoutineScheduler::Start(const void* owner, Routine routine) {
 void RoutineScheduler::Stop(const RoutineHandle& routineHandle) {
     auto state = routineHandle.Lock();
     if (!state || state->IsFinished) return;
-    if (state->isRunning) {
+    if (state->IsRunning) {
         // A routine cannot free its own frame while inside it; it ends at its next wait.
         state->IsStopRequested = true;
         return;
@@ -52,7 +52,7 @@ void RoutineScheduler::StopAll(const void* owner) {
     for (size_t i = 0; i < routines.size(); ++i) {
         auto state = routines[i];
         if (state->owner != owner || state->IsFinished) continue;
-        if (state->isRunning)
+        if (state->IsRunning)
             state->IsStopRequested = true;
         else
             Finish(*state);
@@ -92,9 +92,9 @@ void RoutineScheduler::ReportFault(const std::string& message) const {
 }
 
 void RoutineScheduler::Resume(RoutineState& state) {
-    state.isRunning = true;
+    state.IsRunning = true;
     state.handle.resume();
-    state.isRunning = false;
+    state.IsRunning = false;
     auto& promise = state.handle.promise();
     if (promise.error) {
         try {
