@@ -4,10 +4,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "BeltCovers.h"
 #include "HeadlessGame.h"
 #include "content/BoardLayoutReport.h"
 #include "content/UiStyle.h"
+#include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "game/board/ConveyorBelt.h"
 #include "game/board/SortwellGameManager.h"
@@ -31,6 +34,52 @@ std::string Units(float value) {
     char text[16];
     std::snprintf(text, sizeof text, "%.0f", std::floor(value));
     return text;
+}
+
+// The screen boxes of a belt's body strips, as drawn.
+std::vector<Rect> StripRects(const ConveyorBelt& belt, const Engine::Camera& camera) {
+    std::vector<Rect> rects;
+    if (const Engine::GameObject* body = belt.GetGameObject().FindChild("Body"))
+        for (const Engine::GameObject* strip : body->Children())
+            if (auto rect = BoardLayoutReport::DrawnBounds(*strip, camera)) rects.push_back(*rect);
+    return rects;
+}
+
+// How far one belt's drawn body reaches over another's on screen: the narrower side of the
+// largest overlap of two of their strips, in pixels; 0 when they are drawn apart.
+float DrawnReach(const std::vector<Rect>& over, const std::vector<Rect>& under) {
+    float reach = 0.0f;
+    for (const Rect& a : over)
+        for (const Rect& b : under) {
+            const glm::vec2 size = glm::min(a.max, b.max) - glm::max(a.min, b.min);
+            reach = std::max(reach, std::min(size.x, size.y));
+        }
+    return reach;
+}
+
+// A belt lying over another must be seen to: the camera looks down at an angle, so a belt one
+// or two layers up is drawn further up the screen than where it stands, and a cover that
+// barely overlaps in the world can be drawn clear of the belt it shuts.
+void CheckCoversShow(const LevelData& level, const std::string& at, float unit, HeadlessGame& game,
+                     std::vector<std::string>& problems) {
+    const SortwellGameManager* manager = SortwellGameManager::instance.Get();
+    const Engine::Camera* camera = Engine::Camera::Main(game.World());
+    if (!manager || !camera) return;
+    const BeltCovers covers = BeltCovers::Of(level);
+    for (std::size_t under = 0; under < covers.coveredBy.size() && under < manager->conveyorBelts.size(); ++under) {
+        const ConveyorBelt* lower = manager->conveyorBelts[under].Get();
+        if (!lower) continue;
+        for (const int over : covers.coveredBy[under]) {
+            const auto o = static_cast<std::size_t>(over);
+            const ConveyorBelt* upper = o < manager->conveyorBelts.size() ? manager->conveyorBelts[o].Get() : nullptr;
+            if (!upper) continue;
+            const float reach = DrawnReach(StripRects(*upper, *camera), StripRects(*lower, *camera)) / unit;
+            if (reach < BoardFit::MinDrawnCover)
+                problems.push_back("belt " + std::to_string(over) + " lies over belt " + std::to_string(under) +
+                                   " but is drawn " + (reach > 0.0f ? "only " + Units(reach) + " units over it" : "clear of it") +
+                                   at + " (the camera shows a higher belt further up the screen: move it down the screen)");
+        }
+    }
 }
 
 void CheckScreen(const BoardFit::Screen& screen, HeadlessGame& game, std::vector<std::string>& problems) {
@@ -112,6 +161,12 @@ std::vector<std::string> BoardFit::Check(std::shared_ptr<const LevelsDatabase> l
             for (double t = 0.0; t < 1.0; t += HeadlessGame::FrameSeconds) game.Step();
         }
         CheckScreen(screen, game, problems);
+        if (levelIndex >= 0 && static_cast<std::size_t>(levelIndex) < levels->levels.size()) {
+            const float unit = std::min(float(screen.width) / UiStyle::ReferenceResolution.x,
+                                        float(screen.height) / UiStyle::ReferenceResolution.y);
+            CheckCoversShow(levels->levels[static_cast<std::size_t>(levelIndex)], std::string(" at ") + screen.name, unit,
+                            game, problems);
+        }
     }
     return problems;
 }

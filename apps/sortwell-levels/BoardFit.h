@@ -21,6 +21,9 @@ public:
     static const std::vector<Screen>& Screens();
     // Smallest side of a press area, in reference units (pixels of the 1080 x 1920 screen).
     static constexpr float MinPressArea = 96.0f;
+    // How far, in reference units, a covering belt must be drawn over the belt it covers for
+    // the player to see which lies on which.
+    static constexpr float MinDrawnCover = 16.0f;
 
     // One message per fault, each naming the screen; empty when the level fits everywhere.
     static std::vector<std::string> Check(std::shared_ptr<const LevelsDatabase> levels, int levelIndex);

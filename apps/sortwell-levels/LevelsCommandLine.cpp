@@ -24,8 +24,9 @@ const CommandText Texts[] = {
      "balance their trays, no empty belt, belts and tray lines within their places, covers over cups,\n"
      "belts turned about y only, tutorial levels that hold what their step points at, and each level\n"
      "played on 3:4, 9:16, 9:21 and square screens (everything on screen and clear of the display,\n"
-     "press areas a fingertip wide, also where a higher belt's area draws back off a lower arrow,\n"
-     "every free arrow reachable). One line per problem: FILE: levels[i]...: message.\n"
+     "every cover drawn over the belt it shuts, press areas a fingertip wide, also where a higher\n"
+     "belt's area draws back off a lower arrow, every free arrow reachable). One line per problem:\n"
+     "FILE: levels[i]...: message.\n"
      "Exit status: 0 clean, 1 problems found, 2 bad options."},
     {"solve", "FILE --level N [--json] [--limit BOARDS]",
      "Whether level N (its index in the file, as the LEVEL counter counts) can be won, knowing every\n"

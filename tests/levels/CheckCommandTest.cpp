@@ -70,6 +70,12 @@ TEST(CheckCommand, NamesEveryProblemOfABrokenFile) {
                                    Cups("Red", 3) + "]}");
     levels[9] = Level(redTray, "{\"type\":\"ConveyorBelt1\",\"position\":[0,0,-3],\"rotation\":[180,0,180],\"cups\":[" +
                                    Cups("Red", 3) + "]}");
+    // A straight belt two layers up, over the top arm of an L by half a strip: the camera draws
+    // it a strip's width further up the screen, clear of the belt it shuts.
+    levels[11] = Level("{\"trays\":[" + Tray("Slot6", "Red") + "]}",
+                       Belt("ConveyorBelt3", "[0.6,0,-3.8]", Cups("Red", 3)) +
+                           ",{\"type\":\"ConveyorBelt2\",\"position\":[3,1.6,-1.1],\"rotation\":[0,270,0],\"cups\":[" +
+                           Cups("Red", 3) + "]}");
     std::string file = "{\"levels\":[";
     for (std::size_t i = 0; i < levels.size(); ++i) file += (i ? "," : "") + levels[i];
     file += "]}";
@@ -88,6 +94,7 @@ TEST(CheckCommand, NamesEveryProblemOfABrokenFile) {
              name + "levels[10]: the tutorial step on covered belts points at one, and there is none",
              name + "levels[8].conveyorBelts[0].rotation: rotation [4, 0, 6] tilts the belt 7.2 degrees off the board; "
                     "turn belts about y only",
+             name + "levels[11]: belt 1 lies over belt 0 but is drawn clear of it at 9:16",
          }) {
         EXPECT_NE(output.text.find(expected), std::string::npos) << "missing: " << expected << "\n" << output.text;
     }
