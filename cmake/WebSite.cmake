@@ -78,3 +78,6 @@ endif()
 add_test(NAME web.site COMMAND ${SORTWELL_NODE} --test --test-timeout=240000 ${CMAKE_SOURCE_DIR}/tests/web/SiteTest.mjs
          WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/web)
 set_tests_properties(web.site PROPERTIES LABELS web TIMEOUT 300 ENVIRONMENT "SORTWELL_SITE=${SORTWELL_SITE}")
+add_test(NAME web.tabs COMMAND ${SORTWELL_NODE} --test --test-timeout=240000 ${CMAKE_SOURCE_DIR}/tests/web/TabsTest.mjs
+         WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/web)
+set_tests_properties(web.tabs PROPERTIES LABELS web TIMEOUT 300 ENVIRONMENT "SORTWELL_SITE=${SORTWELL_SITE}")

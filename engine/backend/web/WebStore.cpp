@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <functional>
 #include <string_view>
 #include <system_error>
 
@@ -11,20 +12,24 @@
 
 namespace {
 
-// The item's text (an empty text when there is none yet); null when storage cannot be read,
-// with the reason in *problem. The caller frees both.
-EM_JS(char*, SortwellStorageRead, (const char* itemName, char** problem), {
-    const give = function(text) {
-        const size = lengthBytesUTF8(text) + 1;
-        const out = _malloc(size);
-        stringToUTF8(text, out, size);
+// The item's text (an empty text when there is none yet) and its length in bytes, which a
+// character NUL inside the text does not cut short; null when storage cannot be read, with the
+// reason in *problem. The caller frees both.
+EM_JS(char*, SortwellStorageRead, (const char* itemName, int* length, char** problem), {
+    const give = function(text, size) {
+        const out = _malloc(size + 1);
+        stringToUTF8(text, out, size + 1);
         return out;
     };
     try {
         const text = window.localStorage.getItem(UTF8ToString(itemName));
-        return give(text === null ? "" : text);
+        const value = text === null ? "" : text;
+        const size = lengthBytesUTF8(value);
+        HEAP32[length >> 2] = size;
+        return give(value, size);
     } catch (e) {
-        HEAP32[problem >> 2] = give(String(e && e.name ? e.name + ": " + e.message : e));
+        const message = String(e && e.name ? e.name + ": " + e.message : e);
+        HEAP32[problem >> 2] = give(message, lengthBytesUTF8(message));
         return 0;
     }
 });
@@ -43,8 +48,34 @@ EM_JS(char*, SortwellStorageWrite, (const char* itemName, const char* text), {
     }
 });
 
+// Another page of the site changed the item (or cleared the site's storage): the browser tells
+// every other page, never the one that wrote.
+EM_JS(void, SortwellStorageListen, (const char* itemName, void* store), {
+    const name = UTF8ToString(itemName);
+    const listeners = Module.sortwellStorageListeners || (Module.sortwellStorageListeners = new Map());
+    const listener = function(event) {
+        if (event.storageArea === window.localStorage && (event.key === null || event.key === name))
+            _SortwellStorageChanged(store);
+    };
+    listeners.set(store, listener);
+    window.addEventListener("storage", listener);
+});
+
+EM_JS(void, SortwellStorageStopListening, (void* store), {
+    const listeners = Module.sortwellStorageListeners;
+    if (!listeners || !listeners.has(store)) return;
+    window.removeEventListener("storage", listeners.get(store));
+    listeners.delete(store);
+});
+
 std::string TakeText(char* text) {
     std::string copy = text ? text : "";
+    std::free(text);
+    return copy;
+}
+
+std::string TakeText(char* text, int length) {
+    std::string copy(text, static_cast<size_t>(length));
     std::free(text);
     return copy;
 }
@@ -90,9 +121,19 @@ bool DecodeKey(std::string_view text, std::string& key) {
 
 } // namespace
 
+extern "C" {
+// The storage event's way back into the store that listens.
+EMSCRIPTEN_KEEPALIVE void SortwellStorageChanged(Engine::Backend::WebStore* store) { store->FollowOtherPage(); }
+}
+
 namespace Engine::Backend {
 
-WebStore::WebStore(std::string item) : item(std::move(item)) { Load(); }
+WebStore::WebStore(std::string item) : item(std::move(item)) {
+    Load();
+    if (IsStorageBacked) SortwellStorageListen(this->item.c_str(), this);
+}
+
+WebStore::~WebStore() { SortwellStorageStopListening(this); }
 
 std::string WebStore::Format(const std::map<std::string, int>& values) {
     std::string text;
@@ -125,30 +166,54 @@ std::map<std::string, int> WebStore::Parse(const std::string& text, std::string&
     return values;
 }
 
-void WebStore::Load() {
+bool WebStore::Read(std::map<std::string, int>& stored, std::string& unreadable) {
     char* problem = nullptr;
-    char* text = SortwellStorageRead(item.c_str(), &problem);
+    int length = 0;
+    char* text = SortwellStorageRead(item.c_str(), &length, &problem);
     if (!text) {
         Log::Error("saved values: the browser's local storage cannot be used (" + TakeText(problem) +
                    "); progress is kept for this visit only");
-        return;
+        IsStorageBacked = false;
+        return false;
     }
-    std::string unreadable;
-    values = Parse(TakeText(text), unreadable);
-    if (!unreadable.empty())
-        Log::Error("saved values: local storage item " + item + ": " + unreadable + "; that value reads as absent");
-    IsStorageBacked = true;
+    stored = Parse(TakeText(text, length), unreadable);
+    return true;
 }
 
-bool WebStore::Save(const std::map<std::string, int>& next) {
+void WebStore::Load() {
+    IsStorageBacked = true;
+    std::string unreadable;
+    if (!Read(values, unreadable)) return;
+    if (!unreadable.empty())
+        Log::Error("saved values: local storage item " + item + ": " + unreadable + "; that value reads as absent");
+}
+
+void WebStore::FollowOtherPage() {
+    // In memory the visit keeps what it has; what the other page saved stays saved.
+    if (!IsStorageBacked) return;
+    std::map<std::string, int> stored;
+    std::string unreadable;
+    if (Read(stored, unreadable)) values = std::move(stored);
+}
+
+bool WebStore::Change(const std::function<void(std::map<std::string, int>&)>& change) {
     if (!IsStorageBacked) return false;
+    // What another page saved since this one last looked is taken up first, so a write changes
+    // only its own keys and never undoes the other page's.
+    std::map<std::string, int> next;
+    std::string unreadable;
+    if (!Read(next, unreadable)) return false;
+    change(next);
     char* problem = SortwellStorageWrite(item.c_str(), Format(next).c_str());
-    if (!problem) return true;
-    // Once in memory no call reaches the browser again, so this is said once.
-    Log::Error("saved values: the browser's local storage refused a write (" + TakeText(problem) +
-               "); progress is kept for this visit only");
-    IsStorageBacked = false;
-    return false;
+    if (problem) {
+        // Once in memory no call reaches the browser again, so this is said once.
+        Log::Error("saved values: the browser's local storage refused a write (" + TakeText(problem) +
+                   "); progress is kept for this visit only");
+        IsStorageBacked = false;
+        return false;
+    }
+    values = std::move(next);
+    return true;
 }
 
 int WebStore::GetInt(const std::string& key, int defaultValue) const {
@@ -160,20 +225,18 @@ bool WebStore::HasKey(const std::string& key) const { return values.count(key) !
 
 void WebStore::WriteInt(const std::string& key, int value) {
     // Kept in memory even when the browser refuses: the run goes on with it.
-    values[key] = value;
-    Save(values);
+    if (!Change([&](std::map<std::string, int>& next) { next[key] = value; })) values[key] = value;
 }
 
 bool WebStore::WriteInts(const std::vector<Entry>& entries) {
-    std::map<std::string, int> next = values;
-    for (const Entry& entry : entries) next[entry.key] = entry.value;
-    if (!Save(next)) return false;
-    values = std::move(next);
-    return true;
+    // One item, one call: the batch is kept whole or not at all.
+    return Change([&](std::map<std::string, int>& next) {
+        for (const Entry& entry : entries) next[entry.key] = entry.value;
+    });
 }
 
 void WebStore::DeleteKey(const std::string& key) {
-    if (values.erase(key) != 0) Save(values);
+    if (!Change([&](std::map<std::string, int>& next) { next.erase(key); })) values.erase(key);
 }
 
 } // namespace Engine::Backend
