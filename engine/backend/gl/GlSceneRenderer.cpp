@@ -29,17 +29,20 @@ namespace {
 
 // [SECTION] Shader sources and small helpers
 
-// Locations 3..6 hold the model matrix, 7..9 the normal matrix.
+// Locations 3..6 hold the model matrix, 7..9 the normal matrix, 10 the material's colour and 11
+// its emission and shininess.
 constexpr GLuint FirstInstanceAttribute = 3;
-constexpr GLuint InstanceAttributeCount = 7;
+constexpr GLuint InstanceAttributeCount = 9;
 // A mesh not drawn for this long gives its buffers back (about ten seconds at 60 frames).
 constexpr std::uint64_t IdleFramesBeforeEviction = 600;
 
 // The mesh shaders come in three programs (see SmoothProgram): lit per pixel, lit once per
 // corner for flat meshes without a highlight, and textured (lit per pixel). Whether a material
-// is shiny is a uniform, not a program of its own: each program the software driver builds holds
-// most of a megabyte for the rest of the run. A texture stays a program of its own, since the
-// coordinates it needs cost every triangle of every untextured mesh a value to interpolate.
+// is shiny is not a program of its own: each program the software driver builds holds most of a
+// megabyte for the rest of the run. A texture stays a program of its own, since the coordinates
+// it needs cost every triangle of every untextured mesh a value to interpolate.
+// The material's values come with each instance, not as uniforms: the software driver spends
+// about as long taking a changed uniform as drawing a hundred triangles.
 // The version line and the program's defines go in front of these.
 const char* const MeshVertexBody = R"(
 layout(location = 0) in vec3 aPosition;
@@ -47,7 +50,12 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 aModel;
 layout(location = 7) in mat3 aNormalMatrix;
+layout(location = 10) in vec4 aColor;
+// The emission, and the shininess (at most 0 for a matte material).
+layout(location = 11) in vec4 aEmissionShininess;
 uniform mat4 uViewProjection;
+flat out vec4 vColor;
+flat out vec4 vEmissionShininess;
 #if FLAT
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
@@ -66,6 +74,8 @@ out vec2 vUv;
 // and the pixels only pass it on (a floor covering the screen is then nearly free).
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
+    vColor = aColor;
+    vEmissionShininess = aEmissionShininess;
 #if FLAT
     vec3 n = normalize(aNormalMatrix * aNormal);
     float wrapped = dot(n, uLightDirection) * 0.5 + 0.5;
@@ -95,19 +105,16 @@ uniform vec3 uGroundAmbient;
 // Halfway between the light and the eye, taken as far off: the board fills a narrow view,
 // so the way to the eye hardly changes across it.
 uniform vec3 uHalfway;
-uniform float uShininess;
-// 0.25 for a shiny material, 0 for a matte one.
-uniform float uHighlight;
 #endif
 #if TEXTURED
 in vec2 vUv;
 uniform sampler2D uTexture;
 #endif
-uniform vec4 uColor;
-uniform vec3 uEmission;
+flat in vec4 vColor;
+flat in vec4 vEmissionShininess;
 out vec4 fragColor;
 void main() {
-    vec4 albedo = uColor;
+    vec4 albedo = vColor;
 #if TEXTURED
     albedo *= texture(uTexture, vUv);
 #endif
@@ -122,11 +129,15 @@ void main() {
     vec3 lit = albedo.rgb * (ambient + uLightColor * (wrapped * wrapped * 0.75));
     // Schlick's stand-in for pow(x, shininess): one division instead of a logarithm and an
     // exponential per pixel, and the same soft spot.
+    // A matte material runs the same sum, weighted by nothing, with an exponent that keeps it
+    // from dividing nought by nought.
+    float shininess = vEmissionShininess.w > 0.0 ? vEmissionShininess.w : 1.0;
+    float weight = vEmissionShininess.w > 0.0 ? 0.25 : 0.0;
     float x = max(dot(n, uHalfway), 0.0);
-    float highlight = x / (uShininess - uShininess * x + x) * smoothstep(0.0, 0.25, facing);
-    lit += uLightColor * (highlight * uHighlight);
+    float highlight = x / (shininess - shininess * x + x) * smoothstep(0.0, 0.25, facing);
+    lit += uLightColor * (highlight * weight);
 #endif
-    fragColor = vec4(lit + uEmission, albedo.a);
+    fragColor = vec4(lit + vEmissionShininess.xyz, albedo.a);
 }
 )";
 
@@ -299,8 +310,6 @@ bool GlSceneRenderer::BuildMeshProgram(int kind, std::string& error) {
     program.uniforms = {shader.Uniform("uViewProjection"), shader.Uniform("uHalfway"),
                         shader.Uniform("uLightDirection"), shader.Uniform("uLightColor"),
                         shader.Uniform("uSkyAmbient"),     shader.Uniform("uGroundAmbient"),
-                        shader.Uniform("uColor"),          shader.Uniform("uShininess"),
-                        shader.Uniform("uHighlight"),      shader.Uniform("uEmission"),
                         shader.Uniform("uTexture")};
     program.shader.Use();
     glUniform1i(program.uniforms.texture, 0);
@@ -341,11 +350,10 @@ void GlSceneRenderer::WarmUp() {
     stand->RecalculateBounds();
     const MeshPtr standMesh = stand;
     const GlSceneMesh* gpuMesh = meshes.Acquire(standMesh, frame);
-    const Instance nothing{glm::mat4(0.0f), glm::mat3(0.0f)};
+    const Instance nothing{glm::mat4(0.0f), glm::mat3(0.0f), glm::vec4(0.0f), glm::vec4(0.0f)};
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer.Get());
     UploadGrowing(instanceCapacity, &nothing, sizeof(nothing));
     frameUniforms = FrameUniforms{};
-    Material material;
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -357,7 +365,7 @@ void GlSceneRenderer::WarmUp() {
         for (int kind = 0; kind < MeshProgramCount; ++kind) {
             const MeshProgram* program = UseMeshProgram(kind);
             if (!program) continue;
-            BindMaterial(program->uniforms, material, whiteTexture.Get());
+            glBindTexture(GL_TEXTURE_2D, whiteTexture.Get());
             for (bool isBlended : {false, true}) {
                 if (isBlended) glEnable(GL_BLEND); else glDisable(GL_BLEND);
                 glDepthMask(isBlended ? GL_FALSE : GL_TRUE);
@@ -636,7 +644,7 @@ void GlSceneRenderer::Collect(World& world, const glm::mat4& view, const glm::ma
         // An object squashed flat (a scale of 0 on some axis, as at the start of a pop-in) has
         // no inverse; its own matrix still points its normals roughly right.
         glm::mat3 normalMatrix = std::abs(determinant) > 1e-12f ? glm::transpose(glm::inverse(linear)) : linear;
-        Instance instance{model, normalMatrix};
+        Instance instance{model, normalMatrix, glm::vec4(0.0f), glm::vec4(0.0f)};
         // The camera's view mirrors (it looks along +z with +x still to the right), so front
         // faces reach the screen clockwise unless the object mirrors as well.
         bool isMirrored = (determinant < 0.0f) != isViewMirrored;
@@ -665,6 +673,8 @@ void GlSceneRenderer::Collect(World& world, const glm::mat4& view, const glm::ma
             const int program = texture                                            ? TexturedProgram
                                 : gpuMesh->IsFlat && material->shininess <= 0.0f ? FlatProgram
                                                                                   : SmoothProgram;
+            instance.color = material->color;
+            instance.emissionShininess = glm::vec4(material->emission, std::max(material->shininess, 0.0f));
             DrawItem item{gpuMesh, material, texture ? texture : whiteTexture.Get(), program, first,
                           static_cast<GLsizei>(count), isMirrored, depth, depth + radius, 0.0f, instance};
             (IsBlended(*material) ? blendedItems : opaqueItems).push_back(item);
@@ -709,6 +719,9 @@ void GlSceneRenderer::SortItems() {
 }
 
 bool GlSceneRenderer::IsSameCall(const DrawItem& a, const DrawItem& b) {
+    // One call per material although its values go with each instance: the calls keep the
+    // order they have always been drawn in, so where two surfaces meet at one depth the same
+    // one is in front.
     return a.mesh == b.mesh && a.material == b.material && a.firstIndex == b.firstIndex &&
            a.indexCount == b.indexCount && a.IsMirrored == b.IsMirrored;
 }
@@ -753,20 +766,13 @@ void GlSceneRenderer::PointInstances(size_t firstInstance) {
         glVertexAttribPointer(FirstInstanceAttribute + 4 + column, 3, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(base + offsetof(Instance, normal) +
                                                             column * sizeof(glm::vec3)));
+    glVertexAttribPointer(FirstInstanceAttribute + 7, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(base + offsetof(Instance, color)));
+    glVertexAttribPointer(FirstInstanceAttribute + 8, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(base + offsetof(Instance, emissionShininess)));
 }
 
 // [SECTION] Drawing: background, opaque, blended, particles
-
-void GlSceneRenderer::BindMaterial(const MeshUniforms& uniforms, const Material& material, GLuint texture) {
-    glUniform4fv(uniforms.color, 1, glm::value_ptr(material.color));
-    // A matte material still runs the highlight's sum, weighted by nothing; its exponent stays
-    // above zero so the sum never divides nought by nought.
-    const bool isShiny = material.shininess > 0.0f;
-    glUniform1f(uniforms.shininess, isShiny ? material.shininess : 1.0f);
-    glUniform1f(uniforms.highlight, isShiny ? 0.25f : 0.0f);
-    glUniform3fv(uniforms.emission, 1, glm::value_ptr(material.emission));
-    glBindTexture(GL_TEXTURE_2D, texture);
-}
 
 void GlSceneRenderer::DrawBackground(const glm::vec4& color) {
     // A gentle fall-off from a lighter top to a deeper bottom gives the flat colour some depth.
@@ -791,7 +797,6 @@ void GlSceneRenderer::DrawBackground(const glm::vec4& color) {
 void GlSceneRenderer::DrawOpaque() {
     glDisable(GL_BLEND);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer.Get());
-    const Material* boundMaterial = nullptr;
     GLuint boundTexture = 0;
     const GlSceneMesh* boundMesh = nullptr;
     int boundProgram = -1;
@@ -812,11 +817,9 @@ void GlSceneRenderer::DrawOpaque() {
                 continue;
             }
             boundProgram = head.program;
-            boundMaterial = nullptr;
         }
-        if (head.material != boundMaterial || head.texture != boundTexture) {
-            BindMaterial(meshPrograms[head.program].uniforms, *head.material, head.texture);
-            boundMaterial = head.material;
+        if (head.texture != boundTexture) {
+            glBindTexture(GL_TEXTURE_2D, head.texture);
             boundTexture = head.texture;
         }
         if (head.IsMirrored != isFrontClockwise) {
@@ -845,9 +848,8 @@ void GlSceneRenderer::DrawBlended() {
     for (size_t i = 0; i < blendedItems.size(); ++i) {
         const DrawItem& item = blendedItems[i];
         glBindVertexArray(item.mesh->vertexArray.Get());
-        const MeshProgram* program = UseMeshProgram(item.program);
-        if (!program) continue;
-        BindMaterial(program->uniforms, *item.material, item.texture);
+        if (!UseMeshProgram(item.program)) continue;
+        glBindTexture(GL_TEXTURE_2D, item.texture);
         glFrontFace(item.IsMirrored ? GL_CW : GL_CCW);
         PointInstances(offset + i);
         glDrawElementsInstanced(GL_TRIANGLES, item.indexCount, GL_UNSIGNED_INT,

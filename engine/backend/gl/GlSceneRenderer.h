@@ -28,7 +28,8 @@ namespace Engine::Backend {
 // Without an ambient light a mild default stands in, so a scene with only a sun is not harsh.
 //
 // Objects whose bounds lie wholly outside the view are left out. Meshes with the same mesh,
-// part and material are drawn together as one instanced call.
+// part and material are drawn together as one instanced call; the material's colour, emission
+// and shininess go with each instance, so a call changes no uniform.
 // Materials with alpha below 1 are drawn after the opaque ones, furthest first, blended.
 // Meshes and textures are uploaded once and dropped when the game lets go of them.
 //
@@ -83,7 +84,7 @@ public:
 private:
     struct MeshUniforms {
         GLint viewProjection, halfway, lightDirection, lightColor, skyAmbient, groundAmbient;
-        GLint color, shininess, highlight, emission, texture;
+        GLint texture;
     };
     // All built by Initialize, before anything is drawn, so the driver's compiler is only
     // needed once and can be let go before the first draw.
@@ -98,9 +99,12 @@ private:
         glm::mat4 viewProjection{1.0f};
         glm::vec3 halfway{0.0f}, toLight{0.0f}, lightColor{0.0f}, sky{0.0f}, ground{0.0f};
     };
+    // One placement of a mesh, and the material values it is drawn in.
     struct Instance {
         glm::mat4 model;
         glm::mat3 normal;
+        glm::vec4 color;
+        glm::vec4 emissionShininess; // the emission, and the shininess (0 for a matte material)
     };
     struct DrawItem {
         const GlSceneMesh* mesh;
@@ -171,7 +175,6 @@ private:
     bool BuildMeshProgram(int kind, std::string& error);
     // The program, in use and holding this frame's uniforms; null when it did not build.
     const MeshProgram* UseMeshProgram(int kind);
-    void BindMaterial(const MeshUniforms& uniforms, const Material& material, GLuint texture);
     void PointInstances(size_t firstInstance);
     void UploadInstances();
     void RestoreState();

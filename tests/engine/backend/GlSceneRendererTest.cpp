@@ -218,19 +218,30 @@ TEST_F(GlSceneRendererTest, EachPartOfAMeshTakesItsOwnMaterialSlot) {
     EXPECT_NEAR(third.g, third.b, 0.03f) << "part 2 in neutral grey";
 }
 
-TEST_F(GlSceneRendererTest, SharedMeshIsUploadedOnceAndDrawnInOneBatch) {
+TEST_F(GlSceneRendererTest, SharedMeshIsUploadedOnceAndDrawnInOneBatchPerMaterial) {
+    // Twelve boxes of one mesh in three materials: glowing red, glowing green, and a shiny lit
+    // blue, so both the colour and the highlight go with each box.
     auto mesh = std::make_shared<Mesh>(Mesh::Box(glm::vec3(0.5f)));
-    MaterialPtr material = Lit({0.2f, 0.6f, 0.9f, 1.0f});
-    for (int i = 0; i < 12; ++i)
-        AddBox("Box" + std::to_string(i), {float(i % 4) - 1.5f, float(i / 4) - 1.0f, 7.0f}, material, mesh);
+    const MaterialPtr materials[3] = {Glowing({1, 0, 0}), Glowing({0, 1, 0}), Lit({0.2f, 0.6f, 0.9f, 1.0f})};
+    auto place = [](int i) { return glm::vec3(float(i % 4) - 1.5f, float(i / 4) - 1.0f, 7.0f); };
+    for (int i = 0; i < 12; ++i) AddBox("Box" + std::to_string(i), place(i), materials[i % 3], mesh);
     DrawFrame();
     DrawFrame();
     EXPECT_EQ(renderer.MeshUploadCount(), 1u);
     EXPECT_EQ(renderer.LastFrameStats().meshesDrawn, 12);
-    // The background, then all twelve boxes at once.
-    EXPECT_EQ(renderer.LastFrameStats().drawCalls, 2);
-    glm::vec4 corner = ReadPixel(PixelOf({1.5f, 1.0f, 7.0f}));
-    EXPECT_GT(corner.b, Sky.b + 0.1f) << "last box drawn with the rest";
+    // The background, then the four boxes of each material at once.
+    EXPECT_EQ(renderer.LastFrameStats().drawCalls, 4);
+    for (int i = 0; i < 12; ++i) {
+        SCOPED_TRACE(i);
+        const glm::vec4 pixel = ReadPixel(PixelOf(place(i)));
+        if (i % 3 == 0) {
+            ExpectNear(pixel, {1, 0, 0, 1}, 0.02f, "glowing red");
+        } else if (i % 3 == 1) {
+            ExpectNear(pixel, {0, 1, 0, 1}, 0.02f, "glowing green");
+        } else {
+            EXPECT_GT(pixel.b, std::max(pixel.r, Sky.b + 0.1f)) << "lit blue";
+        }
+    }
 }
 
 TEST_F(GlSceneRendererTest, StillFrameIsPutBackFromTheKeptPictureUntilSomethingChanges) {
