@@ -28,14 +28,17 @@ constexpr const char* ProblemWrite = "can no longer be written";
 constexpr const char* ProblemFull =
     "cannot be saved to: the disk is full or refuses writes; what it holds was read, but this run's progress cannot be saved";
 
-// Statement text is fixed; keys and values only ever travel as bound parameters.
-constexpr const char* SqlCheckReadable = "SELECT count(*) FROM sqlite_schema";
-constexpr const char* SqlTableExists = "SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'entries'";
+// Statement text is fixed; keys and values only ever travel as bound parameters. The schema
+// table goes by its old name, which every SQLite knows: on one that did not know the statement,
+// a failing read would count as a damaged file and set every save aside.
+constexpr const char* SqlCheckReadable = "SELECT count(*) FROM sqlite_master";
+constexpr const char* SqlTableExists = "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'entries'";
 constexpr const char* SqlJournal = "PRAGMA journal_mode = WAL";
 constexpr const char* SqlSynchronous = "PRAGMA synchronous = FULL";
 constexpr const char* SqlCreate =
     "CREATE TABLE IF NOT EXISTS entries (key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID";
 constexpr const char* SqlLoad = "SELECT key, value FROM entries";
+constexpr const char* SqlQuickCheck = "PRAGMA quick_check(1)";
 constexpr const char* SqlUpsert = "INSERT OR REPLACE INTO entries (key, value) VALUES (?1, ?2)";
 constexpr const char* SqlDelete = "DELETE FROM entries WHERE key = ?1";
 // IMMEDIATE takes the write lock at once, so a batch never fails half-way for another reader.
@@ -228,7 +231,7 @@ void SqliteStore::Open() {
         } else if (IsBusy(rc)) {
             Fail(ProblemBusy, rc);
         } else if (IsDamage(rc) && !IsFresh) {
-            StartAfresh(rc);
+            StartAfresh(Detail(rc), false);
         } else {
             Fail(ProblemRead, rc);
         }
@@ -236,6 +239,13 @@ void SqliteStore::Open() {
     }
     if (sqlite3_db_readonly(db, "main") == 1) {
         Fail(ProblemReadOnly, SQLITE_READONLY);
+        return;
+    }
+    // The values can read well from a file whose other pages are damaged (its free pages, say,
+    // where the first write to need one would fail, in this run and every run after it).
+    std::string finding;
+    if (!IsFresh && !CheckStructure(finding)) {
+        StartAfresh(finding, true);
         return;
     }
 
@@ -346,6 +356,21 @@ int SqliteStore::LoadValues() {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+bool SqliteStore::CheckStructure(std::string& finding) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, SqlQuickCheck, -1, &statement, nullptr);
+    if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+    if (rc == SQLITE_ROW) {
+        auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        finding = text ? text : "";
+    } else if (IsDamage(rc)) {
+        finding = Detail(rc);
+    }
+    sqlite3_finalize(statement);
+    // A check that cannot run for another reason (a busy or failing disk) says nothing of damage.
+    return rc == SQLITE_ROW ? finding == "ok" : !IsDamage(rc);
+}
+
 std::string SqliteStore::Detail(int code) const {
     return (db && sqlite3_errcode(db) != SQLITE_OK) ? sqlite3_errmsg(db) : sqlite3_errstr(code);
 }
@@ -364,21 +389,22 @@ void SqliteStore::CloseWithoutWriting() {
 }
 
 // Left in place, a damaged file would turn every later run into one that saves nothing. It is
-// kept beside the new one for support, byte for byte, with its side files; the new file starts
-// empty, as a first launch does. If it cannot be moved, the store keeps to memory and the file
-// stays where it is, so nothing is lost either way.
-void SqliteStore::StartAfresh(int code) {
-    const std::string detail = Detail(code);
+// kept beside the new one for support, byte for byte, with its journal. The new file starts
+// empty, as a first launch does, or, when every value was read and only other pages are bad,
+// with those values. If the file cannot be moved, the store keeps to memory and the file stays
+// where it is, so nothing is lost either way.
+void SqliteStore::StartAfresh(const std::string& detail, bool isCarryingValues) {
     struct stat judged{};
     const bool isKnown = ::stat(path.c_str(), &judged) == 0;
     std::string why = isKnown ? "" : std::strerror(errno);
     CloseWithoutWriting();
-    values.clear();
+    if (!isCarryingValues) values.clear();
 
     // The file must still be the one found damaged: another window of the game may have set it
     // aside and started afresh in the meantime, and that new file is good.
     struct stat now{};
     if (isKnown && (::stat(path.c_str(), &now) != 0 || !SameFile(now, judged))) {
+        values.clear();
         IsFresh = true;
         Open();
         return;
@@ -402,10 +428,15 @@ void SqliteStore::StartAfresh(int code) {
     for (const char* suffix : SideSuffixes) {
         if (!HasBytes(path + suffix) || std::string(suffix) == "-shm") ::unlink((path + suffix).c_str());
     }
+    const std::string carried =
+        isCarryingValues ? " with the " + std::to_string(values.size()) + " values it still gave" : "";
     Log::Error("Saved data file '" + path + "' " + ProblemRead + " (" + detail + "); it is kept as '" + aside +
-               "' and a new save file is started in its place, so progress from now on is saved");
+               "' and a new save file is started in its place" + carried + ", so progress from now on is saved");
     IsFresh = true;
+    std::vector<Entry> kept;
+    for (const auto& [key, value] : values) kept.push_back({key, value});
     Open();
+    if (!kept.empty() && CanSave()) SqliteStore::WriteInts(kept);
 }
 
 void SqliteStore::Close() {

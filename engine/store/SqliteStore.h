@@ -20,8 +20,10 @@ namespace Engine {
 //
 // A file that is damaged or is not a save file is moved aside, with its journal files, to
 // "<path>.damaged-YYYYMMDD-HHMMSS" (UTC; "-2", "-3" … after it when that name is taken), and
-// a new, empty store is started at the path, so the run and the runs after it save again; one
-// error line names both files. Should the move fail, it is kept to memory as above.
+// a new store is started at the path, so the run and the runs after it save again; one error
+// line names both files. The new store is empty, or, when the values all read and only other
+// pages of the file are bad, holds those values. Should the move fail, it is kept to memory as
+// above.
 //
 // A value that is not a 32-bit whole number (a hand-edited file) reads as absent, with one line
 // naming its key and what was there.
@@ -59,8 +61,11 @@ private:
     bool Prepare(const char* sql, sqlite3_stmt*& statement);
     // Logs the problem once, closes the file and leaves the store in memory.
     void Fail(const char* problem, int code);
-    // Sets a damaged file aside and opens a new one in its place (see the class comment).
-    void StartAfresh(int code);
+    // False, with what was found, when the file's pages do not check out.
+    bool CheckStructure(std::string& finding);
+    // Sets a damaged file aside and opens a new one in its place (see the class comment),
+    // holding the values read so far when isCarryingValues.
+    void StartAfresh(const std::string& detail, bool isCarryingValues);
     std::string Detail(int code) const;
     void Close();
     void CloseWithoutWriting();

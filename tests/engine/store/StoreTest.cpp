@@ -293,6 +293,43 @@ TEST(SqliteStore, ADamagedFileIsSetAsideByteForByteAndANewStoreSavesInItsPlace) 
     }
 }
 
+TEST(SqliteStore, AFileDamagedOnlyOutsideTheValuesIsSetAsideAndTheValuesCarriedOver) {
+    TempDir dir;
+    const std::string file = dir.File("prefs.sqlite");
+    {
+        SqliteStore store(file);
+        store.SetInts({{"LEVEL", 7}, {"COINS", 30}});
+    }
+    // Pages the values do not live on, then one of them overwritten: every value still reads,
+    // but the file is damaged (were it its free pages, the first write to need one would fail,
+    // in that run and every run after it).
+    RunSql(file, "CREATE TABLE other (payload BLOB); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                 "WHERE i < 100) INSERT INTO other SELECT randomblob(1000) FROM n; PRAGMA wal_checkpoint(TRUNCATE)");
+    std::string bytes = ReadBytes(file);
+    ASSERT_GT(bytes.size(), 12u * 4096);
+    std::fill(bytes.begin() + 10 * 4096, bytes.begin() + 11 * 4096, '\xff');
+    WriteBytes(file, bytes);
+
+    LogCapture log;
+    {
+        auto store = OpenSqliteStore(file);
+        EXPECT_TRUE(store->CanSave());
+        EXPECT_EQ(store->GetInt("LEVEL", 0), 7);
+        store->SetInt("First", 1);
+    }
+    const auto aside = FilesStartingWith(dir, "prefs.sqlite.damaged-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(ReadBytes(dir.File(aside[0])) == bytes);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].text.find("with the 2 values it still gave"), std::string::npos) << log.Lines()[0].text;
+    log.Clear();
+    auto store = OpenSqliteStore(file);
+    EXPECT_EQ(store->GetInt("LEVEL", 0), 7);
+    EXPECT_EQ(store->GetInt("COINS", -1), 30);
+    EXPECT_EQ(store->GetInt("First", 0), 1);
+    EXPECT_TRUE(log.Lines().empty());
+}
+
 TEST(SqliteStore, AnEmptyFileIsANewStoreAndNothingIsSetAside) {
     TempDir dir;
     const std::string file = dir.File("prefs.sqlite");
