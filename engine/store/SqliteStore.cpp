@@ -146,12 +146,15 @@ bool HasBytes(const std::string& file) {
 // earlier one has taken (with its side files' names free too).
 std::string AsideName(const std::string& path) {
     const std::string base = path + ".damaged-" + Stamp();
-    for (int n = 1;; ++n) {
-        const std::string name = n == 1 ? base : base + "-" + std::to_string(n);
+    std::string name = base;
+    // Past the last number the move itself refuses a name that is taken.
+    for (int n = 2; n <= 1000; ++n) {
         bool taken = Exists(name);
         for (const char* suffix : SideSuffixes) taken = taken || Exists(name + suffix);
-        if (!taken) return name;
+        if (!taken) break;
+        name = base + "-" + std::to_string(n);
     }
+    return name;
 }
 
 } // namespace
