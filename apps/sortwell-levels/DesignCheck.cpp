@@ -20,6 +20,16 @@ namespace {
 
 std::string LevelPath(std::size_t level) { return "levels[" + std::to_string(level) + "]"; }
 
+// The level a problem's place names ("levels[3].conveyorBelts[1]" is 3); -1 for the file.
+long LevelOf(const std::string& where) {
+    constexpr std::string_view Start = "levels[";
+    if (!where.starts_with(Start)) return -1;
+    long level = 0;
+    for (std::size_t i = Start.size(); i < where.size() && where[i] >= '0' && where[i] <= '9'; ++i)
+        level = level * 10 + (where[i] - '0');
+    return level;
+}
+
 std::string Count(std::size_t n, std::string_view singular) {
     return std::to_string(n) + " " + std::string(singular) + (n == 1 ? "" : "s");
 }
@@ -201,6 +211,9 @@ std::vector<DesignCheck::Problem> DesignCheck::CheckDatabase(const LevelsDatabas
         }
     }
     CheckTutorialTargets(database, isReadable, problems);
+    // One level's problems together, levels in file order; what concerns the whole file first.
+    std::stable_sort(problems.begin(), problems.end(),
+                     [](const Problem& a, const Problem& b) { return LevelOf(a.where) < LevelOf(b.where); });
     return problems;
 }
 

@@ -545,7 +545,10 @@ LoadReport LevelLoader::ReportFromFile(const std::filesystem::path& path) {
         report.database = std::move(loaded.database);
         return report;
     }
-    // Reading the file again costs little, and only a faulty file pays it.
+    // Reading the file again costs little, and only a faulty file pays it. What could not be
+    // read as a file at all (missing, a folder) keeps the reader's own words.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return {loaded.error, {}, {}};
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();

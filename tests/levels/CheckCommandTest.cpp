@@ -98,6 +98,11 @@ TEST(CheckCommand, NamesEveryProblemOfABrokenFile) {
          }) {
         EXPECT_NE(output.text.find(expected), std::string::npos) << "missing: " << expected << "\n" << output.text;
     }
+    // Lines come level by level, the tutorial's and the screens' among the others.
+    const std::size_t eighth = output.text.find(name + "levels[8]");
+    const std::size_t tenth = output.text.find(name + "levels[10]");
+    const std::size_t eleventh = output.text.find(name + "levels[11]");
+    EXPECT_TRUE(eighth < tenth && tenth < eleventh) << output.text;
     for (const char* clean : {"levels[7]", "levels[9]"})
         EXPECT_EQ(output.text.find(clean), std::string::npos) << "a clean level was blamed\n" << output.text;
 

@@ -325,6 +325,10 @@ TEST_F(LevelFileTest, MessagesNameTheFileByItsPath) {
     const LoadResult aFolder = LevelLoader::LoadFromFile(folder);
     EXPECT_FALSE(aFolder.ok);
     EXPECT_EQ(aFolder.error, folder.string() + ": cannot read the file: it is a folder");
+
+    // The designer's report, which reads a faulty file a second time, says the same.
+    for (const std::filesystem::path& unreadable : {missing, folder, std::filesystem::path("/dev/zero")})
+        EXPECT_EQ(LevelLoader::ReportFromFile(unreadable).fileError, LevelLoader::LoadFromFile(unreadable).error);
 }
 
 // A designer's file with several slips: the report names each of them, where the strict
