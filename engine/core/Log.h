@@ -2,7 +2,6 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace Engine {
 
@@ -23,28 +22,6 @@ public:
     static void RemoveSink(int id);
     // Mutes the standard-error fallback while a sink is present (the default) or always.
     static void SetQuietFallback(bool quiet);
-};
-
-// Captures log lines for the duration of a scope; used by tests.
-class LogCapture {
-public:
-    struct Line {
-        LogLevel level;
-        std::string text;
-    };
-    LogCapture();
-    ~LogCapture();
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    const std::vector<Line>& Lines() const { return lines; }
-    bool Contains(std::string_view text) const;
-    int Count(std::string_view text) const;
-    void Clear() { lines.clear(); }
-
-private:
-    std::vector<Line> lines;
-    int sinkId = 0;
 };
 
 } // namespace Engine

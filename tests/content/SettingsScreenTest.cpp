@@ -1,7 +1,7 @@
 #include <string>
 
 #include "ContentTestKit.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/haptics/NullHaptics.h"
 #include "engine/store/StoreService.h"

@@ -12,7 +12,7 @@
 
 #include "content/GameScene.h"
 #include "content/ShippedLevels.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"

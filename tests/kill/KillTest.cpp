@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/store/SqliteStore.h"
 
 namespace {

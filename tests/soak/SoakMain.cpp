@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "content/GameScene.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"

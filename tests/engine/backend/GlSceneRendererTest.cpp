@@ -12,7 +12,7 @@
 
 #include "engine/backend/OffscreenGlContext.h"
 #include "engine/backend/gl/GlSceneRenderer.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"

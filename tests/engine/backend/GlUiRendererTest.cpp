@@ -13,6 +13,7 @@
 #include "engine/backend/OffscreenGlContext.h"
 #include "engine/backend/gl/GlUiRenderer.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"

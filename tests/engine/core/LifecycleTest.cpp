@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/LogCapture.h"
 #include "engine/core/World.h"
 
 using namespace Engine;

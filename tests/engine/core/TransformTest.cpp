@@ -2,6 +2,7 @@
 
 #include <glm/gtc/epsilon.hpp>
 
+#include "engine/core/LogCapture.h"
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
 

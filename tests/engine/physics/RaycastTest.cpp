@@ -5,7 +5,7 @@
 #include <string>
 
 #include "PhysicsTestKit.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"

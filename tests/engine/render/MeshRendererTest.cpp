@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
 #include "engine/render/Light.h"

@@ -8,6 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/render/Mesh.h"
 
 using namespace Engine;

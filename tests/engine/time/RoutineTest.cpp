@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/LogCapture.h"
 #include "engine/core/World.h"
 
 using namespace Engine;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/core/Math.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"

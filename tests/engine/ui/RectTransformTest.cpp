@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "UiTestScene.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 
 using namespace Engine;
 using UiTest::ExpectRectNear;

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "UiTestScene.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Slider.h"
 

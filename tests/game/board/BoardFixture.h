@@ -17,7 +17,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "engine/haptics/HapticKind.h"

@@ -1,4 +1,5 @@
 #include "BoardFixture.h"
+#include "engine/core/LogCapture.h"
 
 namespace BoardTest {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"

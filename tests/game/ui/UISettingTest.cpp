@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/core/World.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/haptics/NullHaptics.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <utility>
 
-#include "engine/core/Log.h"
+#include "engine/core/LogCapture.h"
 #include "engine/core/World.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/StoreService.h"
