@@ -8,6 +8,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
 #include "engine/time/Routine.h"
+#include "engine/time/RoutineHandle.h"
 
 namespace Engine {
 

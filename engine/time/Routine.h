@@ -2,7 +2,6 @@
 #include "engine/time/CoroutineTypes.h"
 #include <cstdint>
 #include <exception>
-#include <memory>
 #include <utility>
 
 namespace Engine {
@@ -75,30 +74,6 @@ public:
 
 private:
     Handle handle;
-};
-
-// Shared state of a started routine; RoutineHandle observes it.
-struct RoutineState {
-    Routine::Handle handle;
-    const void* owner = nullptr;
-    bool IsRunning = false;   // inside resume() right now
-    bool IsFinished = false;  // body ended, or stopped
-    bool IsStopRequested = false;
-};
-
-// A weak handle to a started routine, for stopping it or asking whether it still runs.
-class RoutineHandle {
-public:
-    RoutineHandle() = default;
-    explicit RoutineHandle(std::weak_ptr<RoutineState> s) : state(std::move(s)) {}
-    bool IsRunning() const {
-        auto s = state.lock();
-        return s && !s->IsFinished && !s->IsStopRequested;
-    }
-    std::shared_ptr<RoutineState> Lock() const { return state.lock(); }
-
-private:
-    std::weak_ptr<RoutineState> state;
 };
 
 } // namespace Engine

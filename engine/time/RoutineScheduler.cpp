@@ -1,3 +1,5 @@
+#include "engine/time/RoutineHandle.h"
+#include "engine/time/RoutineState.h"
 #include "engine/time/RoutineScheduler.h"
 
 #include <string>

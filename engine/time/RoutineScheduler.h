@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/time/Routine.h"
+#include "engine/time/RoutineHandle.h"
+#include "engine/time/RoutineState.h"
 #include "engine/time/Time.h"
 
 namespace Engine {

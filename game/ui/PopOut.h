@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/time/Routine.h"
+#include "engine/time/RoutineHandle.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/RectTransform.h"
 

@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/render/Sprite.h"
 #include "engine/time/Routine.h"
+#include "engine/time/RoutineHandle.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/ui/ShopButton.h"
