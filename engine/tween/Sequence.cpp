@@ -5,7 +5,8 @@
 #include <utility>
 
 #include "engine/core/Log.h"
-#include "engine/tween/TweenNode.h"
+#include "engine/tween/PlayableNode.h"
+#include "engine/tween/SequenceNode.h"
 
 namespace Engine {
 

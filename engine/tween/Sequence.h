@@ -2,6 +2,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/tween/SequenceNode.h"
 #include "engine/tween/Tween.h"
 
 namespace Engine {

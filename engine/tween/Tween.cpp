@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/tween/PlayableNode.h"
 #include "engine/tween/TweenNode.h"
 
 namespace Engine {

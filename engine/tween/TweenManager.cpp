@@ -8,6 +8,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/time/Time.h"
+#include "engine/tween/PlayableNode.h"
+#include "engine/tween/SequenceNode.h"
 #include "engine/tween/TweenNode.h"
 
 namespace Engine {

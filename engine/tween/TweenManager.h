@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "engine/core/FrameSystem.h"
+#include "engine/tween/PlayableNode.h"
 #include "engine/tween/Sequence.h"
+#include "engine/tween/SequenceNode.h"
 #include "engine/tween/Tween.h"
 
 namespace Engine {
