@@ -8,11 +8,6 @@
 
 namespace Engine {
 
-UiRect UiPlacement::ScreenRect() const {
-    glm::vec2 corner = origin + size * unitScale;
-    return {glm::min(origin, corner), glm::max(origin, corner)};
-}
-
 UiRect RectTransform::RectIn(glm::vec2 parentSize) const {
     glm::vec2 anchorLow = parentSize * anchorMin;
     glm::vec2 anchorHigh = parentSize * anchorMax;

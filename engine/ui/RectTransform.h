@@ -2,36 +2,12 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
+#include "engine/ui/UiPlacement.h"
+#include "engine/ui/UiRect.h"
 
 namespace Engine {
 
 class Canvas;
-
-// An axis-aligned rectangle: origin bottom-left, y up. In screen pixels unless said otherwise.
-struct UiRect {
-    glm::vec2 min{0.0f};
-    glm::vec2 max{0.0f};
-
-    glm::vec2 Size() const { return max - min; }
-    glm::vec2 Center() const { return (min + max) * 0.5f; }
-    bool HasArea() const { return max.x > min.x && max.y > min.y; }
-    bool Contains(glm::vec2 point) const {
-        return point.x >= min.x && point.x <= max.x && point.y >= min.y && point.y <= max.y;
-    }
-    friend bool operator==(const UiRect&, const UiRect&) = default;
-};
-
-// Where a UI object ended up on screen, in the form its children need: the pixel position of
-// its own unscaled bottom-left corner, how many pixels one of its reference units covers along
-// each axis (canvas scale times every local scale on the way; may be zero or negative), and
-// its own size in reference units.
-struct UiPlacement {
-    glm::vec2 origin{0.0f};
-    glm::vec2 unitScale{1.0f};
-    glm::vec2 size{0.0f};
-
-    UiRect ScreenRect() const;
-};
 
 // Places a UI object inside its parent's rectangle. Anchors are fractions of the parent rect;
 // when both anchors of an axis coincide the object has a fixed size (sizeDelta), otherwise it
