@@ -10,7 +10,7 @@
 
 #include "SimOptions.h"
 #include "TraceWriter.h"
-#include "engine/core/Event.h"
+#include "engine/core/Connection.h"
 #include "engine/core/World.h"
 #include "game/level/LevelData.h"
 

@@ -7,7 +7,7 @@
 #include "GameOptions.h"
 #include "engine/backend/gl/GlFramePasses.h"
 #include "engine/backend/sdl/SdlPlatform.h"
-#include "engine/core/Event.h"
+#include "engine/core/Connection.h"
 #include "engine/core/World.h"
 
 namespace Sortwell::App {

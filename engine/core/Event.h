@@ -4,26 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Connection.h"
+
 namespace Engine {
-
-// A disconnect handle for one listener of an Event. Disconnecting twice, or after the event
-// itself is gone, is harmless.
-class Connection {
-public:
-    Connection() = default;
-    explicit Connection(std::function<void()> disconnect) : disconnectFn(std::move(disconnect)) {}
-    void Disconnect() {
-        if (disconnectFn) {
-            auto fn = std::move(disconnectFn);
-            disconnectFn = nullptr;
-            fn();
-        }
-    }
-    bool IsConnected() const { return static_cast<bool>(disconnectFn); }
-
-private:
-    std::function<void()> disconnectFn;
-};
 
 // A multicast event. Listeners are called in the order they were added. A listener removed
 // while the event is being raised is not called afterwards; one added while raising waits for
