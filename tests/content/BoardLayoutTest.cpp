@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -172,6 +173,8 @@ std::shared_ptr<const LevelsDatabase> Shipped() {
 struct Shape {
     int width, height;
 };
+
+void PrintTo(const Shape& c, std::ostream* os) { *os << c.width << "x" << c.height; }
 
 std::vector<int> ShippedIndexes() {
     std::vector<int> indexes;

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -94,6 +95,8 @@ struct StepCase {
     TargetOf target;
 };
 
+void PrintTo(const StepCase& c, std::ostream* os) { *os << "level " << c.savedLevel + 1 << ", step " << c.step; }
+
 class TutorialStepTest : public TutorialScreenTest, public ::testing::WithParamInterface<StepCase> {};
 
 // Each tutorial level shows its own step, framing what it is about with the hand's tip just
@@ -141,9 +144,14 @@ struct TutorialLevel {
     int index;
     int step;
 };
+
+void PrintTo(const TutorialLevel& c, std::ostream* os) { *os << "level " << c.index + 1 << ", step " << c.step; }
+
 struct Screen {
     int width, height;
 };
+
+void PrintTo(const Screen& c, std::ostream* os) { *os << c.width << "x" << c.height; }
 
 std::shared_ptr<const LevelsDatabase> Shipped() {
     static const std::shared_ptr<const LevelsDatabase> database = [] {

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <random>
 #include <string>
 #include <thread>
@@ -46,6 +47,8 @@ struct Scenario {
     const char* name;
     std::vector<std::string> args;
 };
+
+void PrintTo(const Scenario& c, std::ostream* os) { *os << c.name; }
 
 const std::vector<Scenario>& Scenarios() {
     static const std::vector<Scenario> scenarios{

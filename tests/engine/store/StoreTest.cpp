@@ -14,6 +14,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <random>
 #include <regex>
 #include <string>
@@ -93,6 +94,8 @@ struct StoreKind {
     const char* name;
     std::function<std::unique_ptr<KeyValueStore>(const TempDir&)> make;
 };
+
+void PrintTo(const StoreKind& c, std::ostream* os) { *os << c.name; }
 
 class EveryStore : public ::testing::TestWithParam<StoreKind> {
 protected:

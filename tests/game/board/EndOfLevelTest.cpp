@@ -60,6 +60,8 @@ struct BusyCase {
     void (*makeBusy)(EndOfLevelTest&);
 };
 
+void PrintTo(const BusyCase& c, std::ostream* os) { *os << c.what; }
+
 class WatcherBusyTest : public EndOfLevelTest, public ::testing::WithParamInterface<BusyCase> {};
 
 TEST_P(WatcherBusyTest, HoldsTheWatcherOff) {
@@ -95,6 +97,8 @@ struct MoveCase {
     void (*before)(EndOfLevelTest&);
     bool IsLost;
 };
+
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.what; }
 
 class WatcherMoveTest : public EndOfLevelTest, public ::testing::WithParamInterface<MoveCase> {};
 

@@ -40,6 +40,8 @@ struct WrapCase {
     int savedAfterWin;
 };
 
+void PrintTo(const WrapCase& c, std::ostream* os) { *os << c.levels << " levels, saved " << c.saved; }
+
 class LevelWrapTest : public LevelFlowTest, public ::testing::WithParamInterface<WrapCase> {};
 
 // Past the last level the game cycles through the levels after the first ten; a database too
@@ -61,7 +63,10 @@ INSTANTIATE_TEST_SUITE_P(LevelFlow, LevelWrapTest,
                                            WrapCase{12, 13, 9, true, 10}, WrapCase{12, 14, 10, true, 11}, WrapCase{11, 11, 9, true, 10},
                                            WrapCase{11, 10, 10, true, 11}, WrapCase{10, 10, 0, true, 1},
                                            WrapCase{10, 9, 9, true, 10}, WrapCase{5, 7, 2, true, 3}, WrapCase{1, 4, 0, true, 1},
-                                           WrapCase{0, 0, 0, false, 1}, WrapCase{0, 5, 5, false, 6}));
+                                           WrapCase{0, 0, 0, false, 1}, WrapCase{0, 5, 5, false, 6}),
+                         [](const ::testing::TestParamInfo<WrapCase>& info) {
+                             return "Levels" + std::to_string(info.param.levels) + "Saved" + std::to_string(info.param.saved);
+                         });
 
 TEST_F(LevelFlowTest, AnEmptyDatabaseBuildsNothingAndSaysSo) {
     Engine::LogCapture log;
@@ -215,6 +220,8 @@ struct LineCase {
     std::vector<float> x;  // offsets from the anchor
 };
 
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.lines << " lines"; }
+
 class TrayLinePlacementTest : public LevelFlowTest, public ::testing::WithParamInterface<LineCase> {};
 
 TEST_P(TrayLinePlacementTest, LinesStandAlongXFromTheAnchor) {
@@ -234,7 +241,8 @@ TEST_P(TrayLinePlacementTest, LinesStandAlongXFromTheAnchor) {
 
 INSTANTIATE_TEST_SUITE_P(LevelFlow, TrayLinePlacementTest,
                          ::testing::Values(LineCase{1, {1.3f}}, LineCase{2, {0.0f, 2.7f}},
-                                           LineCase{3, {0.0f, 2.7f, 8.1f}}, LineCase{4, {0.0f, 2.7f, 8.1f, 16.2f}}));
+                                           LineCase{3, {0.0f, 2.7f, 8.1f}}, LineCase{4, {0.0f, 2.7f, 8.1f, 16.2f}}),
+                         [](const ::testing::TestParamInfo<LineCase>& info) { return "Lines" + std::to_string(info.param.lines); });
 
 TEST_F(LevelFlowTest, BeltsAndTraysAreBuiltFromTheirRecords) {
     LevelData level;
@@ -317,6 +325,8 @@ struct CameraCase {
     float fieldOfView;
 };
 
+void PrintTo(const CameraCase& c, std::ostream* os) { *os << c.width << "x" << c.height; }
+
 class CameraFitTest : public LevelFlowTest, public ::testing::WithParamInterface<CameraCase> {};
 
 TEST_P(CameraFitTest, TheViewWidensWithTallerScreens) {
@@ -331,7 +341,10 @@ TEST_P(CameraFitTest, TheViewWidensWithTallerScreens) {
 INSTANTIATE_TEST_SUITE_P(LevelFlow, CameraFitTest,
                          ::testing::Values(CameraCase{1080, 1920, 14.23f}, CameraCase{768, 1024, 13.21f},
                                            CameraCase{1080, 2400, 15.0f}, CameraCase{1536, 2048, 13.21f},
-                                           CameraCase{1920, 1080, 13.2f}, CameraCase{1000, 2110, 15.0f}));
+                                           CameraCase{1920, 1080, 13.2f}, CameraCase{1000, 2110, 15.0f}),
+                         [](const ::testing::TestParamInfo<CameraCase>& info) {
+                             return "Screen" + std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 TEST_F(LevelFlowTest, WithoutACameraTheFitDoesNothing) {
     StartBoard(std::vector<LevelData>{LevelData{}}, 0, false);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,8 @@ struct PauseCase {
     bool IsRevealed;
     int countAfter;
 };
+
+void PrintTo(const PauseCase& c, std::ostream* os) { *os << c.name; }
 
 class SecretClickPauseTest : public SecretClickTriggerTest, public ::testing::WithParamInterface<PauseCase> {};
 

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -201,6 +202,8 @@ struct UnlockButtonCase {
     bool shown;
 };
 
+void PrintTo(const UnlockButtonCase& c, std::ostream* os) { *os << c.name; }
+
 class UnlockButtonOnOpen : public ShopManagerTest, public ::testing::WithParamInterface<UnlockButtonCase> {};
 
 TEST_P(UnlockButtonOnOpen, FollowsTheBalanceAndGoesOnceEverythingIsOwned) {
@@ -317,7 +320,8 @@ TEST_P(Roulette, PointsOnlyAtLockedItemsAndSlowsDown) {
     EXPECT_EQ(Highlighted(), won[0]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, Roulette, ::testing::Values(1u, 2u, 3u, 4u));
+INSTANTIATE_TEST_SUITE_P(Seeds, Roulette, ::testing::Values(1u, 2u, 3u, 4u),
+                         [](const ::testing::TestParamInfo<std::uint32_t>& info) { return "Seed" + std::to_string(info.param); });
 
 TEST_F(ShopManagerTest, FurtherRequestsWhileAnUnlockRunsAreIgnored) {
     PlayerPrefsManager::SaveCoins(30);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -90,6 +91,10 @@ struct LevelCase {
     GameState stateAfter;
     std::vector<int> shown;
 };
+
+void PrintTo(const LevelCase& c, std::ostream* os) {
+    *os << "counter " << c.savedCounter << (c.IsMenuShowing ? ", behind the menu" : ", in play");
+}
 
 class TutorialForLevelTest : public TutorialManagerTest, public ::testing::WithParamInterface<LevelCase> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,8 @@ struct TopOfRange {
     int coinsAfter;
     int levelAfter;
 };
+
+void PrintTo(const TopOfRange& c, std::ostream* os) { *os << c.name; }
 
 class UIShopBtnTopOfRange : public UIShopBtnTest, public ::testing::WithParamInterface<TopOfRange> {};
 
