@@ -119,6 +119,8 @@ void GlFontLayout::BreakLines(GlFont& font, float maxWidth) {
                 int next = breakAt;
                 while (next < count && IsSpace(characters[static_cast<size_t>(next)].codepoint)) ++next;
                 startLine(next);
+                // The word that did not fit starts the new line: measure it again from its start.
+                i = next;
             } else {
                 spans.push_back({lineBegin, i, inkWidth});
                 startLine(i);

@@ -121,6 +121,26 @@ TEST_F(GlFontLayoutTest, WrapsAtSpacesAndBreaksWordsThatCannotFit) {
     EXPECT_EQ(layout.Lines().size(), 3u);
 }
 
+// A line broken in the middle of a word carries that word onto the next line, and measures it
+// there: every wrapped line is drawn inside its rectangle, as wide as it says, whether the size
+// is drawn from its own raster or from a larger one scaled down.
+TEST_F(GlFontLayoutTest, WrappedLinesStayInsideTheirRectangle) {
+    const std::string text = "The front cups leave the belt and fly to the tray of their colour";
+    for (const float size : {20.0f, 27.0f, 37.0f})
+        for (const float width : {150.0f, 224.0f, 300.0f}) {
+            SCOPED_TRACE("size " + std::to_string(size) + ", width " + std::to_string(width));
+            const UiRect rect{{100, 0}, {100 + width, 400}};
+            Lay(text, rect, Alignment::MiddleCenter, size);
+            ASSERT_GE(layout.Lines().size(), 2u);
+            for (size_t l = 0; l < layout.Lines().size(); ++l) {
+                const UiRect ink = Ink(static_cast<int>(l));
+                EXPECT_GE(ink.min.x, rect.min.x - 1.0f) << "line " << l;
+                EXPECT_LE(ink.max.x, rect.max.x + 1.0f) << "line " << l;
+                EXPECT_NEAR(ink.max.x - ink.min.x, layout.Lines()[l].width, size * 0.2f) << "line " << l;
+            }
+        }
+}
+
 TEST_F(GlFontLayoutTest, SpacesAtTheEndsOfLinesDoNotShiftAlignment) {
     const UiRect rect{{0, 0}, {300, 100}};
     Lay("Retry", rect, Alignment::TopRight);
