@@ -13,6 +13,7 @@
 #include "game/state/PlayerPrefsManager.h"
 #include "content/UiStyle.h"
 #include "content/ScreenKit.h"
+#include "content/ScreenUnderlay.h"
 #include "content/MenuScreen.h"
 #include "content/SettingsScreen.h"
 #include "content/ShopScreen.h"
@@ -129,6 +130,19 @@ void BuildLoading(Engine::World& world, GameObject& group) {
     UiStyle::Label(world, group, "LoadingText", "Loading...", Centre, {0.0f, -20.0f}, {800.0f, 160.0f}, 90.0f);
 }
 
+// The menu's sky, whole from the menu's first frame: the menu grows in over it instead of over
+// the board.
+ScreenUnderlay& Underlay(Engine::World& world, GameObject& canvas, const std::string& name, glm::vec4 color) {
+    GameObject& object = UiStyle::Filling(world, canvas, name);
+    auto& group = object.AddComponent<Engine::CanvasGroup>();
+    group.interactable = false;
+    group.blocksPointer = false;
+    auto& sheet = object.AddComponent<Engine::Image>();
+    sheet.color = color;
+    sheet.IsPointerTarget = false;
+    return object.AddComponent<ScreenUnderlay>();
+}
+
 void SetShown(Engine::CanvasGroup* group, bool shown) {
     if (!group) return;
     group->alpha = shown ? 1.0f : 0.0f;
@@ -150,7 +164,9 @@ void GameScreens::Build(Engine::World& world, UIManager& ui) {
 
     // Later siblings draw over earlier ones: the in-game overlay lowest, the loading screen on top.
     Engine::CanvasGroup& game = Group(world, canvasObject, "GAME");
+    ScreenUnderlay& menuUnderlay = Underlay(world, canvasObject, "MenuUnderlay", UiStyle::Night);
     Engine::CanvasGroup& menu = Group(world, canvasObject, "MENU");
+    menuUnderlay.screen = &menu;
     Engine::CanvasGroup& tutorial = Group(world, canvasObject, "TUTORIAL");
     Engine::CanvasGroup& levelComplete = Group(world, canvasObject, "LEVELCOMPLETE");
     Engine::CanvasGroup& gameOver = Group(world, canvasObject, "GAMEOVER");
@@ -187,6 +203,7 @@ void GameScreens::Build(Engine::World& world, UIManager& ui) {
     else
         for (Engine::CanvasGroup* group : {&menu, &game, &levelComplete, &gameOver, &settings, &tutorial, &loading})
             SetShown(group, false);
+    menuUnderlay.Follow();
 }
 
 void GameScreens::ShowStateAtOnce(UIManager& ui, UISystems::GameState state) {

@@ -66,18 +66,18 @@ void BuildScreen(Engine::World& world) {
     canvas.scaleMode = Engine::Canvas::ScaleMode::Expand;
     // Over the game scene's own screens while it fades out.
     canvas.sortOrder = 100;
-    // The screen stays for the rest of the run once it has faded out; it must never stand
-    // between the player and the board or the game's buttons.
-    auto& passThrough = root.AddComponent<Engine::CanvasGroup>();
-    passThrough.blocksPointer = false;
-    passThrough.interactable = false;
+    // While it can be seen the screen takes every press, so nothing under it (the board, the
+    // menu coming in) is pressed unseen; once it has faded out the loader lets the pointer
+    // through for the rest of the run.
+    auto& gate = root.AddComponent<Engine::CanvasGroup>();
+    gate.blocksPointer = true;
+    gate.interactable = false;
 
     auto& loader = root.AddComponent<LoadingSceneManager>();
     loader.targetScene = GameScene::Name;
     loader.canvasScaler = &canvas;
 
     Engine::Image& background = UiStyle::Backdrop(world, root, UiStyle::Night);
-    background.IsPointerTarget = false;
     loader.backgroundImage = &background;
 
     GameObject& logo = world.CreateObject("Logo", &root);

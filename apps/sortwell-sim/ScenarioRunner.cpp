@@ -10,6 +10,7 @@
 #include "apps/shared/KeyNames.h"
 #include "content/DemoScene.h"
 #include "content/GameScene.h"
+#include "content/LoadingScene.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
@@ -175,6 +176,7 @@ int ScenarioRunner::Run(const volatile std::sig_atomic_t& stopRequested) {
     trace.Write("state", Json{{"value", UISystems::ToString(UISystems::UIManager::gameState)}});
     GameScene::Register(world, levels);
     DemoScene::Register(world);
+    LoadingScene::Register(world);
     world.Service<Engine::SceneManager>().LoadScene(options.scene);
     while (!stopRequested && refusal.empty() && world.GetTime().GameTime() + Engine::TimeTolerance < options.until) {
         WritePendingInputs();

@@ -7,6 +7,7 @@
 #include "apps/shared/OptionValue.h"
 #include "content/DemoScene.h"
 #include "content/GameScene.h"
+#include "content/LoadingScene.h"
 #include "engine/time/Time.h"
 
 namespace Sortwell::Sim {
@@ -33,7 +34,7 @@ std::string Listed(const std::vector<std::string>& names) {
 
 } // namespace
 
-std::vector<std::string> SimOptions::SceneNames() { return {GameScene::Name, DemoScene::Name}; }
+std::vector<std::string> SimOptions::SceneNames() { return {GameScene::Name, DemoScene::Name, LoadingScene::Name}; }
 
 void SimOptions::Declare(CommandLine& line, SimOptions& into) {
     line.Value("--levels", "FILE", "level database to play (default: the shipped levels)", [&into](const std::string& v) {
@@ -95,8 +96,9 @@ void SimOptions::Declare(CommandLine& line, SimOptions& into) {
                    if (reason.empty()) into.keys.push_back(std::move(key));
                    return reason;
                });
-    line.Value("--scene", "NAME", "open scene NAME instead of the game scene: Game (default) or Demo, the\n"
-                                  "screens without a board, with ShowWinButton and ShowGameOverButton",
+    line.Value("--scene", "NAME", "open scene NAME instead of the game scene: Game (default), Demo (the\n"
+                                  "screens without a board, with ShowWinButton and ShowGameOverButton) or\n"
+                                  "Loading (the game as the window starts it: the loading screen first)",
                [&into](const std::string& v) {
                    const std::vector<std::string> known = SceneNames();
                    if (std::find(known.begin(), known.end(), v) == known.end())

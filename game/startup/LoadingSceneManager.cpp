@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/tween/UiTweens.h"
+#include "engine/ui/CanvasGroup.h"
 
 namespace Sortwell {
 
@@ -100,6 +101,13 @@ Engine::Routine LoadingSceneManager::LoadSceneAsync(std::string name) {
     }
     if (isLost()) co_return;
     Finish(*load);
+    co_await Engine::WaitSeconds{FadeSeconds};
+    LetPointerThrough();
+}
+
+void LoadingSceneManager::LetPointerThrough() {
+    if (Engine::Image* image = backgroundImage.Get()) image->IsPointerTarget = false;
+    if (Engine::CanvasGroup* group = GetGameObject().GetComponent<Engine::CanvasGroup>()) group->blocksPointer = false;
 }
 
 } // namespace Sortwell

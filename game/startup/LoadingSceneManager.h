@@ -15,8 +15,9 @@
 namespace Sortwell {
 
 // The loading screen of the first scene: loads the target scene in the background behind a
-// progress bar, lets it in, and fades its own screen out over it. Its object stays for the
-// rest of the run, transparent.
+// progress bar, lets it in, and fades its own screen out over it. Until the fade is over the
+// screen takes every press; its object then stays for the rest of the run, transparent, and
+// lets the pointer through.
 class LoadingSceneManager : public Engine::Component {
 public:
     std::string targetScene;
@@ -42,6 +43,7 @@ protected:
 
 private:
     void Finish(Engine::SceneLoadOperation& load);
+    void LetPointerThrough();
     void SetBar(float value);
     float BarValue() const;
 

@@ -495,6 +495,11 @@ TEST_F(SortwellSimTest, PressesNoFingerCouldMakeAreRefusedAndEndTheRun) {
         {"a button under the settings panel", {"--set", "First=1", "--click", "1:MenuSettingsButton", "--click", "2:PlayButton"},
          2.0, {"PlayButton", "under the UI element"}},
         {"a belt under the tutorial card", {"--tap", "1:belt=0"}, 1.0, {"belt 0", "CloseTutorialButton"}},
+        // The game scene is in from about 2.9 s; the loading screen fades over it until 3.9 s.
+        {"a belt under the fading loading screen", {"--scene", "Loading", "--tap", "3.5:belt=0"}, 3.5,
+         {"belt 0", "LoadingCanvas/Backdrop"}},
+        {"the menu's Play under the fading loading screen",
+         {"--scene", "Loading", "--set", "First=1", "--click", "3.5:PlayButton"}, 3.5, {"PlayButton", "LoadingCanvas/Backdrop"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -6,6 +6,8 @@
 #include "content/SoundTable.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/services/PublisherService.h"
+#include "engine/store/StoreService.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -13,9 +15,11 @@
 #include "game/autoplay/ArrowLocator.h"
 #include "game/startup/Global.h"
 #include "game/startup/LoadingSceneManager.h"
+#include "game/state/PlayerPrefsManager.h"
 
 using namespace ContentKit;
 using UISystems::GameState;
+using UISystems::PlayerPrefsManager;
 using UISystems::UIManager;
 
 namespace {
@@ -126,6 +130,54 @@ TEST_F(LoadingSceneTest, TheFadedScreenLeavesTheBoardAndButtonsToThePlayer) {
     Tap(*pixel);
     world->RunFor(1.0);
     EXPECT_EQ(belt.GetTotalCups(), 0) << "the press reached the board";
+}
+
+// What a player taps while the loading screen can still be seen is the loading screen: the
+// board and the buttons coming in under it are not pressed unseen.
+TEST_F(LoadingSceneTest, TapsWhileTheScreenFadesOutReachNothingUnderIt) {
+    RunUntilGame();
+    world->Step(Frame);
+    LoadingSceneManager& loader = *world->Find("LoadingCanvas")->GetComponent<LoadingSceneManager>();
+    ConveyorBelt& belt = *Manager().conveyorBelts.at(0);
+    int taps = 0;
+    while (loader.backgroundImage->color.a > 0.0f && Now() < 10.0) {
+        auto pixel = ArrowLocator::ArrowPixel(belt, MainCamera());
+        ASSERT_TRUE(pixel);
+        Tap(*pixel);
+        ++taps;
+        world->RunFor(0.1);
+    }
+    EXPECT_GE(taps, 5);
+    world->RunFor(0.7);
+    EXPECT_EQ(belt.GetTotalCups(), 3) << "a tap under the loading screen moved the belt";
+    // The first level's card came up under the fading screen and is still there to read.
+    EXPECT_EQ(UIManager::gameState, GameState::TUTORIAL);
+}
+
+// A returning player: the menu comes in under the loading screen. Its sky is whole from its
+// first frame, so no board shows through while the menu grows in, and Play takes no press until
+// the loading screen has gone.
+TEST_F(LoadingSceneTest, TheMenuComesInWholeAndTakesNoPressUnderTheLoadingScreen) {
+    world->Service<Engine::StoreService>();
+    PlayerPrefsManager::SetInt("First", 1);
+    RunUntilGame();
+    world->Step(Frame);
+    ASSERT_EQ(UIManager::gameState, GameState::MENU);
+    LoadingSceneManager& loader = *world->Find("LoadingCanvas")->GetComponent<LoadingSceneManager>();
+    Engine::GameObject& underlay = *world->Find("MenuUnderlay");
+    Engine::GameObject& play = *world->Find("PlayButton");
+    EXPECT_LT(UIManager::instance->MENU->alpha, 0.5f) << "the menu's contents grow in";
+    while (loader.backgroundImage->color.a > 0.0f && Now() < 10.0) {
+        EXPECT_EQ(Engine::CanvasGroup::AlphaFor(underlay), 1.0f) << "at " << Now() << " s the board shows through";
+        Tap(play.GetComponent<Engine::RectTransform>()->ScreenCenter());
+        ASSERT_EQ(UIManager::gameState, GameState::MENU) << "Play took a press under the loading screen at " << Now();
+        world->RunFor(0.1);
+    }
+    world->Step(Frame);
+    Tap(play.GetComponent<Engine::RectTransform>()->ScreenCenter());
+    EXPECT_NE(UIManager::gameState, GameState::MENU) << "Play takes the press once the loading screen has gone";
+    world->RunFor(0.7);
+    EXPECT_EQ(Engine::CanvasGroup::AlphaFor(underlay), 0.0f) << "the sky goes with the menu";
 }
 
 TEST_F(LoadingSceneTest, TheMusicStartsWithTheGameAndPlaysOnThroughEveryReload) {

@@ -225,7 +225,8 @@ TEST_F(SoundInWindowTest, EverySoundOfPlayStartsAMixerVoiceAndTheMusicLoopsPastI
             return Sortwell::SortwellGameManager::instance && UISystems::UIManager::gameState == UISystems::GameState::GAME;
         },
         10.0));
-    RunFor(0.5);
+    // The loading screen takes every press until it has faded out over the game (1 s).
+    RunFor(1.2);
 
     // A press on a cup, then the two belts: four departures, the level won.
     auto cup = FrontCup(0);
