@@ -307,7 +307,7 @@ void TutorialScreen::Build(Engine::World& world, GameObject& group, UIManager& u
     TutorialPointer& slotsFrame = FrameMark(world, slots, 2, SlotRow, {900.0f, 120.0f}, {0.0f, 160.0f});
     TutorialPointer& slotsHand = HandMark(world, slots, 2, SlotRow, {0.0f, 100.0f});
     Bubble(world, slots, 2, false, "Waiting slots",
-           "Cups no tray can take wait here until a tray of their colour comes up. If they fill up, the level is lost",
+           "Cups no tray can take wait here, one colour to a slot, until a tray of their colour comes up. If no slot can take them, the level is lost",
            {&slotsFrame, &slotsHand});
 
     // Level 11: belts under belts.
