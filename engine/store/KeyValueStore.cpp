@@ -8,7 +8,12 @@ void KeyValueStore::SetInt(const std::string& key, int value) {
 }
 
 bool KeyValueStore::SetInts(const std::vector<Entry>& entries) {
-    if (!WriteInts(entries)) return false;
+    if (!CanSave()) {
+        // Nothing here can fail half-way: each value only goes into memory.
+        for (const Entry& entry : entries) WriteInt(entry.key, entry.value);
+    } else if (!WriteInts(entries)) {
+        return false;
+    }
     for (const Entry& entry : entries) onWrite.Raise(entry.key, entry.value);
     return true;
 }

@@ -25,10 +25,12 @@ public:
     // Writes every entry or none: true once all of them are kept (by a store on a file, on
     // disk). On false nothing has changed, in memory or on file. What a player pays and what
     // they get for it go through here, so no crash, kill or full disk can keep one without the
-    // other.
+    // other. A store that already keeps to memory for the run (CanSave false) keeps a batch
+    // there too, as it keeps single values: the run goes on as its one line said it would,
+    // and the next run finds neither half. False comes only from the write that fails.
     bool SetInts(const std::vector<Entry>& entries);
-    // False once writes no longer reach permanent storage (a single SetInt then lasts only as
-    // long as the run; SetInts refuses).
+    // False once writes no longer reach permanent storage: from then on every write, single or
+    // batch, lasts only as long as the run.
     virtual bool CanSave() const { return true; }
     virtual bool HasKey(const std::string& key) const = 0;
     virtual void DeleteKey(const std::string& key) = 0;

@@ -14,6 +14,7 @@
 #include "engine/time/Time.h"
 #include "game/services/Audio_Manager.h"
 #include "game/state/PlayerPrefsManager.h"
+#include "game/ui/RefusedPress.h"
 
 namespace UISystems {
 
@@ -131,7 +132,10 @@ void ShopManager::UnlockItem() {
     // A switched-off shop runs no routine: it would take nothing and unlock nothing, but leave
     // the shop believing an unlock is under way.
     if (!GetGameObject().IsActiveInHierarchy()) return;
-    if (!BuyRandomItem()) return;
+    if (!BuyRandomItem()) {
+        if (Engine::Button* unlock = unlockRandomButton.Get()) RefusedPress::Play(unlock->GetGameObject());
+        return;
+    }
     unlocking = true;
     unlockRoutine = StartRoutine(UnlockRandomItem());
     OpenShop();

@@ -23,8 +23,9 @@ using OnItemSelected = Engine::Event<int>;
 // a preview of each under rotatingItemParent. A paid random unlock draws the winner among the
 // items not yet owned and saves it together with the charge, in one write, before anything
 // moves; then a three-second roulette over the candidates, slowing as it goes, lands on it. So
-// a kill or a closed shop mid-roulette never takes coins for nothing, and a disk that cannot
-// save refuses the purchase before any coin is taken.
+// a kill or a closed shop mid-roulette never takes coins for nothing, and a disk that fails
+// the write refuses the purchase before any coin is taken, the unlock button shaking as a
+// refused press does. (A store already keeping to memory for the run takes the purchase there.)
 class ShopManager : public Engine::Component {
 public:
     static inline const std::string NotEnoughSpritesMessage =

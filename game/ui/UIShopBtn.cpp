@@ -12,6 +12,7 @@
 #include "engine/core/FloatText.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "game/ui/RefusedPress.h"
 #include "game/ui/ShopCtr.h"
 #include "game/ui/UIManager.h"
 
@@ -81,6 +82,7 @@ void UIShopBtn::Buy() {
     if (!PlayerPrefsManager::SaveTogether({{PlayerPrefsManager::COINSKEY, balance}, {KeyOf(_type), level}})) {
         Engine::Log::Error(std::string("Upgrade ") + KeyOf(_type) +
                            " not bought: the purchase could not be saved, so no coins were taken");
+        RefusedPress::Play(GetGameObject());
         return;
     }
     UIManager::COINS = balance;

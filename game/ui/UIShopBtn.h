@@ -20,6 +20,8 @@ public:
     float _price = 0.0f; // the same for every level
 
     void Setup();
+    // Buys one level when the balance pays for it. A purchase the store fails to save is
+    // refused whole (nothing charged) and the upgrade's row shakes as a refused press does.
     void Buy();
     // Rewrites the price alone, for when the balance changed under it.
     void RefreshPrice();

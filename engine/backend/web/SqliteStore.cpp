@@ -30,8 +30,8 @@ void SqliteStore::Flush() {}
 
 void SqliteStore::WriteInt(const std::string& key, int value) { values[key] = value; }
 
-// Nothing reaches a file here, so a batch that must be kept is refused, as on a desktop whose
-// save file cannot be written.
+// Not reached: with no file, CanSave is false and SetInts keeps a batch in memory, as it keeps
+// single values.
 bool SqliteStore::WriteInts(const std::vector<Entry>&) { return false; }
 
 std::unique_ptr<SqliteStore> OpenSqliteStore(const std::string& path) { return std::make_unique<SqliteStore>(path); }

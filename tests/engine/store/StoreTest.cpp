@@ -493,6 +493,8 @@ TEST(SqliteStore, AnUnopenableLocationIsReportedOnceAndTheStoreRunsInMemory) {
         EXPECT_FALSE(store->IsFileBacked());
         store->SetInt("VIBRATION", 0);
         EXPECT_EQ(store->GetInt("VIBRATION", 1), 0);
+        EXPECT_TRUE(store->SetInts({{"COINS", 0}, {"ITEMUNLOCKED1", 1}}));
+        EXPECT_EQ(store->GetInt("ITEMUNLOCKED1", 0), 1);
         ASSERT_EQ(log.Lines().size(), 1u);
         EXPECT_NE(log.Lines()[0].text.find("'" + file + "'"), std::string::npos) << log.Lines()[0].text;
         EXPECT_NE(log.Lines()[0].text.find("cannot be opened"), std::string::npos) << log.Lines()[0].text;
@@ -582,8 +584,11 @@ TEST(SqliteStore, ABatchOnAFullDiskChangesNothingAndTheStoreGoesOnInMemory) {
         if (store.GetInt("COINS", -1) != 10 || store.GetInt("LEVELHp", 0) != 2 || store.HasKey("filler0")) return 12;
         if (store.CanSave() || log.Lines().size() != 1) return 13;
         if (log.Lines()[0].text.find("can no longer be written") == std::string::npos) return 14;
-        // Refused from now on, without another line.
-        if (store.SetInts({{"COINS", 1}}) || store.GetInt("COINS", -1) != 10 || log.Lines().size() != 1) return 15;
+        // From now on the store keeps to memory, as its line said: a batch lasts for the run,
+        // without another line, and never reaches the file.
+        if (!store.SetInts({{"COINS", 1}, {"LEVELHp", 4}}) || store.GetInt("COINS", -1) != 1 ||
+            store.GetInt("LEVELHp", 0) != 4 || log.Lines().size() != 1)
+            return 15;
         return 0;
     });
     ASSERT_EQ(status, 0);
@@ -624,6 +629,10 @@ TEST(SqliteStore, AFullDiskAtStartReadsWhatIsSavedSaysSoOnceAndTouchesNothing) {
                 return 13;
             store.SetInt("LEVEL", 5);  // this run goes on in memory
             if (store.GetInt("LEVEL", 0) != 5 || log.Lines().size() != 1) return 14;
+            // A purchase too: both halves for the run, neither on the file.
+            if (!store.SetInts({{"COINS", -3}, {"ITEMUNLOCKED4", 1}})) return 15;
+            if (store.GetInt("COINS", -1) != -3 || store.GetInt("ITEMUNLOCKED4", 0) != 1 || log.Lines().size() != 1)
+                return 16;
             return 0;
         });
         EXPECT_EQ(status, 0);
@@ -634,6 +643,7 @@ TEST(SqliteStore, AFullDiskAtStartReadsWhatIsSavedSaysSoOnceAndTouchesNothing) {
         EXPECT_EQ(store.GetInt("COINS", -1), 0);
         EXPECT_EQ(store.GetInt("LEVEL", 0), 4);
         EXPECT_EQ(store.GetInt("ITEMUNLOCKED2", 0), 1);
+        EXPECT_FALSE(store.HasKey("ITEMUNLOCKED4"));
         EXPECT_TRUE(log.Lines().empty());
     }
 }

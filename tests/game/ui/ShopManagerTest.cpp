@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
@@ -16,8 +17,8 @@
 #include "engine/core/LogCapture.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/haptics/NullHaptics.h"
 #include "engine/input/Input.h"
-#include "engine/store/MemoryStore.h"
 #include "engine/store/StoreService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -27,6 +28,8 @@
 #include "game/ui/ShopButton.h"
 #include "game/ui/ShopManager.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/FailingStore.h"
+#include "game/ui/RefusedPress.h"
 #include "game/ui/UiTestKit.h"
 
 using UISystems::GameState;
@@ -37,15 +40,6 @@ using UISystems::UIManager;
 using namespace UiKit;
 
 namespace {
-
-// A store on a disk that has filled up: single writes last for the run, batches are refused.
-class RefusingStore : public Engine::MemoryStore {
-public:
-    bool CanSave() const override { return false; }
-
-protected:
-    bool WriteInts(const std::vector<Entry>&) override { return false; }
-};
 
 Engine::SpritePtr MakeSprite(const std::string& name) {
     auto sprite = std::make_shared<Engine::Sprite>();
@@ -383,12 +377,18 @@ TEST_F(ShopManagerTest, ClosingTheShopMidRouletteStillGivesWhatWasPaidFor) {
     EXPECT_FALSE(unlockButton->interactable);
 }
 
-TEST_F(ShopManagerTest, OnAFullDiskTheUnlockIsRefusedWithAMessageAndNothingIsCharged) {
+TEST_F(ShopManagerTest, WhenTheDiskFillsTheUnlockIsRefusedVisiblyAndThenKeptInMemory) {
+    Engine::NullHaptics& haptics = BuildVibration(world);
     Build();
-    world.Service<Engine::StoreService>().SetStore(std::make_unique<RefusingStore>());
+    auto owning = std::make_unique<FailingStore>();
+    FailingStore& store = *owning;
+    world.Service<Engine::StoreService>().SetStore(std::move(owning));
     // What this run still holds in memory.
     PlayerPrefsManager::SaveCoins(10);
     PlayerPrefsManager::SetItemUnlockedState(0, 1);
+    Engine::RectTransform& rect = *unlockButton->GetGameObject().GetComponent<Engine::RectTransform>();
+    const glm::vec2 rest = rect.anchoredPosition;
+    store.IsDiskFull = true;
     Engine::LogCapture log;
     EXPECT_TRUE(unlockButton->Press());
     EXPECT_FALSE(shop->unlocking);
@@ -397,8 +397,46 @@ TEST_F(ShopManagerTest, OnAFullDiskTheUnlockIsRefusedWithAMessageAndNothingIsCha
     EXPECT_EQ(Owned(), std::vector<int>{0});
     ASSERT_FALSE(log.Lines().empty());
     EXPECT_NE(log.Lines().back().text.find("no coins were taken"), std::string::npos) << log.Lines().back().text;
+    // Not a press that went nowhere: the button shakes and the phone answers as for a refused
+    // press on the board.
+    ASSERT_EQ(haptics.Requests().size(), 1u);
+    EXPECT_EQ(haptics.Requests()[0].kind, Engine::HapticKind::MediumImpact);
+    float widest = 0.0f;
+    for (int frame = 0; frame < 30; ++frame) {
+        world.Step(Frame);
+        widest = std::max(widest, std::abs(rect.anchoredPosition.x - rest.x));
+    }
+    EXPECT_GT(widest, UISystems::RefusedPress::ShakeDistance / 2.0f);
+    EXPECT_EQ(rect.anchoredPosition, rest);
     world.RunFor(3.2);
     EXPECT_EQ(std::count(played.begin(), played.end(), "Unlocked"), 0);
+
+    // The failed write left the store keeping to memory for the run, as a store whose disk was
+    // full at start does: the next press buys, for this run.
+    EXPECT_TRUE(unlockButton->Press());
+    EXPECT_TRUE(shop->unlocking);
+    EXPECT_EQ(UIManager::COINS, 0);
+    world.RunFor(3.2);
+    EXPECT_EQ(Owned().size(), 2u);
+    EXPECT_EQ(haptics.Requests().size(), 1u);
+}
+
+TEST_F(ShopManagerTest, OnAStoreAlreadyKeptInMemoryTheUnlockIsBoughtForTheRun) {
+    Build();
+    world.Service<Engine::StoreService>().SetStore(std::make_unique<FailingStore>(true));
+    PlayerPrefsManager::SaveCoins(10);
+    PlayerPrefsManager::SetItemUnlockedState(0, 1);
+    Engine::LogCapture log;
+    EXPECT_TRUE(unlockButton->Press());
+    EXPECT_TRUE(shop->unlocking);
+    EXPECT_EQ(UIManager::COINS, 0);
+    EXPECT_EQ(PlayerPrefsManager::GetCoins(), 0);
+    const int winner = shop->WonItem();
+    EXPECT_GT(winner, 0);
+    world.RunFor(3.2);
+    EXPECT_EQ((std::vector<int>{0, winner}), Owned());
+    EXPECT_EQ(std::count(played.begin(), played.end(), "Unlocked"), 1);
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST_F(ShopManagerTest, ASceneTornDownMidRouletteStillSavesThePurchase) {

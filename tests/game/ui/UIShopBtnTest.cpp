@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -8,15 +10,21 @@
 #include <memory>
 #include <utility>
 
+#include <glm/glm.hpp>
+
 #include "engine/core/LogCapture.h"
 #include "engine/core/World.h"
+#include "engine/haptics/NullHaptics.h"
 #include "engine/store/MemoryStore.h"
 #include "engine/store/StoreService.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/state/PlayerPrefsManager.h"
 #include "game/ui/ShopCtr.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIShopBtn.h"
+#include "game/ui/FailingStore.h"
+#include "game/ui/RefusedPress.h"
 #include "game/ui/UiTestKit.h"
 
 using UISystems::PlayerPrefsManager;
@@ -45,6 +53,7 @@ protected:
             panel = &panelObject.AddComponent<ShopCtr>();
             for (size_t i = 0; i < upgrades.size(); ++i) {
                 Engine::GameObject& object = world.CreateObject("Upgrade" + std::to_string(i), &panelObject);
+                object.AddComponent<Engine::RectTransform>().anchoredPosition = {0.0f, 100.0f * static_cast<float>(i)};
                 auto& button = object.AddComponent<UIShopBtn>();
                 button._type = upgrades[i].type;
                 button._price = upgrades[i].price;
@@ -74,60 +83,69 @@ protected:
     std::vector<UIShopBtn*> buttons;
 };
 
-// A store that remembers how its values were written, and can stop saving as a full disk does.
-class WatchedStore : public Engine::MemoryStore {
-public:
-    std::vector<std::vector<std::pair<std::string, int>>> writes;  // one entry per write
-    bool IsFull = false;
-
-    bool CanSave() const override { return !IsFull; }
-
-protected:
-    void WriteInt(const std::string& key, int value) override {
-        writes.push_back({{key, value}});
-        MemoryStore::WriteInt(key, value);
-    }
-    bool WriteInts(const std::vector<Entry>& entries) override {
-        if (IsFull) return false;
-        std::vector<std::pair<std::string, int>> batch;
-        for (const Entry& entry : entries) batch.emplace_back(entry.key, entry.value);
-        writes.push_back(batch);
-        for (const Entry& entry : entries) MemoryStore::WriteInt(entry.key, entry.value);
-        return true;
-    }
-};
-
 class UIShopBtnSaving : public UIShopBtnTest {
 protected:
-    WatchedStore& InstallStore() {
-        auto store = std::make_unique<WatchedStore>();
-        WatchedStore& watched = *store;
+    FailingStore& InstallStore(bool isInMemoryFromStart = false) {
+        auto store = std::make_unique<FailingStore>(isInMemoryFromStart);
+        FailingStore& watched = *store;
         world.Service<Engine::StoreService>().SetStore(std::move(store));
         return watched;
     }
 };
 
 TEST_F(UIShopBtnSaving, AnUpgradeSavesItsCoinsAndItsLevelInOneWrite) {
-    WatchedStore& store = InstallStore();
+    FailingStore& store = InstallStore();
     Build(30, {{TYPELEVEL::LEVELHp, 25.9f}});
     store.writes.clear();
     buttons[0]->Buy();
     EXPECT_EQ(store.writes, (std::vector<std::vector<std::pair<std::string, int>>>{{{"COINS", 5}, {"LEVELHp", 1}}}));
 }
 
-TEST_F(UIShopBtnSaving, OnAFullDiskTheUpgradeIsRefusedWithAMessageAndNothingIsCharged) {
-    WatchedStore& store = InstallStore();
-    Build(30, {{TYPELEVEL::LEVELHp, 25.9f}});
-    store.IsFull = true;
+TEST_F(UIShopBtnSaving, WhenTheDiskFillsTheUpgradeIsRefusedVisiblyAndNothingIsCharged) {
+    FailingStore& store = InstallStore();
+    Engine::NullHaptics& haptics = BuildVibration(world);
+    Build(60, {{TYPELEVEL::LEVELHp, 25.9f}});
+    Engine::RectTransform& row = *buttons[0]->GetGameObject().GetComponent<Engine::RectTransform>();
+    const glm::vec2 rest = row.anchoredPosition;
+    store.IsDiskFull = true;
     Engine::LogCapture log;
     buttons[0]->Buy();
-    EXPECT_EQ(UIManager::COINS, 30);
-    EXPECT_EQ(screens.shopCoins->text, "30");
-    EXPECT_EQ(PlayerPrefsManager::GetCoins(), 30);
+    EXPECT_EQ(UIManager::COINS, 60);
+    EXPECT_EQ(screens.shopCoins->text, "60");
+    EXPECT_EQ(PlayerPrefsManager::GetCoins(), 60);
     EXPECT_EQ(PlayerPrefsManager::GetLevel(TYPELEVEL::LEVELHp), 0);
     EXPECT_EQ(Level(0), "Lv 1");
     ASSERT_FALSE(log.Lines().empty());
     EXPECT_NE(log.Lines().back().text.find("no coins were taken"), std::string::npos) << log.Lines().back().text;
+
+    // The player sees and feels the refusal: the row shakes about where it rests, with the
+    // medium vibration of a refused press, and settles exactly back.
+    ASSERT_EQ(haptics.Requests().size(), 1u);
+    EXPECT_EQ(haptics.Requests()[0].kind, Engine::HapticKind::MediumImpact);
+    float widest = 0.0f;
+    for (int frame = 0; frame < 30; ++frame) {
+        world.Step(Frame);
+        widest = std::max(widest, std::abs(row.anchoredPosition.x - rest.x));
+        EXPECT_FLOAT_EQ(row.anchoredPosition.y, rest.y);
+    }
+    EXPECT_GT(widest, UISystems::RefusedPress::ShakeDistance / 2.0f);
+    EXPECT_EQ(row.anchoredPosition, rest);
+
+}
+
+TEST_F(UIShopBtnSaving, OnAStoreAlreadyKeptInMemoryTheUpgradeIsBoughtForTheRun) {
+    // The start said progress is kept in memory for this run: purchases are part of it.
+    InstallStore(true);
+    Engine::NullHaptics& haptics = BuildVibration(world);
+    Build(30, {{TYPELEVEL::LEVELHp, 25.9f}});
+    Engine::LogCapture log;
+    buttons[0]->Buy();
+    EXPECT_EQ(UIManager::COINS, 5);
+    EXPECT_EQ(PlayerPrefsManager::GetCoins(), 5);
+    EXPECT_EQ(PlayerPrefsManager::GetLevel(TYPELEVEL::LEVELHp), 1);
+    EXPECT_EQ(Level(0), "Lv 2");
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_TRUE(haptics.Requests().empty());
 }
 
 // Levels and balances a damaged store can hold (a stored 1e30 reads as the int limit).
