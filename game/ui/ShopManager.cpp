@@ -32,8 +32,14 @@ void ShopManager::Start() {
 void ShopManager::OnEnable() { OpenShop(); }
 
 void ShopManager::Update() {
-    if (GetWorld().Service<Engine::Input>().IsKeyPressed(Engine::Key::A)) UnlockItem();
+    if (!GetWorld().Service<Engine::Input>().IsKeyPressed(Engine::Key::A)) return;
+    // The tester's key answers as the Random button does: a balance that cannot pay gets
+    // nothing, instead of an item bought on credit and a balance below zero.
+    if (!CanPay()) return;
+    UnlockItem();
 }
+
+bool ShopManager::CanPay() const { return UIManager::COINS >= itemPrice; }
 
 void ShopManager::OnDisable() {
     // The won item is saved already; a routine does not survive its object being switched
@@ -86,7 +92,7 @@ void ShopManager::LoadData() {
             button->SetContainerSprite(lockedSprite);
         }
     }
-    if (UIManager::COINS < itemPrice)
+    if (!CanPay())
         if (Engine::Button* unlock = unlockRandomButton.Get()) unlock->interactable = false;
 }
 
@@ -106,7 +112,7 @@ void ShopManager::AddListeners() {
 void ShopManager::OpenShop() {
     Engine::Button* unlock = unlockRandomButton.Get();
     if (!unlock) return;
-    unlock->interactable = UIManager::COINS >= itemPrice;
+    unlock->interactable = CanPay();
     if (AllItemsUnlocked()) unlock->GetGameObject().SetActive(false);
 }
 
@@ -149,7 +155,7 @@ bool ShopManager::BuyRandomItem() {
     winner = unlockableItems.empty()
                  ? -1
                  : unlockableItems[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(unlockableItems.size())))];
-    // The balance is not tested here (the hidden key spends below zero), only kept in range.
+    // The balance is not tested here (the button and the key test it first), only kept in range.
     const int balance = static_cast<int>(std::clamp<std::int64_t>(static_cast<std::int64_t>(UIManager::COINS) - itemPrice,
                                                                   std::numeric_limits<int>::min(),
                                                                   std::numeric_limits<int>::max()));

@@ -65,6 +65,8 @@ public:
     void UnlockItem(int itemIndex);
     bool IsItemUnlocked(int itemIndex) const;
     bool AllItemsUnlocked() const;
+    // Whether the balance pays for a random unlock.
+    bool CanPay() const;
     void RewardVideoButtonCallback();
     void CloseShop();
 

@@ -344,6 +344,38 @@ TEST_F(ShopManagerTest, TheHiddenKeyChargesEvenWhenThereIsNothingLeftToWin) {
     EXPECT_EQ(std::count(played.begin(), played.end(), "Unlocked"), 0);
 }
 
+// The hidden key answers as the Random button does when the balance is short: nothing bought,
+// nothing charged, no balance below zero; a balance that pays exactly still buys.
+struct KeyBalance {
+    int coins;
+    int left;
+    size_t owned;
+};
+
+class HiddenKeyBalance : public ShopManagerTest, public ::testing::WithParamInterface<KeyBalance> {};
+
+TEST_P(HiddenKeyBalance, BuysOnlyWhatTheBalancePaysFor) {
+    const KeyBalance c = GetParam();
+    PlayerPrefsManager::SaveCoins(c.coins);
+    Build();
+    PressKeyA();
+    world.RunFor(3.2);
+    PressKeyA();
+    world.RunFor(3.2);
+    EXPECT_EQ(UIManager::COINS, c.left);
+    EXPECT_EQ(PlayerPrefsManager::GetCoins(), c.left);
+    EXPECT_EQ(screens.shopCoins->text, std::to_string(c.left));
+    EXPECT_EQ(Owned().size(), c.owned);
+    EXPECT_EQ(std::count(played.begin(), played.end(), "Unlocked"), static_cast<std::ptrdiff_t>(c.owned - 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Balances, HiddenKeyBalance,
+                         ::testing::Values(KeyBalance{0, 0, 1}, KeyBalance{9, 9, 1}, KeyBalance{10, 0, 2},
+                                           KeyBalance{25, 5, 3}),
+                         [](const ::testing::TestParamInfo<KeyBalance>& info) {
+                             return "Coins" + std::to_string(info.param.coins);
+                         });
+
 TEST_F(ShopManagerTest, WinningTheLastItemTakesTheUnlockButtonAway) {
     PlayerPrefsManager::SaveCoins(50);
     Own({1, 2, 3, 4, 5, 6, 7});
