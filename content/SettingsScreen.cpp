@@ -212,8 +212,14 @@ void TesterTrigger(Engine::World& world, GameObject& card) {
 } // namespace
 
 void SettingsScreen::Build(Engine::World& world, GameObject& group, UIManager& ui) {
-    UiStyle::Backdrop(world, group, UiStyle::Dim);
-    GameObject& card = UiStyle::Panel(world, group, "Panel", Centre, {0.0f, 0.0f}, CardSize, UiStyle::Card, 64.0f).GetGameObject();
+    // A tap on the dimmed board around the card closes the panel, as Close does; the card itself
+    // takes the taps that miss its controls, so they close nothing.
+    Engine::Image& backdrop = UiStyle::Backdrop(world, group, UiStyle::Dim);
+    auto& closer = backdrop.GetGameObject().AddComponent<Engine::Button>();
+    closer.normalTint = closer.pressedTint = closer.disabledTint = glm::vec4(1.0f);
+    closer.onClick.Add(ScreenKit::Call(ui, &UIManager::CloseSettings));
+    GameObject& card =
+        UiStyle::Panel(world, group, "Panel", Centre, {0.0f, 0.0f}, CardSize, UiStyle::Card, 64.0f, true).GetGameObject();
     ScreenKit::PopIn(card, 0.0f);
     UiStyle::Label(world, card, "SettingsTitle", "Settings", Top, {0.0f, -120.0f}, {700.0f, 140.0f}, 100.0f, UiStyle::Ink);
     TesterTrigger(world, card);

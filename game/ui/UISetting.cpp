@@ -9,6 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/haptics/Haptics.h"
+#include "engine/input/Input.h"
+#include "engine/ui/EventSystem.h"
 #include "game/services/Audio_Manager.h"
 #include "game/services/Vibration_Manager.h"
 #include "game/state/PlayerPrefsManager.h"
@@ -58,6 +60,20 @@ void UISetting::Start() {
     IsSymbolsShown = PlayerPrefsManager::GetSymbolsState() == 1;
     if (UIToggleSwitch* symbols = _toggleSwitchSymbols.Get()) symbols->SetValue(IsSymbolsShown);
     Init();
+}
+
+void UISetting::Update() {
+    if (GetWorld().Service<Engine::Input>().IsKeyPressed(Engine::Key::Escape)) CloseOnEscape();
+}
+
+void UISetting::CloseOnEscape() {
+    if (UIManager::gameState != GameState::SETTINGS) return;
+    UIManager* manager = UIManager::instance.Get();
+    if (!manager) return;
+    // A field being edited ends its edit first, as a tap elsewhere would end it, so it does not
+    // go on taking keys behind the closed panel.
+    if (Engine::EventSystem* events = GetWorld().FindService<Engine::EventSystem>()) events->SetFocusedField(nullptr);
+    manager->CloseSettings();
 }
 
 void UISetting::Init() {

@@ -37,9 +37,13 @@ public:
     // saved switches it mirrors: set from the saved choice when a settings panel starts.
     static inline bool IsSymbolsShown = false;
 
+    // Escape closes the open panel, as its Close button does.
+    void CloseOnEscape();
+
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
 
 private:
     void Init();

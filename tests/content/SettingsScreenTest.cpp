@@ -4,6 +4,7 @@
 #include "engine/core/LogCapture.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/haptics/NullHaptics.h"
+#include "engine/input/Input.h"
 #include "engine/store/StoreService.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
@@ -32,6 +33,10 @@ protected:
         Engine::GameObject& object = Named(name);
         ASSERT_TRUE(object.IsActiveInHierarchy()) << name << " is not showing";
         Tap(object.GetComponent<Engine::RectTransform>()->ScreenCenter());
+        world->RunFrames(2);
+    }
+    void PressEscape() {
+        world->Service<Engine::Input>().FeedKeyDown(Engine::Key::Escape);
         world->RunFrames(2);
     }
     bool IsShowing(const std::string& name) { return Named(name).IsActiveInHierarchy(); }
@@ -110,6 +115,50 @@ TEST_F(SettingsScreenTest, SevenQuickTapsOnTheTitleShowTheTestObject) {
     }
     EXPECT_TRUE(testObject.IsActiveInHierarchy());
     EXPECT_EQ(log.Count("Secret Unlocked! Showing Test Object."), 1);
+}
+
+// The panel closes the ways a player expects, each the way Close does (back to the screen it
+// was opened from); a tap on the card between its controls keeps it open.
+TEST_F(SettingsScreenTest, CloseEscapeAndATapAroundTheCardCloseThePanel) {
+    enum class Way { Close, Escape, TapAbove, TapBelow };
+    const std::pair<Way, const char*> ways[] = {
+        {Way::Close, "Close"}, {Way::Escape, "Escape"}, {Way::TapAbove, "a tap above the card"},
+        {Way::TapBelow, "a tap below the card"}};
+    // A level without a tutorial step, so the game comes straight to the board.
+    world->Service<Engine::StoreService>();
+    PlayerPrefsManager::SetInt("LEVEL", 2);
+    Open();
+    for (const auto& [way, what] : ways) {
+        SCOPED_TRACE(what);
+        if (UIManager::gameState != GameState::SETTINGS) TapNamed("MenuSettingsButton");
+        ASSERT_EQ(UIManager::gameState, GameState::SETTINGS);
+        world->RunFor(0.7);
+        // Blank card: beside the title, and between the last switch and the fields.
+        Tap(Named("SettingsTitle").GetComponent<Engine::RectTransform>()->ScreenCenter() + glm::vec2(380.0f, 0.0f));
+        Tap(Named("Divider").GetComponent<Engine::RectTransform>()->ScreenCenter());
+        ASSERT_EQ(UIManager::gameState, GameState::SETTINGS) << "a tap on the card closed it";
+        switch (way) {
+        case Way::Close: TapNamed("CloseSettingsButton"); break;
+        case Way::Escape: PressEscape(); break;
+        case Way::TapAbove: Tap({540.0f, 1880.0f}); break;
+        case Way::TapBelow: Tap({540.0f, 40.0f}); break;
+        }
+        EXPECT_EQ(UIManager::gameState, GameState::MENU);
+        world->RunFor(0.7);
+    }
+
+    // Opened over the board, it goes back to the game; a field being edited lets go of the keys.
+    UIManager::instance->CloseMenu();
+    world->RunFor(0.7);
+    ASSERT_EQ(UIManager::gameState, GameState::GAME);
+    TapNamed("SettingsButton");
+    ASSERT_EQ(UIManager::gameState, GameState::SETTINGS);
+    world->RunFor(0.7);
+    TapNamed("AmplitudeInput");
+    ASSERT_TRUE(Field("AmplitudeInput").IsFocused());
+    PressEscape();
+    EXPECT_EQ(UIManager::gameState, GameState::GAME);
+    EXPECT_FALSE(Field("AmplitudeInput").IsFocused());
 }
 
 } // namespace
