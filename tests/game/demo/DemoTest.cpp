@@ -12,6 +12,7 @@
 #include "engine/store/StoreService.h"
 #include "game/demo/Demo.h"
 #include "game/state/PlayerPrefsManager.h"
+#include "game/ui/ProcessTest.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiTestKit.h"
 

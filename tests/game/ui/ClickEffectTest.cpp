@@ -7,6 +7,7 @@
 #include "game/board/SortwellGameManager.h"
 #include "game/services/Vibration_Manager.h"
 #include "game/ui/ClickEffect.h"
+#include "game/ui/ProcessTest.h"
 #include "game/ui/UiTestKit.h"
 
 using Engine::HapticKind;

@@ -14,6 +14,7 @@
 #include "game/state/PlayerPrefsManager.h"
 #include "game/ui/CupUI.h"
 #include "game/ui/MenuLevel.h"
+#include "game/ui/ProcessTest.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiTestKit.h"
 

@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ui/PopOut.h"
+#include "game/ui/ProcessTest.h"
 #include "game/ui/UiTestKit.h"
 
 using Sortwell::PopOut;

@@ -6,6 +6,7 @@
 
 #include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ui/ProcessTest.h"
 #include "game/ui/ProgressUIManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiTestKit.h"

@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/haptics/NullHaptics.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ui/ProcessTest.h"
 #include "game/ui/RefusedPress.h"
 #include "game/ui/UiTestKit.h"
 

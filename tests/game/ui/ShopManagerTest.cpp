@@ -25,6 +25,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/state/PlayerPrefsManager.h"
+#include "game/ui/ProcessTest.h"
 #include "game/ui/ShopButton.h"
 #include "game/ui/ShopManager.h"
 #include "game/ui/UIManager.h"

@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/services/Audio_Manager.h"
 #include "game/ui/MenuLevel.h"
+#include "game/ui/ProcessTest.h"
 #include "game/ui/TabMenu.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiTestKit.h"

@@ -10,6 +10,7 @@
 #include "game/board/SortwellGameManager.h"
 #include "game/level/LevelData.h"
 #include "game/state/PlayerPrefsManager.h"
+#include "game/ui/ProcessTest.h"
 #include "game/ui/TutorialManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiTestKit.h"

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/ui/ProcessTest.h"
 #include "game/ui/UIAnimator.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiTestKit.h"

@@ -13,6 +13,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/StoreService.h"
 #include "game/state/PlayerPrefsManager.h"
+#include "game/ui/ProcessTest.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UiTestKit.h"
 

@@ -21,6 +21,7 @@
 #include "game/services/Audio_Manager.h"
 #include "game/services/Vibration_Manager.h"
 #include "game/state/PlayerPrefsManager.h"
+#include "game/ui/ProcessTest.h"
 #include "game/ui/UISetting.h"
 #include "game/ui/UIToggle.h"
 #include "game/ui/UIToggleGroup.h"

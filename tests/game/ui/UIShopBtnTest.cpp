@@ -20,6 +20,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/state/PlayerPrefsManager.h"
+#include "game/ui/ProcessTest.h"
 #include "game/ui/ShopCtr.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UIShopBtn.h"

@@ -17,7 +17,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "game/startup/GameProcess.h"
 #include "game/services/Audio_Manager.h"
 #include "game/services/Vibration_Manager.h"
 #include "game/ui/UIManager.h"
@@ -152,13 +151,5 @@ inline Engine::NullHaptics& BuildVibration(Engine::World& world) {
     object.AddComponent<Sortwell::Vibration_Manager>();
     return haptics;
 }
-
-// Every test is a fresh "process": nothing of the interface's process-wide state carries over.
-class ProcessTest : public ::testing::Test {
-protected:
-    void SetUp() override { ResetAll(); }
-    void TearDown() override { ResetAll(); }
-    static void ResetAll() { Sortwell::GameProcess::Reset(); }
-};
 
 } // namespace UiKit

@@ -9,6 +9,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ui/PopOut.h"
+#include "game/ui/ProcessTest.h"
 #include "game/ui/Utils.h"
 #include "game/ui/UiTestKit.h"
 
