@@ -29,37 +29,39 @@ add_library(sortwell_web_backend STATIC ${WEB_BACKEND_SOURCES})
 target_link_libraries(sortwell_web_backend PUBLIC sortwell_engine PRIVATE sortwell_warnings)
 target_include_directories(sortwell_web_backend SYSTEM PUBLIC ${SORTWELL_WEB_INCLUDE}/stb)
 
-# The site: build-web/site/ holds index.html, sortwell.js, sortwell.wasm, sortwell.data (the
-# levels and the fonts), the offline worker, the manifest and its icons.
+# The site: build-web/site/ holds index.html, sortwell.js, sortwell.wasm, the levels and the font
+# subsets (content/, fonts/), the offline worker, the manifest and its icons. The page fetches the
+# levels and fonts itself (web/app/SiteFiles): the game is linked without a file system, whose
+# code would weigh more than the files.
 set(SORTWELL_SITE ${CMAKE_BINARY_DIR}/site)
-set(SORTWELL_SITE_DATA ${CMAKE_BINARY_DIR}/site-data)
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 find_program(SORTWELL_PYFTSUBSET pyftsubset REQUIRED)
 set(SORTWELL_FONT_DIR /usr/share/fonts/truetype/dejavu)
 file(GLOB_RECURSE SORTWELL_TEXT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*.cpp ${CMAKE_SOURCE_DIR}/content/*.h
      ${CMAKE_SOURCE_DIR}/game/*.cpp ${CMAKE_SOURCE_DIR}/game/*.h)
-set(SORTWELL_SITE_FONTS ${SORTWELL_SITE_DATA}/fonts/DejaVuSans.ttf ${SORTWELL_SITE_DATA}/fonts/DejaVuSans-Bold.ttf)
+set(SORTWELL_SITE_FONTS ${SORTWELL_SITE}/fonts/DejaVuSans.ttf ${SORTWELL_SITE}/fonts/DejaVuSans-Bold.ttf)
 add_custom_command(
   OUTPUT ${SORTWELL_SITE_FONTS}
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/web/tools/subset_fonts.py --pyftsubset ${SORTWELL_PYFTSUBSET}
-          --out ${SORTWELL_SITE_DATA}/fonts ${SORTWELL_FONT_DIR}/DejaVuSans.ttf ${SORTWELL_FONT_DIR}/DejaVuSans-Bold.ttf
+          --out ${SORTWELL_SITE}/fonts ${SORTWELL_FONT_DIR}/DejaVuSans.ttf ${SORTWELL_FONT_DIR}/DejaVuSans-Bold.ttf
           --texts ${CMAKE_SOURCE_DIR}/content ${CMAKE_SOURCE_DIR}/game
   DEPENDS ${CMAKE_SOURCE_DIR}/web/tools/subset_fonts.py ${SORTWELL_TEXT_SOURCES}
   COMMENT "Font subsets for the site")
 add_custom_command(
-  OUTPUT ${SORTWELL_SITE_DATA}/content/levels.json
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/content/levels.json ${SORTWELL_SITE_DATA}/content/levels.json
-  DEPENDS ${CMAKE_SOURCE_DIR}/content/levels.json)
-add_custom_target(sortwell_site_data DEPENDS ${SORTWELL_SITE_FONTS} ${SORTWELL_SITE_DATA}/content/levels.json)
+  OUTPUT ${SORTWELL_SITE}/content/levels.json
+  COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/web/tools/pack_levels.py ${CMAKE_SOURCE_DIR}/content/levels.json
+          ${SORTWELL_SITE}/content/levels.json
+  DEPENDS ${CMAKE_SOURCE_DIR}/web/tools/pack_levels.py ${CMAKE_SOURCE_DIR}/content/levels.json
+  COMMENT "The levels for the site")
+add_custom_target(sortwell_site_data DEPENDS ${SORTWELL_SITE_FONTS} ${SORTWELL_SITE}/content/levels.json)
 
 file(GLOB WEB_APP_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/app/*.cpp)
 add_executable(sortwell-web ${WEB_APP_SOURCES})
 target_link_libraries(sortwell-web PRIVATE sortwell_content sortwell_web_backend sortwell_warnings)
 add_dependencies(sortwell-web sortwell_site_data)
-set_target_properties(sortwell-web PROPERTIES OUTPUT_NAME sortwell RUNTIME_OUTPUT_DIRECTORY ${SORTWELL_SITE}
-  LINK_DEPENDS "${SORTWELL_SITE_FONTS};${SORTWELL_SITE_DATA}/content/levels.json")
-target_link_options(sortwell-web PRIVATE -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
-  -sEXPORTED_RUNTIME_METHODS=UTF8ToString -sINITIAL_MEMORY=8388608 --preload-file ${SORTWELL_SITE_DATA}@/)
+set_target_properties(sortwell-web PROPERTIES OUTPUT_NAME sortwell RUNTIME_OUTPUT_DIRECTORY ${SORTWELL_SITE})
+target_link_options(sortwell-web PRIVATE -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFILESYSTEM=0
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString -sINITIAL_MEMORY=8388608)
 add_custom_command(TARGET sortwell-web POST_BUILD
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/web/tools/build_site.py --web ${CMAKE_SOURCE_DIR}/web --site ${SORTWELL_SITE}
   COMMENT "The site's page, offline worker, manifest and icons")

@@ -37,15 +37,22 @@ BoardLimits ShippedLevels::Limits() {
 }
 
 LoadResult ShippedLevels::Load(const std::filesystem::path& path) {
-    LoadResult result = LevelLoader::LoadFromFile(path);
-    if (!result.ok) return result;
-    ValidationResult fits = ValidateContent(result.database, Limits(), path.string());
+    return Validated(LevelLoader::LoadFromFile(path), path.string());
+}
+
+LoadResult ShippedLevels::LoadFromString(std::string_view text, std::string_view displayName) {
+    return Validated(LevelLoader::LoadFromString(text, displayName), displayName);
+}
+
+LoadResult ShippedLevels::Validated(LoadResult loaded, std::string_view displayName) {
+    if (!loaded.ok) return loaded;
+    ValidationResult fits = ValidateContent(loaded.database, Limits(), displayName);
     if (!fits.ok) {
         LoadResult refused;
         refused.error = std::move(fits.error);
         return refused;
     }
-    return result;
+    return loaded;
 }
 
 } // namespace Sortwell

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <string_view>
 
 #include "game/level/LevelChecks.h"
 #include "game/level/LevelLoader.h"
@@ -19,6 +20,11 @@ public:
     // Reads a level file and refuses, with the loader's kind of message, content that the
     // board cannot hold or show, or that could be neither won nor lost (ValidateContent).
     static LoadResult Load(const std::filesystem::path& path);
+    // The same for a level file's text (the browser fetches it); displayName names it in messages.
+    static LoadResult LoadFromString(std::string_view text, std::string_view displayName);
+
+private:
+    static LoadResult Validated(LoadResult loaded, std::string_view displayName);
 };
 
 } // namespace Sortwell

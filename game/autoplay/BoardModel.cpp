@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <numeric>
-#include <sstream>
+#include <string>
 
 #include "engine/core/GameObject.h"
 #include "game/board/CheckTrigger.h"
@@ -330,28 +330,36 @@ std::string BoardModel::Key() const {
 }
 
 std::string BoardModel::Describe() const {
-    std::ostringstream text;
+    // Plain appends rather than a string stream: this runs in the browser build too, where the
+    // streams' code would weigh more than the rest of the board model.
+    std::string text;
     for (size_t b = 0; b < belts.size(); ++b) {
-        text << "belt " << b << (IsUsable(static_cast<int>(b)) ? "" : " (covered)") << ": ";
-        for (const Cup& cup : belts[b].cups) text << ColorLetter(cup.color) << (cup.IsStale ? "*" : "");
-        if (!belts[b].coveredBy.empty()) {
-            text << " under";
-            for (int over : belts[b].coveredBy) text << ' ' << over;
+        text += "belt " + std::to_string(b) + (IsUsable(static_cast<int>(b)) ? "" : " (covered)") + ": ";
+        for (const Cup& cup : belts[b].cups) {
+            text += ColorLetter(cup.color);
+            if (cup.IsStale) text += '*';
         }
-        text << '\n';
+        if (!belts[b].coveredBy.empty()) {
+            text += " under";
+            for (int over : belts[b].coveredBy) text += ' ' + std::to_string(over);
+        }
+        text += '\n';
     }
     for (size_t l = 0; l < lines.size(); ++l) {
-        text << "line " << l << ':';
-        for (const Tray& tray : lines[l].trays)
-            text << ' ' << ColorLetter(tray.color) << tray.assigned << '/' << tray.capacity;
-        text << '\n';
+        text += "line " + std::to_string(l) + ':';
+        for (const Tray& tray : lines[l].trays) {
+            text += ' ';
+            text += ColorLetter(tray.color);
+            text += std::to_string(tray.assigned) + '/' + std::to_string(tray.capacity);
+        }
+        text += '\n';
     }
     for (size_t s = 0; s < slots.size(); ++s) {
-        text << "slot " << s << ": ";
-        for (TypeColor color : slots[s].cups) text << ColorLetter(color);
-        text << " (" << slots[s].capacity << " places)\n";
+        text += "slot " + std::to_string(s) + ": ";
+        for (TypeColor color : slots[s].cups) text += ColorLetter(color);
+        text += " (" + std::to_string(slots[s].capacity) + " places)\n";
     }
-    return text.str();
+    return text;
 }
 
 } // namespace Sortwell

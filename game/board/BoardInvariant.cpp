@@ -3,7 +3,7 @@
 #include <array>
 #include <map>
 #include <set>
-#include <sstream>
+#include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -25,11 +25,9 @@ struct Place {
 };
 
 std::string Describe(const Cup& cup) {
-    std::ostringstream text;
-    text << ToString(cup.cupColor) << " cup '" << cup.GetGameObject().name << "' (state "
-         << static_cast<int>(cup.CurrentState) << (cup.IsAnim ? ", on its way" : "") << (cup.IsMove ? ", moving" : "")
-         << ")";
-    return text.str();
+    return std::string(ToString(cup.cupColor)) + " cup '" + cup.GetGameObject().name + "' (state " +
+           std::to_string(static_cast<int>(cup.CurrentState)) + (cup.IsAnim ? ", on its way" : "") +
+           (cup.IsMove ? ", moving" : "") + ")";
 }
 
 std::string Join(const std::vector<Place>& places) {

@@ -26,14 +26,24 @@ const minMedian = (values) => {
   return { min: round1(sorted[0]), median: round1(sorted[Math.floor((sorted.length - 1) / 2)]), rounds: sorted.length };
 };
 
+// What the page fetches to start the game: the code, and the data (the levels and the fonts;
+// older builds packed them into sortwell.data).
 function downloadBytes() {
-  let raw = 0, gzipped = 0;
-  for (const name of ["sortwell.js", "sortwell.wasm", "sortwell.data"]) {
-    const body = fs.readFileSync(path.join(site, name));
-    raw += body.length;
-    gzipped += zlib.gzipSync(body, { level: 9 }).length;
+  const parts = { js: ["sortwell.js"], wasm: ["sortwell.wasm"],
+                  data: ["sortwell.data", "content/levels.json", "fonts/DejaVuSans.ttf", "fonts/DejaVuSans-Bold.ttf"] };
+  const result = { raw: 0, gzipped: 0 };
+  for (const [part, names] of Object.entries(parts)) {
+    result[part] = 0;
+    for (const name of names) {
+      if (!fs.existsSync(path.join(site, name))) continue;
+      const body = fs.readFileSync(path.join(site, name));
+      const gzipped = zlib.gzipSync(body, { level: 9 }).length;
+      result.raw += body.length;
+      result.gzipped += gzipped;
+      result[part] += gzipped;
+    }
   }
-  return { raw, gzipped };
+  return result;
 }
 
 function largestLevel() {

@@ -24,13 +24,14 @@
 #include "game/board/SortwellGameManager.h"
 #include "game/ui/GameState.h"
 #include "game/ui/UIManager.h"
+#include "SiteFiles.h"
 
 namespace {
 
-// Where the site's files are in the page's file system (packed with the site by scripts/web.sh).
-constexpr const char* LevelsPath = "/content/levels.json";
-constexpr const char* FontPath = "/fonts/DejaVuSans.ttf";
-constexpr const char* BoldFontPath = "/fonts/DejaVuSans-Bold.ttf";
+// The site's files the page fetches for the game (web/index.html, cmake/WebSite.cmake).
+constexpr const char* LevelsPath = "content/levels.json";
+constexpr const char* FontPath = "fonts/DejaVuSans.ttf";
+constexpr const char* BoldFontPath = "fonts/DejaVuSans-Bold.ttf";
 // Frame figures kept for the page's questions: about four minutes of frames.
 constexpr size_t KeptFrames = 16384;
 
@@ -92,7 +93,14 @@ bool WebGameApp::Start() {
 }
 
 bool WebGameApp::LoadScenes() {
-    LoadResult loaded = ShippedLevels::Load(LevelsPath);
+    std::vector<std::uint8_t> levels;
+    std::string fetchError;
+    LoadResult loaded;
+    if (!SiteFiles::Take(LevelsPath, levels, fetchError))
+        loaded.error = fetchError;
+    else
+        loaded = ShippedLevels::LoadFromString(std::string_view(reinterpret_cast<const char*>(levels.data()), levels.size()),
+                                               LevelsPath);
     if (!loaded.ok) {
         const std::string problem = "the levels could not be read: " + loaded.error;
         Engine::Log::Error(problem);
@@ -107,9 +115,18 @@ bool WebGameApp::LoadScenes() {
 
 void WebGameApp::CreateRenderers() {
     renderers.Add(std::make_unique<Engine::Backend::GlSceneRenderer>());
+    // The faces are taken from the page once and kept: a restored context makes the passes again.
+    if (!IsFontDataTaken) {
+        IsFontDataTaken = true;
+        std::string error;
+        if (!SiteFiles::Take(FontPath, fontBytes, error)) Engine::Log::Error("UI text is not drawn: " + error);
+        if (!SiteFiles::Take(BoldFontPath, boldFontBytes, error)) Engine::Log::Error("UI bold text is drawn in the regular face: " + error);
+    }
     Engine::Backend::GlUiRenderer::Options ui;
     ui.fontPath = FontPath;
-    ui.boldFontPath = BoldFontPath;
+    ui.boldFontPath = boldFontBytes.empty() ? std::string() : BoldFontPath;
+    ui.fontBytes = fontBytes;
+    ui.boldFontBytes = boldFontBytes;
     renderers.Add(std::make_unique<Engine::Backend::GlUiRenderer>(ui));
     renderers.Start();
 }

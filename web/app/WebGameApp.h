@@ -54,6 +54,10 @@ private:
     std::vector<int> plan;
     std::optional<BoardModel> planBoard;
     bool IsPlanSolved = false;
+    // The font faces the page fetched, kept for the passes made again after a lost context.
+    std::vector<std::uint8_t> fontBytes;
+    std::vector<std::uint8_t> boldFontBytes;
+    bool IsFontDataTaken = false;
 };
 
 } // namespace Sortwell::Web

@@ -81,8 +81,8 @@ def main():
                   for s in (192, 512)],
     }
     (site / "manifest.webmanifest").write_text(json.dumps(manifest, indent=2) + "\n")
-    files = ["./", "index.html", "sortwell.js", "sortwell.wasm", "sortwell.data", "manifest.webmanifest",
-             "icon-192.png", "icon-512.png"]
+    files = ["./", "index.html", "sortwell.js", "sortwell.wasm", "content/levels.json", "fonts/DejaVuSans.ttf",
+             "fonts/DejaVuSans-Bold.ttf", "manifest.webmanifest", "icon-192.png", "icon-512.png"]
     digest = hashlib.sha256()
     for name in files[1:]:
         path = site / name

@@ -157,10 +157,17 @@ bool GlUiRenderer::Initialize(std::string& error) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
 
+    const auto load = [](GlFont& face, const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error) {
+        if (bytes.empty()) return face.Load(path, error);
+        if (face.LoadFromMemory(bytes, error)) return true;
+        error = "font file " + path + ": " + error;
+        return false;
+    };
     std::string fontError;
-    if (!font.Load(options.fontPath, fontError)) {
+    if (!load(font, options.fontPath, options.fontBytes, fontError)) {
         Log::Error("UI text is not drawn: " + fontError);
-    } else if (!options.boldFontPath.empty() && !boldFont.Load(options.boldFontPath, fontError)) {
+    } else if ((!options.boldFontPath.empty() || !options.boldFontBytes.empty()) &&
+               !load(boldFont, options.boldFontPath, options.boldFontBytes, fontError)) {
         Log::Error("UI bold text is drawn in the regular face: " + fontError);
     }
 

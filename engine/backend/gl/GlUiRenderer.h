@@ -30,6 +30,10 @@ public:
         std::string fontPath = DefaultFontPath;
         // Bold labels fall back to the regular face when this one cannot be read.
         std::string boldFontPath = DefaultBoldFontPath;
+        // The faces' bytes, for a platform without files (the browser fetches them): used
+        // instead of the paths when given, the paths then only naming them in messages.
+        std::vector<std::uint8_t> fontBytes;
+        std::vector<std::uint8_t> boldFontBytes;
     };
 
     GlUiRenderer();
