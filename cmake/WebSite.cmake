@@ -38,13 +38,13 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 find_program(SORTWELL_PYFTSUBSET pyftsubset REQUIRED)
 set(SORTWELL_FONT_DIR /usr/share/fonts/truetype/dejavu)
 file(GLOB_RECURSE SORTWELL_TEXT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*.cpp ${CMAKE_SOURCE_DIR}/content/*.h
-     ${CMAKE_SOURCE_DIR}/game/*.cpp ${CMAKE_SOURCE_DIR}/game/*.h)
+     ${CMAKE_SOURCE_DIR}/game/*.cpp ${CMAKE_SOURCE_DIR}/game/*.h ${CMAKE_SOURCE_DIR}/engine/ui/*.cpp ${CMAKE_SOURCE_DIR}/engine/ui/*.h)
 set(SORTWELL_SITE_FONTS ${SORTWELL_SITE}/fonts/DejaVuSans.ttf ${SORTWELL_SITE}/fonts/DejaVuSans-Bold.ttf)
 add_custom_command(
   OUTPUT ${SORTWELL_SITE_FONTS}
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/web/tools/subset_fonts.py --pyftsubset ${SORTWELL_PYFTSUBSET}
           --out ${SORTWELL_SITE}/fonts ${SORTWELL_FONT_DIR}/DejaVuSans.ttf ${SORTWELL_FONT_DIR}/DejaVuSans-Bold.ttf
-          --texts ${CMAKE_SOURCE_DIR}/content ${CMAKE_SOURCE_DIR}/game
+          --texts ${CMAKE_SOURCE_DIR}/content ${CMAKE_SOURCE_DIR}/game ${CMAKE_SOURCE_DIR}/engine/ui
   DEPENDS ${CMAKE_SOURCE_DIR}/web/tools/subset_fonts.py ${SORTWELL_TEXT_SOURCES}
   COMMENT "Font subsets for the site")
 add_custom_command(
@@ -65,6 +65,19 @@ target_link_options(sortwell-web PRIVATE -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2
 add_custom_command(TARGET sortwell-web POST_BUILD
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/web/tools/build_site.py --web ${CMAKE_SOURCE_DIR}/web --site ${SORTWELL_SITE}
   COMMENT "The site's page, offline worker, manifest and icons")
+
+# The font subsets against the game's texts: every character it can show has a glyph in the
+# faces the site ships.
+if(SORTWELL_TESTS)
+  add_executable(site_font_tests ${CMAKE_SOURCE_DIR}/tests/wasm/SiteFontsTest.cpp)
+  target_link_libraries(site_font_tests PRIVATE sortwell_content sortwell_web_backend GTest::gtest GTest::gtest_main sortwell_warnings)
+  target_include_directories(site_font_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_compile_definitions(site_font_tests PRIVATE SORTWELL_SITE_DIR="${SORTWELL_SITE}" SORTWELL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  target_link_options(site_font_tests PRIVATE -sNODERAWFS=1 -sWASM_ASYNC_COMPILATION=0 -sEXIT_RUNTIME=1 -sENVIRONMENT=node)
+  add_dependencies(site_font_tests sortwell_site_data)
+  add_test(NAME wasm.site_fonts COMMAND ${SORTWELL_NODE} $<TARGET_FILE:site_font_tests>)
+  set_tests_properties(wasm.site_fonts PROPERTIES LABELS wasm TIMEOUT 300)
+endif()
 
 # The wasm runner's traces against the desktop runner's (built by the desktop build in build/).
 set(SORTWELL_NATIVE_SIM ${CMAKE_SOURCE_DIR}/build/bin/sortwell-sim CACHE FILEPATH "The desktop scenario runner the wasm one is compared with")

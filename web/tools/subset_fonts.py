@@ -20,6 +20,10 @@ def text_characters(folders):
             # Characters written as C++ escapes (the settings gear is "\u2699") are shown too.
             for short, long in re.findall(r"\\u([0-9A-Fa-f]{4})|\\U([0-9A-Fa-f]{8})", text):
                 codes.append(int(short or long, 16))
+            # And those spelled out as their UTF-8 bytes ("\xE2\x98\x85").
+            for run in re.findall(r"(?:\\x[0-9A-Fa-f]{2})+", text):
+                spelled = bytes(int(byte, 16) for byte in re.findall(r"[0-9A-Fa-f]{2}", run))
+                codes.extend(ord(ch) for ch in spelled.decode("utf-8", errors="ignore"))
             found.update(code for code in codes if code > 0xFF)
     return found
 
