@@ -60,8 +60,9 @@ add_executable(sortwell-web ${WEB_APP_SOURCES})
 target_link_libraries(sortwell-web PRIVATE sortwell_content sortwell_web_backend sortwell_warnings)
 add_dependencies(sortwell-web sortwell_site_data)
 set_target_properties(sortwell-web PROPERTIES OUTPUT_NAME sortwell RUNTIME_OUTPUT_DIRECTORY ${SORTWELL_SITE})
+# The smaller allocator and the size passes at link: 4 KB of the gzipped wasm.
 target_link_options(sortwell-web PRIVATE -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFILESYSTEM=0
-  -sEXPORTED_RUNTIME_METHODS=UTF8ToString -sINITIAL_MEMORY=8388608)
+  -sMALLOC=emmalloc -Oz -sEXPORTED_RUNTIME_METHODS=UTF8ToString -sINITIAL_MEMORY=8388608)
 add_custom_command(TARGET sortwell-web POST_BUILD
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/web/tools/build_site.py --web ${CMAKE_SOURCE_DIR}/web --site ${SORTWELL_SITE}
   COMMENT "The site's page, offline worker, manifest and icons")

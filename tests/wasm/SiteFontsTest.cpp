@@ -156,7 +156,7 @@ TEST_F(SiteFontsTest, EveryLabelOfEveryScreenHasItsGlyphs) {
     for (Engine::GameObject* root : game.Roots())
         for (Engine::Text* label : root->GetComponentsInChildren<Engine::Text>(true)) {
             ++labels;
-            Missing(label->PlainText(), label->isBold, "label " + label->GetGameObject().name, missing);
+            Missing(label->PlainText(), label->IsBold, "label " + label->GetGameObject().name, missing);
         }
     EXPECT_GT(labels, 50) << "the menu, the game's screens, the shop and the settings are built at load";
     EXPECT_TRUE(missing.empty()) << Report(missing);

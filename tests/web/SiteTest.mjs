@@ -267,6 +267,7 @@ test("storage that refuses every write: one line, and the game plays on in memor
   await refusing.close();
 });
 
-test("the page raised no script errors", () => {
+test("the page raised no script errors, and the levels and both font faces arrived", () => {
   assert.deepEqual(messages.filter((m) => m.startsWith("page error")), []);
+  assert.deepEqual(messages.filter((m) => /could not be fetched|is not drawn|drawn in the regular face|levels could not be read/.test(m)), []);
 });

@@ -112,6 +112,14 @@ void GlKeptPicture::WarmUp(GLuint target) {
 }
 
 void GlKeptPicture::FindPlainTiles(int width, int height) {
+#if defined(__EMSCRIPTEN__)
+    // A browser's read-back waits for the GPU process to finish the frame so far: a stall of
+    // tens of milliseconds each time a board comes to rest (the frames over 50 ms of play). One
+    // draw of the whole picture costs less there than the clear saves.
+    rects.assign(1, PixelRect{0, 0, width, height});
+    HasPlainColor = false;
+    return;
+#endif
     constexpr int Tile = 32;
     // Read one row of tiles at a time: a strip instead of the whole picture held at once.
     std::vector<std::uint32_t> strip(static_cast<size_t>(width) * Tile);
