@@ -176,16 +176,15 @@ function changedShare(a, b) {
 }
 
 test("a lost drawing context comes back: the board draws again, and the game goes on where it was", async () => {
-  const lossPage = await phone.context.newPage();
+  // A browser of its own: its storage is not shared with the pages of the tests above.
+  const lossPhone = await launchPhone();
+  const lossPage = lossPhone.context.pages()[0] || (await lossPhone.context.newPage());
   const lines = [];
   lossPage.on("console", (message) => lines.push(message.text()));
   lossPage.on("pageerror", (error) => messages.push("page error: " + error.message));
   // Straight into level 4 (three belts, cups of three colours), as a player who left it there.
   await lossPage.addInitScript(() => {
-    if (!sessionStorage.getItem("started")) {
-      sessionStorage.setItem("started", "1");
-      localStorage.setItem("sortwell:values", "LEVEL\t3\n");
-    }
+    if (!localStorage.getItem("sortwell:values")) localStorage.setItem("sortwell:values", "LEVEL\t3\n");
   });
   await lossPage.goto(server.url);
   await waitForFirstFrame(lossPage);
@@ -238,7 +237,7 @@ test("a lost drawing context comes back: the board draws again, and the game goe
   await lossPage.touchscreen.tap(next.x, next.y);
   await waitForState(lossPage, (s) => s.board !== back.board, 15000, "a press after the context came back");
   assert.ok(lines.some((line) => line.includes("the drawing context is back")), JSON.stringify(lines));
-  await lossPage.close();
+  await lossPhone.close();
 });
 
 test("storage that refuses every write: one line, and the game plays on in memory", async () => {
