@@ -190,8 +190,8 @@ test("a lost drawing context comes back: the board draws again, and the game goe
   await waitForFirstFrame(lossPage);
   const atRest = (s) => s.state === "GAME" && s.quiet && s.next;
   // A hint that comes up goes at a touch anywhere.
-  const untilAtRest = async (test, what) => {
-    const end = Date.now() + 30000;
+  const untilAtRest = async (test, what, timeout = 30000) => {
+    const end = Date.now() + timeout;
     for (;;) {
       const s = await probe(lossPage);
       if (atRest(s) && test(s)) return s;
@@ -200,12 +200,20 @@ test("a lost drawing context comes back: the board draws again, and the game goe
       await lossPage.waitForTimeout(150);
     }
   };
-  const state = await untilAtRest(() => true, "level 4 to be ready");
-  assert.equal(state.level, 3);
-  // One press first, so the board is one the game could only have by playing.
-  const at = toCss(state, state.next.x, state.next.y);
-  await lossPage.touchscreen.tap(at.x, at.y);
-  const before = await untilAtRest((s) => s.board !== state.board, "the press to settle");
+  // One press first, so the board is one the game could only have by playing. A press while
+  // the loading screen still fades out is not taken; it is made again.
+  let before = null;
+  for (let attempt = 0; !before; ++attempt) {
+    const state = await untilAtRest(() => true, "level 4 to be ready");
+    assert.equal(state.level, 3);
+    const at = toCss(state, state.next.x, state.next.y);
+    await lossPage.touchscreen.tap(at.x, at.y);
+    try {
+      before = await untilAtRest((s) => s.board !== state.board, "the press to settle", 5000);
+    } catch (error) {
+      if (attempt >= 3) throw error;
+    }
+  }
   await lossPage.waitForTimeout(300);
   const pictureBefore = readPng(await lossPage.screenshot());
 
