@@ -251,6 +251,10 @@ void SettingsScreen::Build(Engine::World& world, GameObject& group, UIManager& u
     setting._inputAmplitude = &amplitude;
     setting._inputDuration = &duration;
 
+    // Under Save: what the fields take, once one of them was refused.
+    setting.vibrationHint = &UiStyle::Label(world, card, "VibrationHint", "", Top, {0.0f, -1461.0f}, {840.0f, 80.0f}, 38.0f,
+                                            UiStyle::RibbonEdge);
+
     Engine::Ref<UISystems::UISetting> panel = &setting;
     UiStyle::RaisedButton(world, card, "SaveVibrationButton", "Save", Top, {0.0f, -1342.0f}, {380.0f, 130.0f}, UiStyle::Go,
                     UiStyle::GoEdge, [panel] {

@@ -92,7 +92,10 @@ void UISetting::UpdateSymbols(bool on) {
     PlayerPrefsManager::SetSymbolsState(on ? 1 : 0);
 }
 
-void UISetting::OpenSetting() { ShowVibration(); }
+void UISetting::OpenSetting() {
+    ShowVibration();
+    ShowHint("");
+}
 
 void UISetting::ShowVibration() {
     const Engine::HapticsService& haptics = GetWorld().Service<Engine::Haptics>().Service();
@@ -102,29 +105,45 @@ void UISetting::ShowVibration() {
         duration->SetText(std::to_string(haptics.LightImpactDuration()));
 }
 
+void UISetting::ShowHint(const std::string& text) {
+    if (Engine::Text* hint = vibrationHint.Get()) hint->text = text;
+}
+
 void UISetting::SaveVibration() {
     Engine::HapticsService& haptics = GetWorld().Service<Engine::Haptics>().Service();
     Engine::InputField* amplitudeField = _inputAmplitude.Get();
     if (!amplitudeField) return;
+    // A refused value is not left standing in the field, where it would read as saved.
+    const std::string keptAmplitude = std::to_string(haptics.LightImpactAmplitude());
     std::optional<int> amplitude = ParseWhole(amplitudeField->text);
     if (!amplitude) {
         Engine::Log::Error("Settings: light vibration strength \"" + amplitudeField->text +
-                           "\" is not a whole number; nothing saved, keeping " +
-                           std::to_string(haptics.LightImpactAmplitude()));
+                           "\" is not a whole number; nothing saved, keeping " + keptAmplitude);
+    } else {
+        haptics.SetLightImpactAmplitude(*amplitude);
+    }
+    if (!amplitude || haptics.LightImpactAmplitude() != *amplitude) {
+        amplitudeField->SetText(keptAmplitude);
+        ShowHint(AmplitudeRangeHint);
         return;
     }
-    haptics.SetLightImpactAmplitude(*amplitude);
 
     Engine::InputField* durationField = _inputDuration.Get();
     if (!durationField) return;
+    const std::string keptDuration = std::to_string(haptics.LightImpactDuration());
     std::optional<int> duration = ParseWhole(durationField->text);
     if (!duration) {
         Engine::Log::Error("Settings: light vibration length \"" + durationField->text +
-                           "\" is not a whole number of milliseconds; keeping " +
-                           std::to_string(haptics.LightImpactDuration()) + " ms");
+                           "\" is not a whole number of milliseconds; keeping " + keptDuration + " ms");
+    } else {
+        haptics.SetLightImpactDuration(static_cast<std::int64_t>(*duration));
+    }
+    if (!duration || haptics.LightImpactDuration() != static_cast<std::int64_t>(*duration)) {
+        durationField->SetText(keptDuration);
+        ShowHint(DurationRangeHint);
         return;
     }
-    haptics.SetLightImpactDuration(static_cast<std::int64_t>(*duration));
+    ShowHint("");
 }
 
 void UISetting::UpdateVibration(bool on) {

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
 #include "game/ui/UIToggleSwitch.h"
 
 namespace UISystems {
@@ -19,13 +20,20 @@ public:
     Engine::Ref<UIToggleSwitch> _toggleSwitchSymbols;
     Engine::Ref<Engine::InputField> _inputAmplitude;
     Engine::Ref<Engine::InputField> _inputDuration;
+    // Names the values the two fields take after one of them was refused; empty otherwise.
+    Engine::Ref<Engine::Text> vibrationHint;
+
+    static constexpr const char* AmplitudeRangeHint = "Strength: a whole number, 0 to 2147483647";
+    static constexpr const char* DurationRangeHint = "Length: whole ms, 0 to 2147483647";
 
     // Called each time the panel is opened.
     void OpenSetting();
     // Writes the haptics service's light-impact amplitude and duration (ms) into the fields.
     void ShowVibration();
     // Stores the two fields on the haptics service, amplitude first. A field that does not hold
-    // a whole number in the 32-bit range stops the save there: what was stored before it stays.
+    // a whole number in the 32-bit range, or whose number the service refuses, stops the save
+    // there: what was stored before it stays, the field shows the kept value again and the hint
+    // names the values it takes.
     void SaveVibration();
     void UpdateVibration(bool on);
     void UpdateSound(bool on);
@@ -47,6 +55,7 @@ protected:
 
 private:
     void Init();
+    void ShowHint(const std::string& text);
 };
 
 } // namespace UISystems

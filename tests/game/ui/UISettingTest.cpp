@@ -85,6 +85,7 @@ struct Panel {
     SwitchParts music, sound, haptic, symbols;
     Engine::InputField* amplitude = nullptr;
     Engine::InputField* duration = nullptr;
+    Engine::Text* hint = nullptr;
 
     bool IsMusicPlaying() const { return audio->sounds[0]->Source->IsPlaying(); }
     int Selections() const {
@@ -129,6 +130,8 @@ Panel MakePanel(Engine::World& world) {
         p.setting->_toggleSwitchSymbols = p.symbols.toggleSwitch;
         p.setting->_inputAmplitude = p.amplitude;
         p.setting->_inputDuration = p.duration;
+        p.hint = &world.CreateObject("VibrationHint", &panel).AddComponent<Engine::Text>();
+        p.setting->vibrationHint = p.hint;
     });
     return p;
 }
@@ -363,6 +366,9 @@ TEST_F(UISettingRunsTest, SaveVibrationStopsAtTheFirstFieldThatIsNotAWholeNumber
         {"60", "12.5", 60, d0, "length"},
         {"6 0", "30", a0, d0, "strength"},
         {"+-5", "30", a0, d0, "strength"},
+        // Whole numbers the haptics service refuses stop the save the same way.
+        {"-5", "30", a0, d0, "amplitude -5 is negative"},
+        {"70", "-1", 70, d0, "duration -1 ms is negative"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.amplitude) + " / " + c.duration);
@@ -380,7 +386,16 @@ TEST_F(UISettingRunsTest, SaveVibrationStopsAtTheFirstFieldThatIsNotAWholeNumber
             EXPECT_TRUE(log.Contains(c.logged));
         else
             EXPECT_TRUE(log.Lines().empty());
-        EXPECT_EQ(panel.amplitude->text, c.amplitude) << "the fields keep what the player typed";
+        // A refused field shows the value kept again, and the hint names what it takes; the
+        // other field keeps what the player typed.
+        const std::string logged = c.logged;
+        const bool isAmplitudeRefused = logged.find("strength") != std::string::npos || logged.find("amplitude") != std::string::npos;
+        const bool isDurationRefused = !logged.empty() && !isAmplitudeRefused;
+        EXPECT_EQ(panel.amplitude->text, isAmplitudeRefused ? std::to_string(a0) : std::string(c.amplitude));
+        EXPECT_EQ(panel.duration->text, isDurationRefused ? std::to_string(d0) : std::string(c.duration));
+        EXPECT_EQ(panel.hint->text, isAmplitudeRefused  ? UISystems::UISetting::AmplitudeRangeHint
+                                    : isDurationRefused ? UISystems::UISetting::DurationRangeHint
+                                                        : "");
     }
 }
 
