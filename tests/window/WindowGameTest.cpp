@@ -373,6 +373,20 @@ TEST_F(WindowGameTest, SoundGoesToTheOutputOrOneLineSaysThereIsNone) {
     GameProcess without = run("no-such-driver");
     EXPECT_EQ(without.exitCode, 0) << without.errors;
     EXPECT_EQ(count(without.errors, "audio: no sound device"), 1u) << without.errors;
+
+    // The sound library behind SDL's ALSA driver, made to fail on any machine: a default device
+    // on a card that is not there. Its own error printer stays quiet; the game's line is all.
+    const std::filesystem::path alsaConfig = WindowTestFiles::Dir() / "no-card-alsa.conf";
+    std::FILE* file = std::fopen(alsaConfig.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("pcm.!default { type hw card NoSuchCard }\n", file);
+    std::fclose(file);
+    GameProcess failing = GameProcess::Run({"--prefs", WindowTestFiles::FreshPrefs("window-audio"), "--frames", "5"},
+                                           {{"DISPLAY", display.Name()}, {"SDL_AUDIODRIVER", "alsa"},
+                                            {"ALSA_CONFIG_PATH", alsaConfig.string()}});
+    EXPECT_EQ(failing.exitCode, 0) << failing.errors;
+    EXPECT_EQ(count(failing.errors, "audio: no sound device"), 1u) << failing.errors;
+    EXPECT_EQ(count(failing.errors, "ALSA lib"), 0u) << failing.errors;
 }
 
 // Remembers whether the quit callbacks reached it.

@@ -2,15 +2,48 @@
 
 #include <algorithm>
 
+#include <dlfcn.h>
+
 #include "engine/core/Log.h"
 
 namespace Engine::Backend {
+
+namespace {
+
+// The sound library SDL's ALSA driver loads prints its own error lines on standard error while a
+// device is being opened (eight of them on a machine without a sound card), before SDL hands the
+// failure back and the game says it in one line of its own. Its printer is swapped for a silent
+// one through the copy SDL already loaded, for the opening only; nothing is loaded here.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+using SetAlsaErrorHandler = int (*)(AlsaErrorHandler);
+
+SetAlsaErrorHandler LoadedAlsaSetter() {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_NOLOAD);
+    if (!alsa) return nullptr;
+    auto setter = reinterpret_cast<SetAlsaErrorHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+    // The library stays loaded by SDL; this only drops the count the look-up added.
+    dlclose(alsa);
+    return setter;
+}
+
+} // namespace
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;
     }
+    const SetAlsaErrorHandler setAlsaErrorHandler = LoadedAlsaSetter();
+    if (setAlsaErrorHandler) setAlsaErrorHandler(&IgnoreAlsaError);
+    std::unique_ptr<SdlAudioDevice> self = OpenDevice(error);
+    // Back to the library's own printer: a sound card's later troubles are its to report.
+    if (setAlsaErrorHandler) setAlsaErrorHandler(nullptr);
+    return self;
+}
+
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::OpenDevice(std::string& error) {
     SDL_AudioSpec want{};
     want.freq = 48000;
     want.format = AUDIO_F32SYS;

@@ -34,6 +34,8 @@ public:
 
 private:
     SdlAudioDevice(SDL_AudioDeviceID device, int rate, int channels);
+    // Opens the default device once the audio subsystem is up.
+    static std::unique_ptr<SdlAudioDevice> OpenDevice(std::string& error);
     static void Callback(void* self, Uint8* stream, int length);
 
     // Holds the device lock for the lifetime of the guard.
