@@ -40,6 +40,9 @@ public:
 
     // Raised after every SetInt, with the key and the value written.
     Event<const std::string&, int> onWrite;
+    // Raised when the saved values were changed under this store by something else (another
+    // tab of the game in the browser); reads give the new values by then.
+    Event<> onChangedElsewhere;
 
 protected:
     virtual void WriteInt(const std::string& key, int value) = 0;

@@ -10,6 +10,7 @@ StoreService::StoreService(World& /*world*/) { SetStore(nullptr); }
 
 StoreService::~StoreService() {
     forwarding.Disconnect();
+    changesElsewhere.Disconnect();
     if (store) store->Flush();
 }
 
@@ -18,6 +19,17 @@ void StoreService::SetStore(std::unique_ptr<KeyValueStore> newStore) {
     if (store) store->Flush();
     store = newStore ? std::move(newStore) : std::make_unique<MemoryStore>();
     forwarding = store->onWrite.Add([this](const std::string& key, int value) { onWrite.Raise(key, value); });
+    changesElsewhere.Disconnect();
+    // A new store's values are read by whoever installs it; only later changes count.
+    IsChangedElsewhere = false;
+    changesElsewhere = store->onChangedElsewhere.Add([this] { IsChangedElsewhere = true; });
+}
+
+void StoreService::OnFrame(FramePhase phase) {
+    // The browser tells of another tab's writes between frames, when no game code runs.
+    if (phase != FramePhase::Input || !IsChangedElsewhere) return;
+    IsChangedElsewhere = false;
+    onChangedElsewhere.Raise();
 }
 
 } // namespace Engine

@@ -23,10 +23,18 @@ public:
 
     // The current store's writes, whichever store that is; listeners stay across SetStore.
     Event<const std::string&, int> onWrite;
+    // The current store's values were changed by something else (another tab of the game):
+    // raised once, at the start of the next frame, however many changes came in between, so
+    // listeners run inside a frame like everything else of the game.
+    Event<> onChangedElsewhere;
+
+    void OnFrame(FramePhase phase) override;
 
 private:
     std::unique_ptr<KeyValueStore> store;
     Connection forwarding;
+    Connection changesElsewhere;
+    bool IsChangedElsewhere = false;
 };
 
 } // namespace Engine

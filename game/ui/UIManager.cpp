@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/store/StoreService.h"
 #include "game/services/Audio_Manager.h"
 #include "game/state/PlayerPrefsManager.h"
 #include "game/ui/Utils.h"
@@ -94,6 +95,7 @@ void UIManager::Awake() {
         }
     }
     UpdateCoins();
+    Subscribe(GetWorld().Service<Engine::StoreService>().onChangedElsewhere, [this] { FollowSavedCoins(); });
 }
 
 void UIManager::Start() {
@@ -323,6 +325,14 @@ void UIManager::AddCoins(int amount) {
                                                       std::numeric_limits<int>::max()));
     if (UIManager* manager = instance.Get()) manager->UpdateCoins();
     PlayerPrefsManager::SaveCoins(COINS);
+}
+
+void UIManager::FollowSavedCoins() {
+    const int saved = PlayerPrefsManager::GetCoins();
+    // Never saved (the other tab cleared the site's data): this run's balance stands.
+    if (saved < 0 || saved == COINS) return;
+    COINS = saved;
+    UpdateCoins();
 }
 
 void UIManager::UpdateCoins() {

@@ -112,6 +112,9 @@ public:
     // --- coins and progress ---
     static void AddCoins(int amount);
     void UpdateCoins();
+    // Takes up the balance as saved now, when another tab of the game changed it: kept from
+    // before, the next win or purchase here would write the old balance back over that tab's.
+    void FollowSavedCoins();
     void UpdateProgressBar(float value);
     void InitProgressBarNot(int countNot);
     void UpdateProgressBarNot(int progressIndex);

@@ -70,6 +70,9 @@ void UIShopBtn::Setup() {
 
 void UIShopBtn::Buy() {
     if (!(_price <= static_cast<float>(UIManager::COINS))) return;
+    // The level as saved now, not as it was when the panel opened: another tab of the game may
+    // have bought one since, and this purchase must not write a lower level over it.
+    _level = PlayerPrefsManager::GetLevel(_type);
     if (_level == TopLevel) return;
     // The balance is whole coins: a fractional price charges its whole part. Through double
     // and held to the int range, since the price is a float of any size.

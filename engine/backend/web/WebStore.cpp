@@ -193,7 +193,9 @@ void WebStore::FollowOtherPage() {
     if (!IsStorageBacked) return;
     std::map<std::string, int> stored;
     std::string unreadable;
-    if (Read(stored, unreadable)) values = std::move(stored);
+    if (!Read(stored, unreadable) || stored == values) return;
+    values = std::move(stored);
+    onChangedElsewhere.Raise();
 }
 
 bool WebStore::Change(const std::function<void(std::map<std::string, int>&)>& change) {

@@ -14,7 +14,8 @@ namespace Engine::Backend {
 //
 // Two tabs of the game share the item. A write reads the item again just before it and changes
 // only the keys it writes, so neither tab undoes the other's progress; and the browser's storage
-// event brings another tab's writes into this one's values as they happen.
+// event brings another tab's writes into this one's values as they happen, raising
+// onChangedElsewhere, so the game can take up what it keeps of them (the coin balance).
 //
 // Storage that is missing, refused (private modes, blocked site data) or full logs one error
 // line and the store goes on in memory with the values it had, as the desktop's does; what was

@@ -666,4 +666,54 @@ TEST(StoreService, StartsInMemoryAndTracesWritesOfWhicheverStoreIsInstalled) {
     EXPECT_EQ(saved, (std::vector<std::string>{"COINS=10", "LEVEL=1", "First=1"}));
 }
 
+// A store whose values another tab of the game can change.
+class SharedStore : public MemoryStore {
+public:
+    void ChangeElsewhere(const std::string& key, int value) {
+        WriteInt(key, value);
+        onChangedElsewhere.Raise();
+    }
+};
+
+TEST(StoreService, ChangesMadeElsewhereReachTheGameOnceInTheNextFrameFromTheInstalledStoreOnly) {
+    World world;
+    StoreService& service = world.Service<StoreService>();
+    int told = 0;
+    std::vector<int> seen;
+    service.onChangedElsewhere.Add([&] {
+        ++told;
+        seen.push_back(service.Store().GetInt("COINS", -1));
+    });
+    auto first = std::make_unique<SharedStore>();
+    SharedStore& shared = *first;
+    service.SetStore(std::move(first));
+
+    // Told between frames, as the browser tells: nothing runs until the frame, then once for
+    // every change since, with the latest values in hand.
+    shared.ChangeElsewhere("COINS", 40);
+    shared.ChangeElsewhere("COINS", 35);
+    EXPECT_EQ(told, 0);
+    world.Step(1.0f / 60.0f);
+    EXPECT_EQ(seen, std::vector<int>{35});
+    world.Step(1.0f / 60.0f);
+    EXPECT_EQ(told, 1);
+    // The store's own writes are not changes made elsewhere.
+    service.Store().SetInt("COINS", 20);
+    EXPECT_TRUE(service.Store().SetInts({{"COINS", 10}, {"LEVEL", 2}}));
+    world.Step(1.0f / 60.0f);
+    EXPECT_EQ(told, 1);
+
+    // A change told just before the store is replaced belongs to the old store, which the
+    // game no longer reads.
+    auto second = std::make_unique<SharedStore>();
+    SharedStore& replacement = *second;
+    shared.ChangeElsewhere("COINS", 5);
+    service.SetStore(std::move(second));
+    world.Step(1.0f / 60.0f);
+    EXPECT_EQ(told, 1);
+    replacement.ChangeElsewhere("COINS", 7);
+    world.Step(1.0f / 60.0f);
+    EXPECT_EQ(seen, (std::vector<int>{35, 7}));
+}
+
 } // namespace

@@ -15,6 +15,7 @@
 #include "game/state/PlayerPrefsManager.h"
 #include "game/ui/ProcessTest.h"
 #include "game/ui/UIManager.h"
+#include "game/ui/OtherTabStore.h"
 #include "game/ui/UiTestKit.h"
 
 using UISystems::GameState;
@@ -146,6 +147,32 @@ TEST_F(UIManagerTest, AStoreThatKeepsNothingStillGivesANewPlayerTenCoins) {
 }
 
 // --- coins ---
+
+TEST_F(UIManagerTest, ABalanceAnotherTabSavedIsTakenUpSoThisTabNeverWritesTheOldOneBack) {
+    auto owning = std::make_unique<OtherTabStore>();
+    OtherTabStore& store = *owning;
+    world.Service<Engine::StoreService>().SetStore(std::move(owning));
+    PlayerPrefsManager::SaveCoins(100);
+    Screens s = Build();
+    ASSERT_EQ(UIManager::COINS, 100);
+
+    // The other tab buys something for 30; this one then wins 5.
+    store.ChangeElsewhere("COINS", 70);
+    world.Step(Frame);
+    EXPECT_EQ(UIManager::COINS, 70);
+    for (Engine::Text* label : {s.menuCoins, s.gameCoins, s.shopCoins, s.levelCompleteCoins})
+        EXPECT_EQ(label->text, "70") << label->GetGameObject().name;
+    UIManager::AddCoins(5);
+    EXPECT_EQ(PlayerPrefsManager::GetCoins(), 75) << "the other tab's purchase stays paid for";
+
+    // The other tab cleared the site's data: this run's balance stands (and is what it saves next).
+    store.DeleteKey("COINS");
+    store.ChangeElsewhere("LEVEL", 3);
+    world.Step(Frame);
+    EXPECT_EQ(UIManager::COINS, 75);
+    EXPECT_EQ(s.menuCoins->text, "75");
+}
+
 
 TEST_F(UIManagerTest, AddCoinsUpdatesEveryLabelAndSavesAndANegativeBalanceIsReplacedNextRun) {
     Screens s = Build({.withShopCoins = false});

@@ -25,6 +25,7 @@
 #include "game/ui/UIManager.h"
 #include "game/ui/UIShopBtn.h"
 #include "game/ui/FailingStore.h"
+#include "game/ui/OtherTabStore.h"
 #include "game/ui/RefusedPress.h"
 #include "game/ui/UiTestKit.h"
 
@@ -147,6 +148,21 @@ TEST_F(UIShopBtnSaving, OnAStoreAlreadyKeptInMemoryTheUpgradeIsBoughtForTheRun) 
     EXPECT_EQ(Level(0), "Lv 2");
     EXPECT_TRUE(log.Lines().empty());
     EXPECT_TRUE(haptics.Requests().empty());
+}
+
+TEST_F(UIShopBtnSaving, AnUpgradeBuysOnFromTheLevelSavedNowNotTheOneShownAtOpening) {
+    auto owning = std::make_unique<OtherTabStore>();
+    OtherTabStore& store = *owning;
+    world.Service<Engine::StoreService>().SetStore(std::move(owning));
+    Build(100, {{TYPELEVEL::LEVELHp, 10.0f}});
+    ASSERT_EQ(Level(0), "Lv 1");
+    // Another tab of the game bought three levels meanwhile.
+    store.ChangeElsewhere("LEVELHp", 3);
+    world.Step(Frame);
+    buttons[0]->Buy();
+    EXPECT_EQ(PlayerPrefsManager::GetLevel(TYPELEVEL::LEVELHp), 4);
+    EXPECT_EQ(Level(0), "Lv 5");
+    EXPECT_EQ(PlayerPrefsManager::GetCoins(), 90);
 }
 
 // Levels and balances a damaged store can hold (a stored 1e30 reads as the int limit).
