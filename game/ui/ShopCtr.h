@@ -15,6 +15,9 @@ public:
     void Setup();
     // Re-reads the balance into every button's price (red where it can no longer be paid).
     void RefreshPrices();
+    // Another tab of the game saved: every shown upgrade reads its level again (and its price's
+    // colour against the balance as saved now).
+    void FollowSavedLevels();
 
 protected:
     void Start() override;

@@ -11,6 +11,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/store/StoreService.h"
 #include "engine/time/Time.h"
 #include "game/services/Audio_Manager.h"
 #include "game/state/PlayerPrefsManager.h"
@@ -27,6 +28,19 @@ void ShopManager::Start() {
     if (Engine::Text* text = unlockRandomPriceText.Get()) text->text = std::to_string(itemPrice);
     LoadData();
     AddListeners();
+    Subscribe(GetWorld().Service<Engine::StoreService>().onChangedElsewhere, [this] { FollowSavedItems(); });
+}
+
+void ShopManager::FollowSavedItems() {
+    // A running unlock ends on the winner it saved and brings the shop up to date then.
+    if (unlocking) return;
+    for (size_t i = 0; i < shopButtons.size(); ++i)
+        if (ShopButton* button = shopButtons[i].Get())
+            if (IsItemUnlocked(static_cast<int>(i))) {
+                button->Unlock();
+                button->SetContainerSprite(unlockedSprite);
+            }
+    OpenShop();
 }
 
 void ShopManager::OnEnable() { OpenShop(); }

@@ -69,6 +69,9 @@ public:
     bool CanPay() const;
     void RewardVideoButtonCallback();
     void CloseShop();
+    // Another tab of the game saved: items it unlocked show as owned here too, and the unlock
+    // button follows the balance as saved now.
+    void FollowSavedItems();
 
     // The item the running roulette points at, or -1 when no unlock is under way.
     int PendingItem() const { return chosen; }

@@ -30,6 +30,7 @@
 #include "game/ui/ShopManager.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/FailingStore.h"
+#include "game/ui/OtherTabStore.h"
 #include "game/ui/RefusedPress.h"
 #include "game/ui/UiTestKit.h"
 
@@ -470,6 +471,25 @@ TEST_F(ShopManagerTest, OnAStoreAlreadyKeptInMemoryTheUnlockIsBoughtForTheRun) {
     EXPECT_EQ((std::vector<int>{0, winner}), Owned());
     EXPECT_EQ(std::count(played.begin(), played.end(), "Unlocked"), 1);
     EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(ShopManagerTest, ItemsAndCoinsAnotherTabSavedShowInTheOpenShop) {
+    Build();
+    auto owning = std::make_unique<OtherTabStore>();
+    OtherTabStore& store = *owning;
+    world.Service<Engine::StoreService>().SetStore(std::move(owning));
+    PlayerPrefsManager::SaveCoins(10);
+    Own({0});
+    ASSERT_TRUE(unlockButton->interactable);
+    // The other tab spent its coins on item 4.
+    store.ChangeElsewhere("ITEMUNLOCKED4", 1);
+    store.ChangeElsewhere("COINS", 0);
+    world.Step(Frame);
+    EXPECT_TRUE(IsPictureShown(4));
+    EXPECT_EQ(Item(4).containerImage->sprite, owned);
+    EXPECT_TRUE(buttons[4]->interactable);
+    EXPECT_FALSE(IsPictureShown(5));
+    EXPECT_FALSE(unlockButton->interactable) << "this tab's balance is the saved 0 now";
 }
 
 TEST_F(ShopManagerTest, ASceneTornDownMidRouletteStillSavesThePurchase) {

@@ -150,19 +150,26 @@ TEST_F(UIShopBtnSaving, OnAStoreAlreadyKeptInMemoryTheUpgradeIsBoughtForTheRun) 
     EXPECT_TRUE(haptics.Requests().empty());
 }
 
-TEST_F(UIShopBtnSaving, AnUpgradeBuysOnFromTheLevelSavedNowNotTheOneShownAtOpening) {
+TEST_F(UIShopBtnSaving, AnUpgradeFollowsTheLevelAndBalanceAnotherTabSaved) {
     auto owning = std::make_unique<OtherTabStore>();
     OtherTabStore& store = *owning;
     world.Service<Engine::StoreService>().SetStore(std::move(owning));
     Build(100, {{TYPELEVEL::LEVELHp, 10.0f}});
     ASSERT_EQ(Level(0), "Lv 1");
-    // Another tab of the game bought three levels meanwhile.
+    // Another tab of the game bought three levels meanwhile; this tab's press comes before the
+    // frame that would tell the panel.
     store.ChangeElsewhere("LEVELHp", 3);
-    world.Step(Frame);
     buttons[0]->Buy();
     EXPECT_EQ(PlayerPrefsManager::GetLevel(TYPELEVEL::LEVELHp), 4);
     EXPECT_EQ(Level(0), "Lv 5");
     EXPECT_EQ(PlayerPrefsManager::GetCoins(), 90);
+    // Told in a frame, the open panel shows the other tab's level, and its price turns red
+    // once the balance saved there cannot pay.
+    store.ChangeElsewhere("LEVELHp", 7);
+    store.ChangeElsewhere("COINS", 5);
+    world.Step(Frame);
+    EXPECT_EQ(Level(0), "Lv 8");
+    EXPECT_NE(Price(0).find("<color="), std::string::npos) << Price(0);
 }
 
 // Levels and balances a damaged store can hold (a stored 1e30 reads as the int limit).
