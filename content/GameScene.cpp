@@ -55,8 +55,12 @@ Engine::Camera& BuildCamera(Engine::World& world) {
 }
 
 // The camera stands wherever a level's frame needs it, and a square window sees far to the
-// sides: the floor reaches well past any view of the board.
-constexpr float FloorSize = 400.0f;
+// sides: the floor reaches past any view of the board (from a 1:3 to a 21:9 screen, the
+// smallest level and the largest). No further: its two triangles are drawn whole, and the
+// corners of a much larger floor land tens of thousands of pixels off screen, where a software
+// rasteriser (the browser's, on a phone-sized canvas) no longer works the depth out right and
+// drew one triangle's floor over the rails, trays and waiting slots of the largest level.
+constexpr float FloorSize = 150.0f;
 
 void BuildStage(Engine::World& world) {
     GameObject& sun = world.CreateObject("Sun");
