@@ -97,3 +97,10 @@ set_tests_properties(web.site PROPERTIES LABELS web TIMEOUT 300 ENVIRONMENT "SOR
 add_test(NAME web.tabs COMMAND ${SORTWELL_NODE} --test --test-timeout=240000 ${CMAKE_SOURCE_DIR}/tests/web/TabsTest.mjs
          WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/web)
 set_tests_properties(web.tabs PROPERTIES LABELS web TIMEOUT 300 ENVIRONMENT "SORTWELL_SITE=${SORTWELL_SITE}")
+
+# The largest levels' screenshots against the desktop's pictures of them (built in build/).
+set(SORTWELL_NATIVE_LEVELS ${CMAKE_SOURCE_DIR}/build/bin/sortwell-levels CACHE FILEPATH "The desktop level tool whose pictures the browser's are compared with")
+add_test(NAME web.large_levels COMMAND ${SORTWELL_NODE} --test --test-timeout=240000 ${CMAKE_SOURCE_DIR}/tests/web/LargeLevelsTest.mjs
+         WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}/tests/web)
+set_tests_properties(web.large_levels PROPERTIES LABELS web TIMEOUT 300 ENVIRONMENT
+  "SORTWELL_SITE=${SORTWELL_SITE};SORTWELL_NATIVE_LEVELS=${SORTWELL_NATIVE_LEVELS};SORTWELL_LEVELS_FILE=${CMAKE_SOURCE_DIR}/content/levels.json")

@@ -52,17 +52,17 @@ export function findChromium() {
 
 export const PhoneViewport = { width: 360, height: 640, deviceScaleFactor: 2 };
 
-// A fresh browser with an empty profile, at the phone viewport with touch. WebGL 2 comes from
-// SwiftShader: the machines have no GPU.
-export async function launchPhone() {
+// A fresh browser with an empty profile, at the phone viewport (or another) with touch. WebGL 2
+// comes from SwiftShader: the machines have no GPU.
+export async function launchPhone(viewport = PhoneViewport) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), "sortwell-chromium-"));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: findChromium(),
     headless: true,
     args: ["--disable-gpu", "--disable-quic", "--no-first-run", "--disable-background-networking",
            "--disable-component-update", "--disable-sync", "--use-angle=swiftshader", "--enable-unsafe-swiftshader"],
-    viewport: { width: PhoneViewport.width, height: PhoneViewport.height },
-    deviceScaleFactor: PhoneViewport.deviceScaleFactor,
+    viewport: { width: viewport.width, height: viewport.height },
+    deviceScaleFactor: viewport.deviceScaleFactor,
     hasTouch: true,
     isMobile: true,
   });
