@@ -3,7 +3,8 @@
 # frames with --stats, interleaved with --empty runs (clear and present only, the floor), for
 # ROUNDS rounds. Prints each run's figures, then min / median over the rounds of:
 #   - main-thread CPU per frame (median) of the largest shipped level played with a press every
-#     0.7 s from 5 s on, as a multiple of the --empty floor of the same round;
+#     0.7 s from 6.5 s on (once the loading screen has gone), as a multiple of the --empty
+#     floor of the same round;
 #   - the longest frame (wall) after the first drawn frame, largest level;
 #   - peak resident memory above the --empty floor, on level 1 and on the largest level;
 #   - start to first drawn frame, level 1;
@@ -43,9 +44,11 @@ done
 # A saved store that starts on the largest level as a first launch (straight into the game).
 "$sim" --prefs "$work/largest.sqlite" --set "LEVEL=$largest" --until 0 >/dev/null
 
+# The window starts on the loading screen, which takes every press until it has faded out
+# (about 5.5 s of game time), so the scripted presses begin after it.
 presses=()
 i=0
-for t in $(awk 'BEGIN { for (t = 5.0; t < 16.0; t += 0.7) printf "%.1f ", t }'); do
+for t in $(awk 'BEGIN { for (t = 6.5; t < 16.0; t += 0.7) printf "%.1f ", t }'); do
   presses+=(--press "$t:belt=$((i % belts))")
   i=$((i + 1))
 done
@@ -69,7 +72,7 @@ echo "largest shipped level: LEVEL=$largest ($belts belts); $rounds rounds"
 for ((round = 1; round <= rounds; round++)); do
   load="$(cut -d' ' -f1 /proc/loadavg)"
   empty="$(run_game empty --empty)"
-  level1="$(run_game level1 --click 0.6:CloseTutorialButton --press 1:belt=0 --press 3:belt=0)"
+  level1="$(run_game level1 --click 6:CloseTutorialButton --press 6.5:belt=0 --press 8.5:belt=0)"
   big="$(run_game largest "${presses[@]}")"
   empty2="$(run_game empty --empty)"
   headless="$( { /usr/bin/time -f "%M" "$sim" --set "LEVEL=$largest" --autoplay --until 16 >/dev/null; } 2>&1 | tail -1)"
