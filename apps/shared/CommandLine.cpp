@@ -181,6 +181,15 @@ std::string CommandLine::Usage() const {
     return out;
 }
 
+std::vector<CommandLine::UnmadeAid> CommandLine::Unmade(const std::vector<ScheduledPress>& presses, size_t nextPress,
+                                                         const std::vector<ScheduledKey>& keys, size_t nextKey) {
+    std::vector<UnmadeAid> unmade;
+    for (size_t i = nextPress; i < presses.size(); ++i)
+        unmade.push_back({presses[i].OptionName() + " " + Shown(presses[i].argument), presses[i].time});
+    for (size_t i = nextKey; i < keys.size(); ++i) unmade.push_back({"--key " + Shown(keys[i].argument), keys[i].time});
+    return unmade;
+}
+
 std::string CommandLine::Shown(std::string_view value) {
     std::string out;
     size_t characters = 0;

@@ -5,6 +5,9 @@
 #include <string_view>
 #include <vector>
 
+#include "apps/shared/ScheduledKey.h"
+#include "apps/shared/ScheduledPress.h"
+
 namespace CLI {
 class App;
 class Option;
@@ -60,6 +63,16 @@ public:
     static std::string Shown(std::string_view value);
     // "<option> <value>: <reason>", or "<option>: <reason>" for an empty value.
     static std::string Refusal(std::string_view option, std::string_view value, std::string_view reason);
+
+    // A timed press or key a run stopped before making: the option as written ("--tap 3:belt=0")
+    // and when it was due.
+    struct UnmadeAid {
+        std::string written;
+        double due = 0.0;
+    };
+    // The presses from `nextPress` on and the keys from `nextKey` on, presses first.
+    static std::vector<UnmadeAid> Unmade(const std::vector<ScheduledPress>& presses, size_t nextPress,
+                                         const std::vector<ScheduledKey>& keys, size_t nextKey);
 
 private:
     struct Entry {

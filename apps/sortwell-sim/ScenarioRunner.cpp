@@ -195,16 +195,11 @@ int ScenarioRunner::Run(const volatile std::sig_atomic_t& stopRequested) {
     // Stopped early (a signal): what was still to come is named, and the run does not read as passed.
     int status = 0;
     const double stoppedAt = world.GetTime().GameTime();
-    auto report = [&](const std::string& what, double due) {
-        std::fprintf(stderr, "sortwell-sim: %s (at %.3f s) not made: the run stopped at %.3f s\n", what.c_str(), due,
-                     TraceWriter::Rounded(stoppedAt));
+    for (const auto& aid : Apps::CommandLine::Unmade(options.presses, nextPress, options.keys, nextKey)) {
+        std::fprintf(stderr, "sortwell-sim: %s (at %.3f s) not made: the run stopped at %.3f s\n", aid.written.c_str(),
+                     aid.due, TraceWriter::Rounded(stoppedAt));
         status = 1;
-    };
-    for (size_t i = nextPress; i < options.presses.size(); ++i)
-        report(options.presses[i].OptionName() + " " + Apps::CommandLine::Shown(options.presses[i].argument),
-               options.presses[i].time);
-    for (size_t i = nextKey; i < options.keys.size(); ++i)
-        report("--key " + Apps::CommandLine::Shown(options.keys[i].argument), options.keys[i].time);
+    }
     return status;
 }
 

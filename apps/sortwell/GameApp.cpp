@@ -219,15 +219,11 @@ bool GameApp::ReportUntakenScreenshots(double now) const {
 
 bool GameApp::ReportUnmadePresses(double now) const {
     bool isAllMade = true;
-    auto report = [&](const std::string& what, double due) {
-        std::fprintf(stderr, "sortwell: %s (at %.3f s) not made: the game stopped at %.3f s\n", what.c_str(), due, now);
+    for (const auto& aid : Apps::CommandLine::Unmade(options.presses, nextPress, options.keys, nextKey)) {
+        std::fprintf(stderr, "sortwell: %s (at %.3f s) not made: the game stopped at %.3f s\n", aid.written.c_str(),
+                     aid.due, now);
         isAllMade = false;
-    };
-    for (size_t i = nextPress; i < options.presses.size(); ++i)
-        report(options.presses[i].OptionName() + " " + Apps::CommandLine::Shown(options.presses[i].argument),
-               options.presses[i].time);
-    for (size_t i = nextKey; i < options.keys.size(); ++i)
-        report("--key " + Apps::CommandLine::Shown(options.keys[i].argument), options.keys[i].time);
+    }
     return isAllMade;
 }
 

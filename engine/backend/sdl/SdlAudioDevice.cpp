@@ -4,8 +4,6 @@
 
 #include <dlfcn.h>
 
-#include "engine/core/Log.h"
-
 namespace Engine::Backend {
 
 namespace {
@@ -69,7 +67,7 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::OpenDevice(std::string& error) {
 }
 
 SdlAudioDevice::SdlAudioDevice(SDL_AudioDeviceID device, int rate, int channels)
-    : device(device), mixer(rate, channels) {}
+    : MixerAudioDevice(rate, channels), device(device) {}
 
 SdlAudioDevice::~SdlAudioDevice() {
     if (device != 0) SDL_CloseAudioDevice(device);
@@ -85,47 +83,6 @@ void SdlAudioDevice::Callback(void* userdata, Uint8* stream, int length) {
         return;
     }
     self->mixer.Mix(out, floats / self->mixer.OutputChannels());
-}
-
-VoiceId SdlAudioDevice::StartVoice(const VoiceParams& params) {
-    VoiceId id = 0;
-    {
-        Lock lock(device);
-        id = mixer.Start(params);
-    }
-    // One line per clip, the first time it sounds: a session's log tells which sounds were
-    // really mixed, without anyone listening.
-    if (id != 0 && voicedClips.insert(params.clip->name).second)
-        Log::Info("audio: first voice of " + params.clip->name + (params.IsLooping ? ", looping" : ""));
-    return id;
-}
-void SdlAudioDevice::StopVoice(VoiceId id) {
-    Lock lock(device);
-    mixer.Stop(id);
-}
-bool SdlAudioDevice::IsVoicePlaying(VoiceId id) const {
-    Lock lock(device);
-    return mixer.IsPlaying(id);
-}
-double SdlAudioDevice::VoicePosition(VoiceId id) const {
-    Lock lock(device);
-    return mixer.Position(id);
-}
-void SdlAudioDevice::SetVoicePosition(VoiceId id, double seconds) {
-    Lock lock(device);
-    mixer.SetPosition(id, seconds);
-}
-void SdlAudioDevice::SetVoiceVolume(VoiceId id, float volume) {
-    Lock lock(device);
-    mixer.SetVolume(id, volume);
-}
-void SdlAudioDevice::SetVoicePitch(VoiceId id, float pitch) {
-    Lock lock(device);
-    mixer.SetPitch(id, pitch);
-}
-void SdlAudioDevice::Update() {
-    Lock lock(device);
-    mixer.DropFinished();
 }
 
 } // namespace Engine::Backend

@@ -2,8 +2,6 @@
 
 #include <emscripten.h>
 
-#include "engine/core/Log.h"
-
 extern "C" {
 // The Web Audio node's way back into the mixer.
 EMSCRIPTEN_KEEPALIVE float* SortwellWebAudioMix(Engine::Backend::WebAudioDevice* device, int frames) {
@@ -95,7 +93,7 @@ std::unique_ptr<WebAudioDevice> WebAudioDevice::Open(std::string& error) {
     return device;
 }
 
-WebAudioDevice::WebAudioDevice(int handle, int rate) : handle(handle), mixer(rate, 2) {}
+WebAudioDevice::WebAudioDevice(int handle, int rate) : MixerAudioDevice(rate, 2), handle(handle) {}
 
 WebAudioDevice::~WebAudioDevice() { SortwellAudioClose(handle); }
 
@@ -105,20 +103,6 @@ float* WebAudioDevice::MixBlock(int frames) {
     return block.data();
 }
 
-VoiceId WebAudioDevice::StartVoice(const VoiceParams& params) {
-    const VoiceId id = mixer.Start(params);
-    // One line per clip, the first time it sounds, as on the desktop.
-    if (id != 0 && voicedClips.insert(params.clip->name).second)
-        Log::Info("audio: first voice of " + params.clip->name + (params.IsLooping ? ", looping" : ""));
-    return id;
-}
-void WebAudioDevice::StopVoice(VoiceId id) { mixer.Stop(id); }
-bool WebAudioDevice::IsVoicePlaying(VoiceId id) const { return mixer.IsPlaying(id); }
-double WebAudioDevice::VoicePosition(VoiceId id) const { return mixer.Position(id); }
-void WebAudioDevice::SetVoicePosition(VoiceId id, double seconds) { mixer.SetPosition(id, seconds); }
-void WebAudioDevice::SetVoiceVolume(VoiceId id, float volume) { mixer.SetVolume(id, volume); }
-void WebAudioDevice::SetVoicePitch(VoiceId id, float pitch) { mixer.SetPitch(id, pitch); }
-void WebAudioDevice::Update() { mixer.DropFinished(); }
 void WebAudioDevice::SetPaused(bool isPaused) { SortwellAudioSetPaused(handle, isPaused ? 1 : 0); }
 
 } // namespace Engine::Backend

@@ -1,11 +1,9 @@
 #pragma once
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "engine/audio/AudioDevice.h"
-#include "engine/audio/AudioMixer.h"
+#include "engine/audio/MixerAudioDevice.h"
 
 namespace Engine::Backend {
 
@@ -16,7 +14,7 @@ namespace Engine::Backend {
 // Browsers keep a page silent until the player does something: the audio context is made at
 // once but starts on the first touch, click or key. Until then, and while the page is hidden,
 // nothing is pulled from the mixer: its voices wait where they are.
-class WebAudioDevice : public AudioDevice {
+class WebAudioDevice : public MixerAudioDevice {
 public:
     // Null, with the reason in `error`, when the browser has no Web Audio.
     static std::unique_ptr<WebAudioDevice> Open(std::string& error);
@@ -24,20 +22,8 @@ public:
     WebAudioDevice(const WebAudioDevice&) = delete;
     WebAudioDevice& operator=(const WebAudioDevice&) = delete;
 
-    VoiceId StartVoice(const VoiceParams& params) override;
-    void StopVoice(VoiceId id) override;
-    bool IsVoicePlaying(VoiceId id) const override;
-    double VoicePosition(VoiceId id) const override;
-    void SetVoicePosition(VoiceId id, double seconds) override;
-    void SetVoiceVolume(VoiceId id, float volume) override;
-    void SetVoicePitch(VoiceId id, float pitch) override;
-    void Update() override;
-
     // While the page is hidden the output stops.
     void SetPaused(bool isPaused);
-
-    int OutputRate() const { return mixer.OutputRate(); }
-    int OutputChannels() const { return mixer.OutputChannels(); }
 
     // Called by the Web Audio node: the next `frames` frames, interleaved, into the device's
     // own block.
@@ -47,9 +33,7 @@ private:
     WebAudioDevice(int handle, int rate);
 
     int handle;
-    AudioMixer mixer;
     std::vector<float> block;
-    std::set<std::string> voicedClips;
 };
 
 } // namespace Engine::Backend
